@@ -1,0 +1,32 @@
+# Brick Volley. `make play` builds and runs the game; `make test` builds with sanitizers and runs the tests.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+ARGS ?=
+
+.PHONY: play build test bench deps soak clean format
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBV_TESTS=OFF > /dev/null
+	@cmake --build build/release -j $(JOBS)
+
+play: build
+	@build/release/brickvolley $(ARGS)
+
+test: deps
+	@cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DBV_SANITIZE=ON -DBV_BENCH=OFF > /dev/null
+	@cmake --build build/debug -j $(JOBS)
+	@cd build/debug && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
+
+soak: build
+	@build/release/brickvolley --headless --autoplay --levels 1-300 --report build/soak.json
+
+format:
+	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	@rm -rf build

@@ -1,0 +1,86 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), random_(options_.seed), previous_(gCurrent) {
+  gCurrent = this;
+  scene_ = std::make_unique<Scene>(*this);
+}
+
+Engine::~Engine() {
+  ForEachSystem([](EngineSystem& s) { s.OnShutdown(); });
+  scene_->DestroyAll();
+  scene_.reset();
+  // Systems go in reverse order of creation: later ones may use earlier ones.
+  for (auto it = ordered_.rbegin(); it != ordered_.rend(); ++it) {
+    for (auto& [type, owned] : systems_) {
+      if (owned.get() == *it) {
+        owned.reset();
+        break;
+      }
+    }
+  }
+  systems_.clear();
+  gCurrent = previous_;
+}
+
+Engine& Engine::Current() {
+  assert(gCurrent && "no engine is running");
+  return *gCurrent;
+}
+
+bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+  assert(!systems_.count(type));
+  EngineSystem* raw = system.get();
+  systems_.emplace(type, std::move(system));
+  auto pos = std::upper_bound(ordered_.begin(), ordered_.end(), raw,
+                              [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
+  ordered_.insert(pos, raw);
+}
+
+template <class Fn>
+void Engine::ForEachSystem(Fn fn) {
+  // NOTE: a hook may create a system; index access survives the insertion.
+  for (std::size_t i = 0; i < ordered_.size(); ++i) fn(*ordered_[i]);
+}
+
+void Engine::Tick(double realDelta) {
+  int steps = time_.BeginFrame(realDelta);
+  ForEachSystem([](EngineSystem& s) { s.OnFrameStart(); });
+  scene_->RunStarts();
+  float fixed = time_.fixedDeltaTime();
+  time_.SetInFixedStep(true);
+  for (int i = 0; i < steps; ++i) {
+    scene_->RunFixedUpdate();
+    ForEachSystem([fixed](EngineSystem& s) { s.OnFixedStep(fixed); });
+  }
+  time_.SetInFixedStep(false);
+  scene_->RunUpdate();
+  scene_->routines().Tick();
+  ForEachSystem([](EngineSystem& s) { s.OnLateFrame(); });
+  scene_->RunLateUpdate();
+  scene_->FlushDestroys();
+  ForEachSystem([](EngineSystem& s) { s.OnFrameEnd(); });
+  time_.EndFrame();
+}
+
+void Engine::TickFrames(int frames, double realDelta) {
+  for (int i = 0; i < frames; ++i) Tick(realDelta);
+}
+
+void Engine::TickSeconds(double seconds) {
+  double end = time_.realtimeSinceStartup() + seconds - 1e-9;
+  while (time_.realtimeSinceStartup() < end) Tick(1.0 / 60.0);
+}
+
+}  // namespace engine

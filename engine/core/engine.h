@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+// How an engine is set up. Tests use the defaults with a temporary data dir.
+struct EngineOptions {
+  std::uint64_t seed = 1;
+  std::filesystem::path assetsDir = "assets";
+  std::filesystem::path dataDir;  // empty: no save files
+  bool headless = true;
+};
+
+// One running game: the scene, the clocks, the random generator and the systems.
+//
+// Exactly one engine is current at a time (the newest one constructed); the game's single
+// instances resolve through Engine::Current(), so every test starts clean.
+// The frame (Tick): frame-start hooks → Start calls → fixed steps (FixedUpdate, then physics
+// with its callbacks) → Update → routines → late-frame hooks (tweens) → LateUpdate →
+// deferred destroys → frame-end hooks (render).
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The current engine. WARNING: asserts when none exists.
+  static Engine& Current();
+  static bool HasCurrent();
+
+  const EngineOptions& options() const { return options_; }
+  Scene& scene() { return *scene_; }
+  Time& time() { return time_; }
+  Random& random() { return random_; }
+
+  // Runs one frame of `realDelta` seconds on the virtual clock.
+  void Tick(double realDelta = 1.0 / 60.0);
+  // Runs `frames` frames of 1/60 s.
+  void TickFrames(int frames, double realDelta = 1.0 / 60.0);
+  // Runs frames of 1/60 s until `seconds` of real time have passed.
+  void TickSeconds(double seconds);
+
+  // The system of type T, created on first use (T must be constructible from Engine&).
+  template <class T>
+  T& Get() {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    auto owned = std::make_unique<T>(*this);
+    T& ref = *owned;
+    AddSystem(std::type_index(typeid(T)), std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* Find() {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  // Installs `system` as the one for type T (a backend chosen at start-up), replacing none.
+  template <class T>
+  T& Install(std::unique_ptr<T> system) {
+    T& ref = *system;
+    AddSystem(std::type_index(typeid(T)), std::move(system));
+    return ref;
+  }
+
+  // Asks the run loop to stop after this frame (quit).
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+  template <class Fn>
+  void ForEachSystem(Fn fn);
+
+  EngineOptions options_;
+  Time time_;
+  Random random_;
+  std::unique_ptr<Scene> scene_;
+  std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+  std::vector<EngineSystem*> ordered_;
+  Engine* previous_ = nullptr;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The engine's diagnostic log. Off by default in a product build; tests capture it.
+class Log {
+ public:
+  enum class Level { Info, Warning, Error };
+  using Sink = std::function<void(Level, std::string_view)>;
+
+  static void SetEnabled(bool on);
+  static bool IsEnabled();
+  // Replaces where lines go (standard error by default); an empty sink restores it.
+  static void SetSink(Sink sink);
+  static void Write(Level level, std::string_view line);
+
+  template <class... Args>
+  static void Info(const Args&... args) { Format(Level::Info, args...); }
+  template <class... Args>
+  static void Warning(const Args&... args) { Format(Level::Warning, args...); }
+  template <class... Args>
+  static void Error(const Args&... args) { Format(Level::Error, args...); }
+
+ private:
+  template <class... Args>
+  static void Format(Level level, const Args&... args) {
+    if (!IsEnabled()) return;
+    std::ostringstream out;
+    (out << ... << args);
+    Write(level, out.str());
+  }
+};
+
+}  // namespace engine

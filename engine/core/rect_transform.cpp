@@ -1,0 +1,84 @@
+#include "engine/core/rect_transform.h"
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+RectTransform* RectTransform::parent() const {
+  GameObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+Vec2 RectTransform::size() const {
+  RectTransform* p = parent();
+  Vec2 parentSize = p ? p->size() : Vec2{};
+  return Vec2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+}
+
+void RectTransform::SetSize(Vec2 s) {
+  RectTransform* p = parent();
+  Vec2 parentSize = p ? p->size() : Vec2{};
+  sizeDelta_ = s - Vec2::Scale(parentSize, anchorMax_ - anchorMin_);
+}
+
+Rect RectTransform::rect() const {
+  Vec2 s = size();
+  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+  RectTransform* p = parent();
+  if (!p) return {};
+  Rect pr = p->rect();
+  Vec2 anchor = Vec2::Lerp(anchorMin_, anchorMax_, 0) +
+                Vec2::Scale(anchorMax_ - anchorMin_, pivot_);
+  return pr.min() + Vec2::Scale(pr.size(), anchor);
+}
+
+Vec2 RectTransform::localPosition() const { return AnchorReference() + anchoredPosition_; }
+void RectTransform::SetLocalPosition(Vec2 p) { anchoredPosition_ = p - AnchorReference(); }
+
+Affine RectTransform::localToParent() const {
+  return Affine::FromTRS(localPosition(), localRotation_, localScale_);
+}
+
+Affine RectTransform::localToWorld() const {
+  RectTransform* p = parent();
+  return p ? p->localToWorld() * localToParent() : localToParent();
+}
+
+Vec2 RectTransform::position() const {
+  RectTransform* p = parent();
+  return p ? p->localToWorld().Apply(localPosition()) : localPosition();
+}
+
+void RectTransform::SetPosition(Vec2 world) {
+  RectTransform* p = parent();
+  SetLocalPosition(p ? p->worldToLocal().Apply(world) : world);
+}
+
+float RectTransform::rotation() const {
+  RectTransform* p = parent();
+  return p ? p->rotation() + localRotation_ : localRotation_;
+}
+
+void RectTransform::SetRotation(float worldDegrees) {
+  RectTransform* p = parent();
+  localRotation_ = p ? worldDegrees - p->rotation() : worldDegrees;
+}
+
+Vec2 RectTransform::lossyScale() const {
+  RectTransform* p = parent();
+  return p ? Vec2::Scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+void RectTransform::GetWorldCorners(Vec2 out[4]) const {
+  Rect r = rect();
+  Affine m = localToWorld();
+  out[0] = m.Apply({r.x, r.y});
+  out[1] = m.Apply({r.x, r.y + r.height});
+  out[2] = m.Apply({r.x + r.width, r.y + r.height});
+  out[3] = m.Apply({r.x + r.width, r.y});
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/core/affine.h"
+#include "engine/core/object.h"
+#include "engine/core/vec2.h"
+
+namespace engine {
+
+class GameObject;
+
+// An axis-aligned rectangle in some local space.
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;  // x, y: lower-left corner
+  Vec2 min() const { return {x, y}; }
+  Vec2 max() const { return {x + width, y + height}; }
+  Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  Vec2 size() const { return {width, height}; }
+  bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+};
+
+// The transform of every game object, in the usual anchors/pivot model.
+//
+// The anchors are fractions of the parent's rect; the rect's size is the anchored span of the
+// parent plus `sizeDelta`; `anchoredPosition` is the pivot's offset from the anchor reference
+// point. Local position, rotation (degrees, counter-clockwise) and scale compose into the
+// world transform through the parents. An object without a parent has a zero-size parent rect
+// at the origin, so its anchored position is its local position.
+class RectTransform : public Object {
+ public:
+  explicit RectTransform(GameObject& owner) : owner_(&owner) {}
+
+  GameObject& gameObject() const { return *owner_; }
+  RectTransform* parent() const;
+
+  Vec2 anchorMin() const { return anchorMin_; }
+  Vec2 anchorMax() const { return anchorMax_; }
+  Vec2 pivot() const { return pivot_; }
+  Vec2 anchoredPosition() const { return anchoredPosition_; }
+  Vec2 sizeDelta() const { return sizeDelta_; }
+  void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
+  void SetAnchorMax(Vec2 v) { anchorMax_ = v; }
+  void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; }
+  void SetPivot(Vec2 v) { pivot_ = v; }
+  void SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; }
+  void SetSizeDelta(Vec2 v) { sizeDelta_ = v; }
+
+  // The rect's size in its own local space (before scale).
+  Vec2 size() const;
+  // Sets sizeDelta so that size() becomes `size` under the current anchors.
+  void SetSize(Vec2 size);
+  // The rect in its own local space, relative to the pivot.
+  Rect rect() const;
+
+  Vec2 localPosition() const;
+  void SetLocalPosition(Vec2 p);
+  float localRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  Vec2 localScale() const { return localScale_; }
+  void SetLocalScale(Vec2 s) { localScale_ = s; }
+
+  // World space: through every parent.
+  Vec2 position() const;
+  void SetPosition(Vec2 world);
+  float rotation() const;
+  void SetRotation(float worldDegrees);
+  // World scale, assuming no skew (true for the game's transforms).
+  Vec2 lossyScale() const;
+
+  Affine localToParent() const;
+  Affine localToWorld() const;
+  Affine worldToLocal() const { return localToWorld().Inverse(); }
+  Vec2 TransformPoint(Vec2 local) const { return localToWorld().Apply(local); }
+  Vec2 InverseTransformPoint(Vec2 world) const { return worldToLocal().Apply(world); }
+  // The four corners of the rect in world space: lower-left, upper-left, upper-right, lower-right.
+  void GetWorldCorners(Vec2 out[4]) const;
+
+ private:
+  Vec2 AnchorReference() const;
+
+  GameObject* owner_;
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 anchoredPosition_{};
+  Vec2 sizeDelta_{100, 100};
+  float localRotation_ = 0;
+  Vec2 localScale_{1, 1};
+};
+
+}  // namespace engine
