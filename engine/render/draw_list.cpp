@@ -1,0 +1,83 @@
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void DrawList::Clear() {
+  commands_.clear();
+  clips_.clear();
+  sortingOrder_ = 0;
+  sequence_ = 0;
+}
+
+void DrawList::PushClip(const Rect& r) {
+  if (clips_.empty()) {
+    clips_.push_back(r);
+    return;
+  }
+  const Rect& o = clips_.back();
+  float x0 = std::max(o.x, r.x), y0 = std::max(o.y, r.y);
+  float x1 = std::min(o.x + o.width, r.x + r.width), y1 = std::min(o.y + o.height, r.y + r.height);
+  clips_.push_back({x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});
+}
+
+void DrawList::PopClip() {
+  if (!clips_.empty()) clips_.pop_back();
+}
+
+DrawCommand& DrawList::Target(TextureRef texture, BlendMode blend) {
+  bool clipped = !clips_.empty();
+  Rect clip = clipped ? clips_.back() : Rect{};
+  // Batch with the previous command when nothing that matters for drawing differs.
+  if (!commands_.empty()) {
+    DrawCommand& last = commands_.back();
+    bool sameClip = last.clipped == clipped &&
+                    (!clipped || (last.clip.x == clip.x && last.clip.y == clip.y &&
+                                  last.clip.width == clip.width && last.clip.height == clip.height));
+    if (last.texture == texture && last.blend == blend && last.sortingOrder == sortingOrder_ &&
+        sameClip && last.vertices.size() < 60000) {
+      return last;
+    }
+  }
+  DrawCommand& c = commands_.emplace_back();
+  c.sortingOrder = sortingOrder_;
+  c.sequence = sequence_++;
+  c.texture = texture;
+  c.blend = blend;
+  c.clipped = clipped;
+  c.clip = clip;
+  return c;
+}
+
+void DrawList::AddQuad(TextureRef texture, const Vec2 corners[4], const Rect& uv, Color color,
+                       BlendMode blend) {
+  DrawCommand& c = Target(texture, blend);
+  auto base = static_cast<std::uint16_t>(c.vertices.size());
+  // uv y runs down: the lower corners take the bottom of the region.
+  c.vertices.push_back({corners[0], {uv.x, uv.y + uv.height}, color});
+  c.vertices.push_back({corners[1], {uv.x, uv.y}, color});
+  c.vertices.push_back({corners[2], {uv.x + uv.width, uv.y}, color});
+  c.vertices.push_back({corners[3], {uv.x + uv.width, uv.y + uv.height}, color});
+  for (std::uint16_t i : {0, 1, 2, 0, 2, 3}) c.indices.push_back(static_cast<std::uint16_t>(base + i));
+}
+
+void DrawList::AddTriangles(TextureRef texture, const std::vector<DrawVertex>& vertices,
+                            const std::vector<std::uint16_t>& indices, BlendMode blend) {
+  DrawCommand& c = Target(texture, blend);
+  auto base = static_cast<std::uint16_t>(c.vertices.size());
+  c.vertices.insert(c.vertices.end(), vertices.begin(), vertices.end());
+  for (std::uint16_t i : indices) c.indices.push_back(static_cast<std::uint16_t>(base + i));
+}
+
+std::vector<const DrawCommand*> DrawList::Sorted() const {
+  std::vector<const DrawCommand*> out;
+  out.reserve(commands_.size());
+  for (const auto& c : commands_) out.push_back(&c);
+  std::stable_sort(out.begin(), out.end(), [](const DrawCommand* a, const DrawCommand* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return out;
+}
+
+}  // namespace engine

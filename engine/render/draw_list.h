@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/rect_transform.h"
+#include "engine/core/vec2.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+enum class BlendMode : std::uint8_t { Alpha, Additive };
+
+struct DrawVertex {
+  Vec2 position;  // world units
+  Vec2 uv;        // texture coordinates, 0..1, y down
+  Color color;
+};
+
+// One batch of triangles with one texture, blend mode, sorting order and clip.
+struct DrawCommand {
+  int sortingOrder = 0;
+  std::uint32_t sequence = 0;  // submission order, breaks sorting ties (hierarchy order)
+  TextureRef texture;
+  BlendMode blend = BlendMode::Alpha;
+  bool clipped = false;
+  Rect clip;  // world units, when clipped
+  std::vector<DrawVertex> vertices;
+  std::vector<std::uint16_t> indices;
+};
+
+// What renderables fill each frame. The renderer draws the commands sorted by sorting order,
+// then by submission order, so hierarchy order decides within one sorting order.
+class DrawList {
+ public:
+  void Clear();
+  // The sorting order new commands get; canvases and effect renderers set it around their
+  // own drawing and restore it afterwards.
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  // Clip rects nest (intersected); commands take the innermost.
+  void PushClip(const Rect& worldRect);
+  void PopClip();
+  // A textured quad; corners in world units, lower-left, upper-left, upper-right, lower-right;
+  // `uv` is the texture region (y down) mapped onto it.
+  void AddQuad(TextureRef texture, const Vec2 corners[4], const Rect& uv, Color color,
+               BlendMode blend = BlendMode::Alpha);
+  // Arbitrary triangles (fills, radial gauges, lines).
+  void AddTriangles(TextureRef texture, const std::vector<DrawVertex>& vertices,
+                    const std::vector<std::uint16_t>& indices, BlendMode blend = BlendMode::Alpha);
+  const std::vector<DrawCommand>& commands() const { return commands_; }
+  // Commands in draw order.
+  std::vector<const DrawCommand*> Sorted() const;
+
+ private:
+  DrawCommand& Target(TextureRef texture, BlendMode blend);
+
+  std::vector<DrawCommand> commands_;
+  std::vector<Rect> clips_;
+  int sortingOrder_ = 0;
+  std::uint32_t sequence_ = 0;
+};
+
+}  // namespace engine
