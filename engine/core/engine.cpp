@@ -71,7 +71,6 @@ void Engine::Tick(double realDelta) {
   scene_->RunLateUpdate();
   scene_->FlushDestroys();
   ForEachSystem([](EngineSystem& s) { s.OnFrameEnd(); });
-  time_.EndFrame();
 }
 
 void Engine::TickFrames(int frames, double realDelta) {

@@ -7,6 +7,7 @@ namespace engine {
 int Time::BeginFrame(double realDelta) {
   constexpr int kMaxFixedStepsPerFrame = 8;
   realDelta = std::max(0.0, realDelta);
+  ++frameCount_;
   unscaledDeltaTime_ = realDelta;
   deltaTime_ = realDelta * timeScale_;
   unscaledTime_ += realDelta;

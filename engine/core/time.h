@@ -23,6 +23,7 @@ class Time {
   double unscaledTime() const { return unscaledTime_; }
   // Real time since start-up. Equals unscaledTime() on the virtual clock.
   double realtimeSinceStartup() const { return unscaledTime_; }
+  // Frames begun so far: 1 during the first frame.
   std::int64_t frameCount() const { return frameCount_; }
   float fixedDeltaTime() const { return static_cast<float>(fixedStep_); }
   void SetFixedDeltaTime(double step) { fixedStep_ = step > 0 ? step : kDefaultFixedStep; }
@@ -34,7 +35,6 @@ class Time {
   // Engine-internal: advances the clocks by one frame of `realDelta` seconds and returns the
   // number of fixed steps this frame must run (capped so a stall cannot spiral).
   int BeginFrame(double realDelta);
-  void EndFrame() { ++frameCount_; }
   void SetInFixedStep(bool on) { inFixedStep_ = on; }
 
  private:
