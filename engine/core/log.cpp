@@ -1,12 +1,16 @@
 #include "engine/core/log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
 namespace {
+// Lines may come from a worker thread (the remote settings fetch), so writes are serialised.
 struct LogState {
-  bool enabled = true;
+  std::atomic<bool> enabled = true;
+  std::mutex mutex;
   Log::Sink sink;
 };
 LogState& State() {
@@ -17,11 +21,16 @@ LogState& State() {
 
 void Log::SetEnabled(bool on) { State().enabled = on; }
 bool Log::IsEnabled() { return State().enabled; }
-void Log::SetSink(Sink sink) { State().sink = std::move(sink); }
+void Log::SetSink(Sink sink) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.sink = std::move(sink);
+}
 
 void Log::Write(Level level, std::string_view line) {
   LogState& s = State();
   if (!s.enabled) return;
+  std::lock_guard lock(s.mutex);
   if (s.sink) {
     s.sink(level, line);
     return;

@@ -8,6 +8,7 @@
 namespace engine {
 
 // The engine's diagnostic log. Off by default in a product build; tests capture it.
+// Any thread may write: lines are serialised. WARNING: a sink must not write to the log itself.
 class Log {
  public:
   enum class Level { Info, Warning, Error };

@@ -12,6 +12,8 @@ namespace engine {
 class Renderable : public Component {
  public:
   virtual void Draw(DrawList& list) = 0;
+  // Called after the object's children have drawn (a mask pops its clip here).
+  virtual void DrawAfterChildren(DrawList& /*list*/) {}
 };
 
 }  // namespace engine
