@@ -1,0 +1,148 @@
+#include "engine/res/prefab.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+// Builds "children[2].rect.pos" style paths.
+std::string Join(const std::string& path, const std::string& key) {
+  return path.empty() ? key : path + "." + key;
+}
+std::string Index(const std::string& path, const char* key, std::size_t i) {
+  return Join(path, std::string(key) + "[" + std::to_string(i) + "]");
+}
+
+bool IsComment(const std::string& key) {
+  return !key.empty() && key[0] == '_';
+}
+
+// Parsing state: the first error wins and stops the walk.
+struct Reader {
+  std::string error;
+
+  bool Fail(const std::string& path, const std::string& what) {
+    if (error.empty()) error = path.empty() ? what : path + ": " + what;
+    return false;
+  }
+
+  bool ReadVec2(const json& j, const std::string& path, Vec2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
+      return Fail(path, "expected [x, y]");
+    }
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return true;
+  }
+
+  bool ReadRect(const json& j, const std::string& path, PrefabRect& rect) {
+    if (!j.is_object()) return Fail(path, "expected an object");
+    for (const auto& [key, value] : j.items()) {
+      std::string at = Join(path, key);
+      bool ok = true;
+      if (key == "anchorMin")
+        ok = ReadVec2(value, at, rect.anchorMin);
+      else if (key == "anchorMax")
+        ok = ReadVec2(value, at, rect.anchorMax);
+      else if (key == "pivot")
+        ok = ReadVec2(value, at, rect.pivot);
+      else if (key == "pos")
+        ok = ReadVec2(value, at, rect.pos);
+      else if (key == "size")
+        ok = ReadVec2(value, at, rect.size);
+      else if (key == "rotation") {
+        if (!value.is_number()) return Fail(at, "expected a number");
+        rect.rotation = value.get<float>();
+      } else if (key == "scale") {
+        if (value.is_number())
+          rect.scale = {value.get<float>(), value.get<float>()};
+        else
+          ok = ReadVec2(value, at, rect.scale);
+      } else if (!IsComment(key)) {
+        return Fail(at, "unknown rect field '" + key + "'");
+      }
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+  bool ReadComponents(const json& j, const std::string& path, PrefabNode& node) {
+    if (!j.is_array()) return Fail(path, "expected an array");
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      std::string at = Index(node.path, "components", i);
+      const json& c = j[i];
+      if (!c.is_object()) return Fail(at, "expected an object");
+      auto type = c.find("type");
+      if (type == c.end() || !type->is_string() || type->get<std::string>().empty()) {
+        return Fail(at, "missing component \"type\"");
+      }
+      node.components.push_back({type->get<std::string>(), std::make_shared<const json>(c), at});
+    }
+    return true;
+  }
+
+  bool ReadNode(const json& j, const std::string& path, PrefabNode& node) {
+    node.path = path;
+    if (!j.is_object()) return Fail(path, "expected a node object");
+    for (const auto& [key, value] : j.items()) {
+      std::string at = Join(path, key);
+      if (key == "name") {
+        if (!value.is_string()) return Fail(at, "expected a text");
+        node.name = value.get<std::string>();
+      } else if (key == "rect") {
+        if (!ReadRect(value, at, node.rect)) return false;
+      } else if (key == "active") {
+        if (!value.is_boolean()) return Fail(at, "expected true or false");
+        node.active = value.get<bool>();
+      } else if (key == "components") {
+        if (!ReadComponents(value, at, node)) return false;
+      } else if (key == "children") {
+        if (!ReadChildren(value, at, node)) return false;
+      } else if (!IsComment(key)) {
+        return Fail(at, "unknown node field '" + key + "'");
+      }
+    }
+    return true;
+  }
+
+  bool ReadChildren(const json& j, const std::string& path, PrefabNode& node) {
+    if (!j.is_array()) return Fail(path, "expected an array");
+    node.children.resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      PrefabNode& child = node.children[i];
+      if (!ReadNode(j[i], Index(node.path, "children", i), child)) return false;
+      if (child.name.empty()) child.name = "GameObject";
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+std::optional<Prefab> Prefab::Parse(std::string_view text, std::string name, std::string file,
+                                    std::string& error) {
+  json doc;
+  try {
+    doc = json::parse(text.begin(), text.end());
+  } catch (const json::exception& e) {
+    error = file + ": " + e.what();
+    return std::nullopt;
+  }
+  Prefab prefab;
+  prefab.name = std::move(name);
+  prefab.file = file;
+  Reader reader;
+  if (!reader.ReadNode(doc, "", prefab.root)) {
+    error = file + ": " + reader.error;
+    return std::nullopt;
+  }
+  if (prefab.root.name.empty()) {
+    auto slash = prefab.name.rfind('/');
+    prefab.root.name = slash == std::string::npos ? prefab.name : prefab.name.substr(slash + 1);
+  }
+  return prefab;
+}
+
+}  // namespace engine
