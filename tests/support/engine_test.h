@@ -15,15 +15,17 @@ namespace testing_support {
 // A fresh headless engine per test, with a temporary data dir that is removed afterwards and
 // the log captured into `logLines`.
 class EngineTest : public ::testing::Test {
+ public:
+  // Where the shipped assets are (the source tree's assets/).
+  static std::filesystem::path AssetsDir();
+  // Where the small test data files are (tests/fixtures/).
+  static std::filesystem::path FixturesDir();
+
  protected:
   void SetUp() override;
   void TearDown() override;
   // Rebuilds the engine (a restart of the game on the same data dir).
   void RestartEngine();
-  // Where the shipped assets are (the source tree's assets/).
-  static std::filesystem::path AssetsDir();
-  // Where the small test data files are (tests/fixtures/).
-  static std::filesystem::path FixturesDir();
   bool LogContains(const std::string& needle) const;
 
   virtual engine::EngineOptions MakeOptions();
