@@ -14,7 +14,7 @@ struct Result {
 };
 
 // Runs the game binary with `args` and collects its exit code and combined output.
-Result Run(const std::string& args) {
+Result RunGame(const std::string& args) {
   std::string cmd = std::string(BV_BINARY) + " " + args + " 2>&1";
   Result r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
@@ -27,19 +27,19 @@ Result Run(const std::string& args) {
 }
 
 TEST(BrickVolleyCli, HeadlessRunOfNFramesExitsZero) {
-  auto r = Run("--headless --frames 30 --data-dir " + std::string(BV_TEST_TMP) + "/cli-data");
+  auto r = RunGame("--headless --frames 30 --data-dir " + std::string(BV_TEST_TMP) + "/cli-data");
   EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 TEST(BrickVolleyCli, UnknownFlagPrintsUsageAndExitsTwo) {
-  auto r = Run("--no-such-flag");
+  auto r = RunGame("--no-such-flag");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.output.find("unknown option '--no-such-flag'"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("usage:"), std::string::npos) << r.output;
 }
 
 TEST(BrickVolleyCli, HelpExitsZero) {
-  auto r = Run("--help");
+  auto r = RunGame("--help");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.output.find("--screenshot"), std::string::npos);
 }
