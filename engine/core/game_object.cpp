@@ -75,6 +75,7 @@ void GameObject::SetParent(GameObject* newParent) {
   bool before = activeInHierarchy();
   std::unique_ptr<GameObject> self = scene_->Detach(*this);
   scene_->Adopt(std::move(self), newParent);
+  transform_.Touch();
   bool after = activeInHierarchy();
   if (before != after) NotifyActivation(after);
 }

@@ -19,6 +19,7 @@ void RectTransform::SetSize(Vec2 s) {
   RectTransform* p = parent();
   Vec2 parentSize = p ? p->size() : Vec2{};
   sizeDelta_ = s - Vec2::Scale(parentSize, anchorMax_ - anchorMin_);
+  Touch();
 }
 
 Rect RectTransform::rect() const {
@@ -36,7 +37,17 @@ Vec2 RectTransform::AnchorReference() const {
 }
 
 Vec2 RectTransform::localPosition() const { return AnchorReference() + anchoredPosition_; }
-void RectTransform::SetLocalPosition(Vec2 p) { anchoredPosition_ = p - AnchorReference(); }
+void RectTransform::SetLocalPosition(Vec2 p) {
+  anchoredPosition_ = p - AnchorReference();
+  Touch();
+}
+
+std::uint64_t RectTransform::worldVersion() const {
+  // Versions come from one rising counter, so the sum along the chain grows with any change.
+  std::uint64_t sum = 0;
+  for (const RectTransform* t = this; t; t = t->parent()) sum += t->version_;
+  return sum;
+}
 
 Affine RectTransform::localToParent() const {
   return Affine::FromTRS(localPosition(), localRotation_, localScale_);
@@ -65,6 +76,7 @@ float RectTransform::rotation() const {
 void RectTransform::SetRotation(float worldDegrees) {
   RectTransform* p = parent();
   localRotation_ = p ? worldDegrees - p->rotation() : worldDegrees;
+  Touch();
 }
 
 Vec2 RectTransform::lossyScale() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/affine.h"
 #include "engine/core/object.h"
 #include "engine/core/vec2.h"
@@ -37,12 +39,12 @@ class RectTransform : public Object {
   Vec2 pivot() const { return pivot_; }
   Vec2 anchoredPosition() const { return anchoredPosition_; }
   Vec2 sizeDelta() const { return sizeDelta_; }
-  void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
-  void SetAnchorMax(Vec2 v) { anchorMax_ = v; }
-  void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; }
-  void SetPivot(Vec2 v) { pivot_ = v; }
-  void SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; }
-  void SetSizeDelta(Vec2 v) { sizeDelta_ = v; }
+  void SetAnchorMin(Vec2 v) { anchorMin_ = v; Touch(); }
+  void SetAnchorMax(Vec2 v) { anchorMax_ = v; Touch(); }
+  void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; Touch(); }
+  void SetPivot(Vec2 v) { pivot_ = v; Touch(); }
+  void SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; Touch(); }
+  void SetSizeDelta(Vec2 v) { sizeDelta_ = v; Touch(); }
 
   // The rect's size in its own local space (before scale).
   Vec2 size() const;
@@ -54,9 +56,9 @@ class RectTransform : public Object {
   Vec2 localPosition() const;
   void SetLocalPosition(Vec2 p);
   float localRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; Touch(); }
   Vec2 localScale() const { return localScale_; }
-  void SetLocalScale(Vec2 s) { localScale_ = s; }
+  void SetLocalScale(Vec2 s) { localScale_ = s; Touch(); }
 
   // World space: through every parent.
   Vec2 position() const;
@@ -74,6 +76,13 @@ class RectTransform : public Object {
   // The four corners of the rect in world space: lower-left, upper-left, upper-right, lower-right.
   void GetWorldCorners(Vec2 out[4]) const;
 
+  // Change tracking (physics polls it instead of recomputing world transforms): every setter
+  // and re-parenting gives the transform a new version; worldVersion() changes whenever this
+  // transform or any parent changed since it was last read.
+  void Touch() { version_ = ++sVersionCounter; }
+  std::uint64_t version() const { return version_; }
+  std::uint64_t worldVersion() const;
+
  private:
   Vec2 AnchorReference() const;
 
@@ -85,6 +94,8 @@ class RectTransform : public Object {
   Vec2 sizeDelta_{100, 100};
   float localRotation_ = 0;
   Vec2 localScale_{1, 1};
+  std::uint64_t version_ = ++sVersionCounter;
+  inline static std::uint64_t sVersionCounter = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,199 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/composite_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace engine {
+
+namespace {
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+std::uint64_t PairKey(const Collider2D& a, const Collider2D& b) {
+  std::uint64_t x = a.id().index, y = b.id().index;
+  if (x > y) std::swap(x, y);
+  return (x << 32) | y;
+}
+
+bool IsDynamic(const Collider2D& c) {
+  Rigidbody2D* rb = c.attachedRigidbody();
+  return rb && rb->bodyType() == RigidbodyType2D::Dynamic;
+}
+
+// Swap-remove keeps removal O(1); the lists have no meaningful order.
+template <class T>
+void AddTo(std::vector<T*>& list, T& item) {
+  item.registryIndex = list.size();
+  list.push_back(&item);
+}
+template <class T>
+void RemoveFrom(std::vector<T*>& list, T& item, std::size_t T::*index) {
+  std::size_t i = item.*index;
+  if (i >= list.size() || list[i] != &item) return;
+  list[i] = list.back();
+  list[i]->*index = i;
+  list.pop_back();
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, 0)) { world_.SetContactListener(this); }
+
+PhysicsWorld::~PhysicsWorld() { world_.SetContactListener(nullptr); }
+
+void PhysicsWorld::Add(Rigidbody2D& body) { AddTo(bodies_, body); }
+void PhysicsWorld::Remove(Rigidbody2D& body) {
+  RemoveFrom(bodies_, body, &Rigidbody2D::registryIndex);
+}
+void PhysicsWorld::Add(Collider2D& collider) { AddTo(colliders_, collider); }
+void PhysicsWorld::Remove(Collider2D& collider) {
+  RemoveFrom(colliders_, collider, &Collider2D::registryIndex);
+}
+void PhysicsWorld::Add(CompositeCollider2D& composite) {
+  composite.compositeIndex = composites_.size();
+  composites_.push_back(&composite);
+}
+void PhysicsWorld::Remove(CompositeCollider2D& composite) {
+  RemoveFrom(composites_, composite, &CompositeCollider2D::compositeIndex);
+}
+
+void PhysicsWorld::Step(float dt) {
+  SyncFromTransforms();
+  world_.Step(dt, kVelocityIterations, kPositionIterations);
+  SyncToTransforms();
+  Dispatch();
+}
+
+void PhysicsWorld::RebuildDirtyComposites() {
+  for (std::size_t i = 0; i < composites_.size(); ++i) composites_[i]->RebuildIfNeeded(false);
+}
+
+void PhysicsWorld::SyncFromTransforms() {
+  for (std::size_t i = 0; i < composites_.size(); ++i) composites_[i]->RebuildIfNeeded(true);
+  rebuildScratch_.clear();
+  for (Collider2D* c : colliders_) {
+    if (c->SyncFromTransform()) rebuildScratch_.push_back(c);
+  }
+  // Rebuilding re-registers the collider, so it happens after the walk.
+  for (Collider2D* c : rebuildScratch_) c->Rebuild();
+  for (Rigidbody2D* b : bodies_) b->SyncFromTransform();
+}
+
+void PhysicsWorld::SyncToTransforms() {
+  for (Rigidbody2D* b : bodies_) b->SyncToTransform();
+}
+
+void PhysicsWorld::BeginContact(b2Contact* contact) {
+  Collider2D* a = ColliderOf(contact->GetFixtureA());
+  Collider2D* b = ColliderOf(contact->GetFixtureB());
+  if (!a || !b) return;
+  std::uint64_t key = PairKey(*a, *b);
+  int& touching = touching_[key];
+  ++touching;
+  bool sensor = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+  std::vector<ContactPoint2D> points;
+  if (!sensor) {
+    // NOTE: sensors have no manifold; their world manifold is garbage and is never read.
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    for (int i = 0; i < contact->GetManifold()->pointCount; ++i) {
+      points.push_back({{wm.points[i].x, wm.points[i].y}, {wm.normal.x, wm.normal.y}});
+    }
+  }
+  if (touching == 1) {
+    events_.push_back({Handle<Collider2D>(a), Handle<Collider2D>(b), sensor, std::move(points), key});
+    return;
+  }
+  // A second part of the same pair began touching in this step (a chain corner): one
+  // collision with every point, as the pair is one contact for the game.
+  for (PendingContact& e : events_) {
+    if (e.key != key) continue;
+    bool flipped = e.a.Get() != a;
+    for (ContactPoint2D p : points) {
+      if (flipped) p.normal = -p.normal;
+      e.points.push_back(p);
+    }
+    return;
+  }
+}
+
+void PhysicsWorld::EndContact(b2Contact* contact) {
+  Collider2D* a = ColliderOf(contact->GetFixtureA());
+  Collider2D* b = ColliderOf(contact->GetFixtureB());
+  if (!a || !b) return;
+  auto it = touching_.find(PairKey(*a, *b));
+  if (it != touching_.end() && --it->second <= 0) touching_.erase(it);
+}
+
+void PhysicsWorld::Dispatch() {
+  if (events_.empty()) return;
+  std::vector<PendingContact> events = std::move(events_);
+  events_.clear();
+  for (const PendingContact& e : events) DispatchOne(e);
+}
+
+namespace {
+void Deliver(Collider2D& self, Collider2D& other, bool selfIsA, bool sensor,
+             const std::vector<ContactPoint2D>& points, Collider2D* member) {
+  GameObject& go = self.gameObject();
+  if (!go.activeInHierarchy() || go.isBeingDestroyed()) return;
+  if (sensor) {
+    for (std::size_t i = 0; i < go.componentCount(); ++i) {
+      Component* c = go.component(i);
+      if (!c->isBeingDestroyed()) c->OnTriggerEnter2D(other);
+    }
+    return;
+  }
+  Collision2D col;
+  col.contacts = points;
+  if (selfIsA) {
+    for (ContactPoint2D& p : col.contacts) p.normal = -p.normal;
+  }
+  col.collider = &other;
+  col.otherCollider = &self;
+  col.gameObject = &other.gameObject();
+  col.rigidbody = other.attachedRigidbody();
+  col.compositeMember = member;
+  for (std::size_t i = 0; i < go.componentCount(); ++i) {
+    Component* c = go.component(i);
+    if (!c->isBeingDestroyed()) c->OnCollisionEnter2D(col);
+  }
+}
+
+Collider2D* MemberUnder(Collider2D& a, Collider2D& b, const std::vector<ContactPoint2D>& points) {
+  if (points.empty()) return nullptr;
+  if (auto* comp = dynamic_cast<CompositeCollider2D*>(&a)) return comp->MemberAt(points[0].point);
+  if (auto* comp = dynamic_cast<CompositeCollider2D*>(&b)) return comp->MemberAt(points[0].point);
+  return nullptr;
+}
+}  // namespace
+
+void PhysicsWorld::DispatchOne(const PendingContact& e) {
+  Collider2D* a = e.a.Get();
+  Collider2D* b = e.b.Get();
+  if (!a || !b) return;
+  Handle<Collider2D> member = e.sensor ? nullptr : MemberUnder(*a, *b, e.points);
+  bool bFirst = IsDynamic(*b) && !IsDynamic(*a);
+  if (bFirst) {
+    Deliver(*b, *a, false, e.sensor, e.points, member.Get());
+  } else {
+    Deliver(*a, *b, true, e.sensor, e.points, member.Get());
+  }
+  // The first callback may have destroyed either side; handles tell.
+  a = e.a.Get();
+  b = e.b.Get();
+  if (!a || !b) return;
+  if (bFirst) {
+    Deliver(*a, *b, true, e.sensor, e.points, member.Get());
+  } else {
+    Deliver(*b, *a, false, e.sensor, e.points, member.Get());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+// Engine-internal: the Box2D world behind Physics2D. Only engine/physics sources include this.
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/physics/collision2d.h"
+
+namespace engine {
+
+class Collider2D;
+class CompositeCollider2D;
+class Rigidbody2D;
+
+// Owns the b2World, the lists of live bodies, colliders and composites, and the contacts that
+// began during a step, and runs the step pipeline described in Physics2D.
+class PhysicsWorld : public b2ContactListener {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  b2World& world() { return world_; }
+  bool isLocked() const { return world_.IsLocked(); }
+
+  void Step(float dt);
+  // Rebuilds composite outlines marked dirty (not checking moved members).
+  void RebuildDirtyComposites();
+  // Drops pending callbacks (engine shutdown).
+  void ClearEvents() { events_.clear(); }
+
+  void Add(Rigidbody2D& body);
+  void Remove(Rigidbody2D& body);
+  void Add(Collider2D& collider);
+  void Remove(Collider2D& collider);
+  void Add(CompositeCollider2D& composite);
+  void Remove(CompositeCollider2D& composite);
+
+  // Box2D callbacks: record contacts; never call into the game from here.
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+
+ private:
+  struct PendingContact {
+    Handle<Collider2D> a, b;
+    bool sensor = false;
+    std::vector<ContactPoint2D> points;  // normals from a to b
+    std::uint64_t key = 0;
+  };
+
+  void SyncFromTransforms();
+  void SyncToTransforms();
+  void Dispatch();
+  void DispatchOne(const PendingContact& c);
+
+  b2World world_;
+  std::vector<Rigidbody2D*> bodies_;
+  std::vector<Collider2D*> colliders_;
+  std::vector<CompositeCollider2D*> composites_;
+  std::vector<PendingContact> events_;
+  std::unordered_map<std::uint64_t, int> touching_;  // collider pair -> touching contacts
+  std::vector<Collider2D*> rebuildScratch_;
+};
+
+}  // namespace engine
