@@ -1,0 +1,111 @@
+// One offscreen frame of a busy volley: 132 numbered bricks, 300 balls and 200 particle
+// quads, drawn by the software renderer at the default window size.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/art/sprite_library.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/render/render_walk.h"
+#include "engine/render/renderable.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace {
+
+// 200 small additive quads, as a burst of shards would draw.
+class ParticleQuads : public engine::Renderable {
+ public:
+  const engine::Sprite* sprite = nullptr;
+  void Draw(engine::DrawList& list) override {
+    int saved = list.sortingOrder();
+    list.SetSortingOrder(110);
+    for (int i = 0; i < 200; ++i) {
+      float x = -2.5f + (i % 20) * 0.25f, y = -3 + (i / 20) * 0.5f, s = 0.08f;
+      engine::Vec2 c[4] = {{x - s, y - s}, {x - s, y + s}, {x + s, y + s}, {x + s, y - s}};
+      list.AddQuad(sprite->texture, c, sprite->uv, {1, 0.9f, 0.4f, 0.8f},
+                   engine::BlendMode::Additive);
+    }
+    list.SetSortingOrder(saved);
+  }
+};
+
+void BuildScene(engine::Engine& e) {
+  auto& sprites = engine::SpriteLibrary::Of();
+  engine::GameObject& root = e.scene().CreateObject("Canvas");
+  root.AddComponent<engine::Canvas>();
+  engine::GameObject& bg = e.scene().CreateObject("Background", &root);
+  bg.transform().SetAnchors({0, 0}, {1, 1});
+  bg.transform().SetSizeDelta({0, 0});
+  bg.AddComponent<engine::Image>().SetColor({0.07f, 0.11f, 0.24f, 1});
+  const float cell = 1080.0f / 11;
+  for (int i = 0; i < 132; ++i) {
+    int col = i % 11, row = i / 11;
+    engine::GameObject& brick = e.scene().CreateObject("Block", &root);
+    brick.transform().SetAnchoredPosition({(col - 5) * cell, 700 - row * cell});
+    brick.transform().SetSizeDelta({cell * 0.94f, cell * 0.94f});
+    brick.AddComponent<engine::Image>().SetSprite(
+        std::string_view("brick_img_square_" + std::to_string(1 + row % 6)));
+    engine::GameObject& label = e.scene().CreateObject("TxtLife", &brick);
+    label.transform().SetAnchors({0, 0}, {1, 1});
+    label.transform().SetSizeDelta({0, 0});
+    auto& text = label.AddComponent<engine::Text>();
+    text.SetFontSize(cell * 0.38f);
+    text.SetText(std::to_string(1 + (i * 37) % 120));
+  }
+  for (int i = 0; i < 300; ++i) {
+    engine::GameObject& ball = e.scene().CreateObject("Ball", &root);
+    ball.transform().SetAnchoredPosition(
+        {static_cast<float>(-500 + (i * 53) % 1000), static_cast<float>(-800 + (i * 97) % 900)});
+    ball.transform().SetSizeDelta({36, 36});
+    ball.AddComponent<engine::Image>().SetSprite(std::string_view("ball_default"));
+  }
+  e.scene().CreateObject("Particles").AddComponent<ParticleQuads>().sprite =
+      sprites.Get("ballmaterial");
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  engine::EngineOptions options;
+  if (const char* assets = std::getenv("BV_ASSETS")) options.assetsDir = assets;
+  else options.assetsDir = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+  engine::Engine e(options);
+  auto owned = std::make_unique<engine::SdlRenderer>(e);
+  if (!owned->CreateOffscreen(540, 960)) {
+    state.SkipWithError("no offscreen renderer");
+    return;
+  }
+  auto& renderer = e.Install<engine::Renderer>(std::move(owned));
+  engine::SpriteLibrary::Of().SetTextureFactory(&renderer);
+  BuildScene(e);
+  e.TickFrames(2);  // lays out texts and paints sprites before timing
+  for (auto _ : state) renderer.RenderFrame();
+  state.counters["commands"] = static_cast<double>(renderer.drawList().commands().size());
+  engine::SpriteLibrary::Of().SetTextureFactory(nullptr);
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BuildDrawList(benchmark::State& state) {
+  engine::EngineOptions options;
+  options.assetsDir = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+  engine::Engine e(options);
+  auto owned = std::make_unique<engine::SdlRenderer>(e);
+  owned->CreateOffscreen(540, 960);
+  auto& renderer = e.Install<engine::Renderer>(std::move(owned));
+  engine::SpriteLibrary::Of().SetTextureFactory(&renderer);
+  BuildScene(e);
+  e.TickFrames(2);
+  engine::DrawList list;
+  for (auto _ : state) engine::BuildDrawList(e.scene(), list);
+  engine::SpriteLibrary::Of().SetTextureFactory(nullptr);
+}
+BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine_system.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+class Engine;
+
+// A run of text rasterised once: white glyphs with coverage in alpha, tinted by the vertex
+// colour when drawn (so one texture serves every colour and the outline).
+struct GlyphRun {
+  TextureRef texture;
+  int width = 0;   // pixels
+  int height = 0;  // pixels (the font's line height)
+};
+
+// The game's one font face for Latin and CJK text, found through fontconfig (a face covering
+// both 'A' and '中'), opened per pixel size and style, with a cache of rasterised runs.
+//
+// A missing font is not an error: available() is false, measures are zero and runs are null,
+// after one diagnostic line. Runs become textures through the engine's Renderer; without one,
+// Run() returns null (measuring still works).
+class FontLibrary : public EngineSystem {
+ public:
+  explicit FontLibrary(Engine& engine);
+  ~FontLibrary() override;
+
+  bool available();
+  // The face's file (empty when none was found).
+  const std::string& fontPath();
+  // Width in pixels of `utf8` at `pixelSize`.
+  int MeasureWidth(std::string_view utf8, int pixelSize, bool bold);
+  // Distance between baselines, and the part of it above the baseline, in pixels.
+  int LineHeight(int pixelSize, bool bold);
+  int Ascent(int pixelSize, bool bold);
+  // The run's texture, made on first use and kept while it is drawn. The pointer is valid
+  // until the next frame's end. Null for empty text, no font or no renderer.
+  const GlyphRun* Run(std::string_view utf8, int pixelSize, bool bold);
+  std::size_t cachedRuns() const;
+
+  // Drops runs not used for a while (at the end of each frame).
+  void OnFrameEnd() override;
+  void OnShutdown() override;
+
+ private:
+  struct Impl;
+  Engine& engine_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/ui/image.h"
+
+#include <algorithm>
+
+#include "engine/art/sprite_library.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/image_mesh.h"
+
+namespace engine {
+
+void Image::SetSprite(const Sprite* sprite) {
+  if (sprite) {
+    sprite_ = *sprite;
+  } else {
+    sprite_.reset();
+  }
+}
+
+void Image::SetSprite(std::string_view name) {
+  if (name.empty()) {
+    sprite_.reset();
+    return;
+  }
+  SetSprite(SpriteLibrary::Of().Get(name));
+}
+
+void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+
+void Image::SetNativeSize() {
+  if (sprite_) transform().SetSize(sprite_->size);
+}
+
+void Image::Draw(DrawList& list) {
+  Color c = color();
+  if (c.a <= 0) return;
+  Rect r = transform().rect();
+  Rect uv = sprite_ ? sprite_->uv : Rect{0, 0, 1, 1};
+  TextureRef texture = sprite_ ? sprite_->texture : TextureRef{};
+  if (preserveAspect_ && sprite_ && type_ != Type::Sliced && sprite_->size.y > 0) {
+    r = FitAspect(r, sprite_->size.x / sprite_->size.y);
+  }
+  ImageMesh mesh;
+  switch (type_) {
+    case Type::Simple:
+      mesh.AddQuad(r, uv, c);
+      break;
+    case Type::Sliced:
+      if (sprite_ && sprite_->hasBorder() && sprite_->size.x > 0 && sprite_->size.y > 0) {
+        const float* b = sprite_->border;
+        float uvb[4] = {b[0] / sprite_->size.x, b[1] / sprite_->size.y, b[2] / sprite_->size.x,
+                        b[3] / sprite_->size.y};
+        mesh.AddSliced(r, uv, b, uvb, c);
+      } else {
+        mesh.AddQuad(r, uv, c);
+      }
+      break;
+    case Type::Filled:
+      if (fillMethod_ == FillMethod::Radial360) {
+        mesh.AddRadialFill(r, uv, fillOrigin_, fillAmount_, clockwise_, c);
+      } else {
+        mesh.AddLinearFill(r, uv, fillMethod_ == FillMethod::Vertical, fillOrigin_, fillAmount_, c);
+      }
+      break;
+  }
+  if (mesh.indices.empty()) return;
+  Affine m = transform().localToWorld();
+  for (DrawVertex& v : mesh.vertices) v.position = m.Apply(v.position);
+  list.AddTriangles(texture, mesh.vertices, mesh.indices);
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/render/texture.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+// A picture in a rect: a sprite tinted by the colour (no sprite: a flat colour).
+//
+// Types: Simple stretches the sprite over the rect; Sliced keeps the sprite's nine-slice
+// border at its pixel size (1 pixel = 1 canvas unit, shrunk when the rect is smaller) and
+// stretches the middle; Filled shows a part of the sprite: Horizontal (origin 0 left, 1 right),
+// Vertical (0 bottom, 1 top) or Radial360 (origin 0 bottom, 1 right, 2 top, 3 left; clockwise
+// or not), the part given by fillAmount 0..1. preserveAspect fits Simple and Filled pictures
+// to the sprite's shape, centred.
+class Image : public Graphic {
+ public:
+  enum class Type { Simple, Sliced, Filled };
+  enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+  const Sprite* sprite() const { return sprite_ ? &*sprite_ : nullptr; }
+  // The sprite is copied; null clears it.
+  void SetSprite(const Sprite* sprite);
+  // Looks the sprite up by name in the engine's sprite library (an unknown name keeps the
+  // library's fallback picture). Empty clears it.
+  void SetSprite(std::string_view name);
+
+  Type type() const { return type_; }
+  void SetType(Type t) { type_ = t; }
+  FillMethod fillMethod() const { return fillMethod_; }
+  void SetFillMethod(FillMethod m) { fillMethod_ = m; }
+  int fillOrigin() const { return fillOrigin_; }
+  void SetFillOrigin(int origin) { fillOrigin_ = origin; }
+  float fillAmount() const { return fillAmount_; }
+  // Clamped to 0..1.
+  void SetFillAmount(float amount);
+  bool fillClockwise() const { return clockwise_; }
+  void SetFillClockwise(bool on) { clockwise_ = on; }
+  bool preserveAspect() const { return preserveAspect_; }
+  void SetPreserveAspect(bool on) { preserveAspect_ = on; }
+  // Sets the rect's size to the sprite's pixel size.
+  void SetNativeSize();
+
+  void Draw(DrawList& list) override;
+
+ private:
+  std::optional<Sprite> sprite_;
+  Type type_ = Type::Simple;
+  FillMethod fillMethod_ = FillMethod::Horizontal;
+  int fillOrigin_ = 0;
+  float fillAmount_ = 1;
+  bool clockwise_ = true;
+  bool preserveAspect_ = false;
+};
+
+}  // namespace engine

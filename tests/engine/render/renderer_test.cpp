@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/render/headless_renderer.h"
+#include "engine/render/renderable.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/sorting_group.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+// Draws an axis-aligned world rect in one colour, optionally at its own sorting order.
+class Box : public engine::Renderable {
+ public:
+  engine::Rect rect;
+  Color color;
+  bool ownOrder = false;
+  int order = 0;
+  bool clipChildren = false;
+  void Draw(engine::DrawList& list) override {
+    int saved = list.sortingOrder();
+    if (ownOrder) list.SetSortingOrder(order);
+    Vec2 c[4] = {{rect.x, rect.y}, {rect.x, rect.y + rect.height},
+                 {rect.x + rect.width, rect.y + rect.height}, {rect.x + rect.width, rect.y}};
+    list.AddQuad({}, c, {0, 0, 1, 1}, color);
+    list.SetSortingOrder(saved);
+    if (clipChildren) list.PushClip(rect);
+  }
+  void DrawAfterChildren(engine::DrawList& list) override {
+    if (clipChildren) list.PopClip();
+  }
+};
+
+class RendererTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    auto r = std::make_unique<engine::SdlRenderer>(*engine);
+    ASSERT_TRUE(r->CreateOffscreen(100, 200));  // 20 pixels per world unit
+    r->SetClearColor(Color::Black());
+    renderer = &engine->Install<engine::Renderer>(std::move(r));
+  }
+  Box& AddBox(const char* name, engine::Rect rect, Color color, engine::GameObject* parent = nullptr) {
+    Box& b = engine->scene().CreateObject(name, parent).AddComponent<Box>();
+    b.rect = rect;
+    b.color = color;
+    return b;
+  }
+  std::array<std::uint8_t, 4> Pixel(int x, int y) {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer->ReadPixels(px, w, h));
+    const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  engine::Renderer* renderer = nullptr;
+};
+
+TEST(FitViewportTest, WideOutputsGetBarsAndNarrowOnesFillTheScreen) {
+  struct Case {
+    Vec2 output;
+    engine::Rect expected;
+  };
+  const Case cases[] = {
+      {{540, 960}, {0, 0, 540, 960}},
+      {{1080, 2340}, {0, 0, 1080, 2340}},
+      {{1920, 1080}, {656, 0, 608, 1080}},
+      {{800, 960}, {130, 0, 540, 960}},
+  };
+  for (const Case& c : cases) {
+    engine::Rect r = engine::FitViewport(c.output);
+    EXPECT_EQ(r.x, c.expected.x);
+    EXPECT_EQ(r.width, c.expected.width);
+    EXPECT_EQ(r.height, c.expected.height);
+  }
+}
+
+TEST_F(RendererTest, WorldUnitsMapThroughTheCameraAndSortingOrderBeatsHierarchy) {
+  // Red first in the hierarchy but at a higher sorting order: it stays on top.
+  Box& red = AddBox("Red", {-1, -1, 2, 2}, {1, 0, 0, 1});
+  red.ownOrder = true;
+  red.order = 5;
+  AddBox("Blue", {-1, -1, 2, 2}, {0, 0, 1, 1});
+  AddBox("Green", {2, 2, 1, 1}, {0, 1, 0, 1});
+  engine->Tick();
+  EXPECT_EQ(Pixel(50, 100)[0], 255);
+  // 20 px per unit from the centre (50, 100), y up: world (2.25, 2.5) is pixel (95, 50).
+  EXPECT_EQ(Pixel(95, 50)[1], 255);
+  EXPECT_EQ(Pixel(45, 110)[0], 255);
+  EXPECT_EQ(Pixel(5, 5)[0], 0);
+}
+
+TEST_F(RendererTest, ACanvasSortingOverrideOrdersItsWholeSubtree) {
+  engine::GameObject& top = engine->scene().CreateObject("Top");
+  auto& group = top.AddComponent<engine::SortingGroup>();
+  group.SetOverrideSorting(true);
+  group.SetSortingOrder(10);
+  AddBox("UnderTop", {-1, -1, 2, 2}, {1, 0, 0, 1}, &top);
+  AddBox("Later", {-1, -1, 2, 2}, {0, 0, 1, 1});
+  engine->Tick();
+  EXPECT_EQ(Pixel(50, 100)[0], 255);
+  group.SetOverrideSorting(false);
+  engine->Tick();
+  EXPECT_EQ(Pixel(50, 100)[2], 255);
+}
+
+TEST_F(RendererTest, ClipRectsLimitTheChildrenOnly) {
+  Box& frame = AddBox("Frame", {-1, -1, 2, 2}, {0, 0, 1, 1});
+  frame.clipChildren = true;
+  AddBox("Wide", {-2, -0.5f, 4, 1}, {1, 0, 0, 1}, &frame.gameObject());
+  AddBox("After", {1.5f, 2, 0.5f, 0.5f}, {0, 1, 0, 1});
+  engine->Tick();
+  EXPECT_EQ(Pixel(50, 100)[0], 255);   // inside the frame
+  EXPECT_EQ(Pixel(25, 100)[0], 0);     // the wide child, clipped at x = -1
+  EXPECT_EQ(Pixel(85, 55)[1], 255);    // a sibling after the frame is not clipped
+}
+
+TEST_F(RendererTest, ScreenshotsOfTheSameFrameAreByteIdentical) {
+  AddBox("Red", {-1, -1, 2, 2}, {1, 0, 0, 0.5f});
+  testing_support::TempDir dir;
+  engine->Tick();
+  ASSERT_TRUE(renderer->SaveScreenshot(dir.path() / "a.png"));
+  engine->Tick();
+  ASSERT_TRUE(renderer->SaveScreenshot(dir.path() / "b.png"));
+  auto read = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::string a = read(dir.path() / "a.png");
+  EXPECT_GT(a.size(), 8u);
+  EXPECT_EQ(a.substr(1, 3), "PNG");
+  EXPECT_EQ(a, read(dir.path() / "b.png"));
+  EXPECT_FALSE(renderer->SaveScreenshot(dir.path() / "missing" / "c.png"));
+}
+
+TEST_F(RendererTest, NoDisplayGivesAClearMessageAndFalse) {
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  engine::SdlRenderer windowed(*engine);
+  EXPECT_FALSE(windowed.CreateWindow(540, 960, "Brick Volley"));
+  EXPECT_FALSE(windowed.hasWindow());
+  EXPECT_TRUE(LogContains("cannot start the video system"));
+  if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST_F(RendererTest, HeadlessRendererBookkeepsTexturesAndDrawsNothing) {
+  engine::Engine other;
+  auto& headless = other.Install<engine::Renderer>(std::make_unique<engine::HeadlessRenderer>(other));
+  engine::TextureRef t = headless.CreateTexture(4, 2, std::vector<std::uint8_t>(32, 255));
+  EXPECT_NE(t.id, 0u);
+  EXPECT_EQ(t.width, 4);
+  EXPECT_FALSE(headless.isDrawing());
+  other.Tick();
+  EXPECT_TRUE(headless.drawList().commands().empty());
+  EXPECT_EQ(other.Get<engine::Camera>().screenSize(), (Vec2{1080, 1920}));
+}
+
+}  // namespace

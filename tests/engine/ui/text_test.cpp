@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/font_library.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text.h"
+#include "ui_test.h"
+
+namespace {
+
+using engine::Text;
+
+TEST(RichTextTest, TagsGiveStyledSpansAndUnknownTagsStayText) {
+  engine::RichText r = engine::RichText::Parse(
+      "a<b>b<color=#FF0000>c</color></b><size=20>d</size><a href=\"x://y\">e</a><i>f</i>");
+  ASSERT_EQ(r.spans.size(), 6u);
+  EXPECT_EQ(r.spans[0].text, "a");
+  EXPECT_FALSE(r.spans[0].bold);
+  EXPECT_TRUE(r.spans[1].bold);
+  EXPECT_EQ(r.spans[2].text, "c");
+  EXPECT_TRUE(r.spans[2].bold);
+  EXPECT_EQ(r.spans[2].color, (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(r.spans[3].size, 20.0f);
+  EXPECT_EQ(r.spans[4].link, 0);
+  ASSERT_EQ(r.links.size(), 1u);
+  EXPECT_EQ(r.links[0], "x://y");
+  EXPECT_EQ(r.spans[5].text, "<i>f</i>");
+  // A bad value keeps the tag as text.
+  EXPECT_EQ(engine::RichText::Parse("<color=red>x").spans[0].text, "<color=red>x");
+}
+
+class TextTest : public ui_test::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    if (!engine->Get<engine::FontLibrary>().available()) GTEST_SKIP() << "no CJK font installed";
+  }
+  // Bounds of the pixels that match, as x0, y0, x1, y1 (exclusive), in the whole surface.
+  template <class Pred>
+  std::array<int, 4> Bounds(Pred match) const {
+    std::array<int, 4> b{width, height, -1, -1};
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (!match(At(x, y))) continue;
+        b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x + 1), std::max(b[3], y + 1)};
+      }
+    }
+    return b;
+  }
+};
+
+TEST_F(TextTest, TextAndOutlineLandInTheirRectByAlignment) {
+  struct Case {
+    Text::Alignment align;
+    bool left, top;
+  };
+  const Case cases[] = {{Text::Alignment::UpperLeft, true, true},
+                        {Text::Alignment::LowerRight, false, false}};
+  for (const Case& c : cases) {
+    Reset();
+    // The rect: 800 × 600 canvas units at the centre = pixels x 14..94, y 66..126.
+    engine::GameObject& box = MakeBox(MakeCanvas(), "Label", 0, 0, 800, 600);
+    Text& text = box.AddComponent<Text>();
+    text.SetText("Hi 中");
+    text.SetFontSize(150);
+    text.SetColor({0, 0, 1, 1});
+    text.SetAlignment(c.align);
+    text.SetOutline(true, {1, 0, 0, 1}, 10);
+    Render();
+    auto blue = Bounds(ui_test::IsBlue);
+    auto red = Bounds(ui_test::IsRed);
+    ASSERT_GE(blue[2], 0) << "no text drawn";
+    ASSERT_GE(red[2], 0) << "no outline drawn";
+    for (const auto& b : {blue, red}) {
+      EXPECT_GE(b[0], 13);
+      EXPECT_LE(b[2], 95);
+      EXPECT_GE(b[1], 65);
+      EXPECT_LE(b[3], 127);
+    }
+    // The outline surrounds the glyphs by about its distance (1 pixel).
+    EXPECT_LE(red[0], blue[0]);
+    EXPECT_GE(red[2], blue[2]);
+    if (c.left) EXPECT_LE(blue[0], 17); else EXPECT_GE(blue[2], 91);
+    if (c.top) EXPECT_LE(blue[1], 72); else EXPECT_GE(blue[3], 118);
+  }
+}
+
+TEST_F(TextTest, LongTextWrapsInsideItsWidthAndNewlinesBreak) {
+  engine::GameObject& box = MakeBox(MakeCanvas(), "Label", 0, 0, 300, 1000);
+  Text& text = box.AddComponent<Text>();
+  text.SetFontSize(40);
+  text.SetText("one two three four five six");
+  auto lineCount = [&] {
+    float lastY = 1e9f;
+    int lines = 0;
+    for (const Text::Piece& p : text.Layout()) {
+      EXPECT_LE(p.rect.x + p.rect.width, 150.5f) << p.text;
+      if (p.rect.y < lastY - 1) ++lines;
+      lastY = p.rect.y;
+    }
+    return lines;
+  };
+  EXPECT_GT(lineCount(), 1);
+  text.SetText("中文中文中文中文中文中文中文中文");
+  EXPECT_GT(lineCount(), 1);
+  text.SetWrap(false);
+  text.SetText("a\nb");
+  EXPECT_EQ(lineCount(), 2);
+}
+
+TEST_F(TextTest, ATapOnALinkReportsItsHref) {
+  engine::GameObject& box = MakeBox(MakeCanvas(), "Policy", 0, 0, 1000, 200);
+  Text& text = box.AddComponent<Text>();
+  text.SetFontSize(80);
+  text.SetAlignment(Text::Alignment::MiddleLeft);
+  text.SetText("Read <a href=https://example.org/p>policy</a>");
+  std::string tapped;
+  text.SetLinkCallback([&](const std::string& href) { tapped = href; });
+  engine->Tick();
+  const Text::Piece* link = nullptr;
+  for (const auto& p : text.Layout()) {
+    if (p.link >= 0) link = &p;
+  }
+  ASSERT_NE(link, nullptr);
+  auto& camera = engine->Get<engine::Camera>();
+  auto& events = engine->Get<engine::EventSystem>();
+  engine::Vec2 onLink = camera.WorldToScreen(box.transform().TransformPoint(link->rect.center()));
+  engine::Vec2 onWord = camera.WorldToScreen(box.transform().TransformPoint(
+      {text.Layout()[0].rect.x + 5, text.Layout()[0].rect.center().y}));
+  events.PointerDown(onWord);
+  events.PointerUp(onWord);
+  EXPECT_EQ(tapped, "");
+  events.PointerDown(onLink);
+  events.PointerUp(onLink);
+  EXPECT_EQ(tapped, "https://example.org/p");
+}
+
+}  // namespace
