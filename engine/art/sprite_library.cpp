@@ -1,0 +1,175 @@
+#include "engine/art/sprite_library.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+// What an unknown name shows: loud enough to be noticed on screen, never a crash.
+SpriteDescription FallbackDescription() {
+  SpriteDescription d;
+  d.name = "missing";
+  d.file = "(built in)";
+  d.width = d.height = 64;
+  SpriteLayer body;
+  body.box = {2, 2, 60, 60};
+  body.radius = 10;
+  body.fill.kind = FillKind::Linear;
+  body.fill.stops = {{0, Color{1, 0.2f, 0.8f, 1}}, {1, Color{0.55f, 0.05f, 0.45f, 1}}};
+  body.borderWidth = 4;
+  body.borderColor = Color::White();
+  body.path = "M 30 30 L 70 70 M 70 30 L 30 70 S 12";
+  d.layers.push_back(body);
+  return d;
+}
+
+}  // namespace
+
+SpriteLibrary::SpriteLibrary(Engine& engine) : artDir_(engine.options().assetsDir / "art") {}
+
+SpriteLibrary::~SpriteLibrary() = default;
+
+SpriteLibrary& SpriteLibrary::Of() { return Engine::Current().Get<SpriteLibrary>(); }
+
+void SpriteLibrary::SetTextureFactory(TextureFactory* factory) {
+  factory_ = factory;
+  for (auto& [name, entry] : entries_) Upload(*entry);
+  if (fallback_) Upload(*fallback_);
+}
+
+void SpriteLibrary::OnShutdown() { factory_ = nullptr; }
+
+const Sprite* SpriteLibrary::Get(std::string_view name) {
+  EnsureLoaded();
+  std::string key(name);
+  if (auto it = entries_.find(key); it != entries_.end()) return &it->second->sprite;
+  if (Entry* e = Build(key)) return &e->sprite;
+  if (reportedUnknown_.insert(key).second) Log::Warning("SpriteLibrary: unknown sprite '", key, "', showing the fallback");
+  return &fallback_->sprite;
+}
+
+bool SpriteLibrary::Has(std::string_view name) {
+  EnsureLoaded();
+  std::string key(name);
+  if (entries_.count(key) || descriptions_.count(key)) return true;
+  std::error_code ec;
+  return !key.empty() && std::filesystem::is_regular_file(artDir_ / "png" / (key + ".png"), ec);
+}
+
+const std::vector<std::uint8_t>* SpriteLibrary::Pixels(std::string_view name, int* width, int* height) {
+  if (!Has(name)) return nullptr;
+  const Sprite* s = Get(name);
+  const Entry& e = *entries_.at(s->name);
+  if (width) *width = e.pixels.width;
+  if (height) *height = e.pixels.height;
+  return &e.pixels.rgba;
+}
+
+std::vector<std::string> SpriteLibrary::Names() {
+  EnsureLoaded();
+  std::vector<std::string> names;
+  for (const auto& [name, d] : descriptions_) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const std::vector<std::string>& SpriteLibrary::errors() {
+  EnsureLoaded();
+  return errors_;
+}
+
+void SpriteLibrary::EnsureLoaded() {
+  if (loaded_) return;
+  loaded_ = true;
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& item : std::filesystem::directory_iterator(artDir_, ec)) {
+    if (item.path().extension() == ".json") files.push_back(item.path());
+  }
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+    bool pa = a.filename() == "palette.json", pb = b.filename() == "palette.json";
+    return pa != pb ? pa : a < b;
+  });
+  for (const auto& f : files) LoadFile(f);
+  float noBorder[4] = {0, 0, 0, 0};
+  std::vector<std::string> errors;
+  // Kept aside from the entries: "missing" is no described name.
+  fallback_ = MakeEntry("missing", SpritePainter::Paint(FallbackDescription(), palette_, errors), noBorder);
+}
+
+void SpriteLibrary::LoadFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto root = nlohmann::json::parse(text.str(), nullptr, false);
+  if (root.is_discarded()) {
+    ReportErrors({file.string() + ": not valid JSON"});
+    return;
+  }
+  std::vector<SpriteDescription> sprites;
+  ReportErrors(ParseArtFile(root, file.string(), palette_, sprites));
+  for (auto& d : sprites) {
+    if (auto it = descriptions_.find(d.name); it != descriptions_.end()) {
+      ReportErrors({file.string() + ": sprite '" + d.name + "' already described in " + it->second.file});
+    }
+    descriptions_[d.name] = std::move(d);
+  }
+}
+
+SpriteLibrary::Entry* SpriteLibrary::Build(const std::string& name) {
+  if (name.empty()) return nullptr;
+  std::error_code ec;
+  auto png = artDir_ / "png" / (name + ".png");
+  auto desc = descriptions_.find(name);
+  if (std::filesystem::is_regular_file(png, ec)) {
+    PixelImage img = SpritePainter::ReadPng(png);
+    if (img.width > 0) {
+      float noBorder[4] = {0, 0, 0, 0};
+      return &Store(name, std::move(img), desc != descriptions_.end() ? desc->second.border : noBorder);
+    }
+    ReportErrors({png.string() + ": cannot be read as PNG; using the description"});
+  }
+  if (desc == descriptions_.end()) return nullptr;
+  std::vector<std::string> errors;
+  PixelImage img = SpritePainter::Paint(desc->second, palette_, errors);
+  ReportErrors(std::move(errors));
+  return &Store(name, std::move(img), desc->second.border);
+}
+
+SpriteLibrary::Entry& SpriteLibrary::Store(const std::string& name, PixelImage pixels, const float border[4]) {
+  Entry& ref = *(entries_[name] = MakeEntry(name, std::move(pixels), border));
+  return ref;
+}
+
+std::unique_ptr<SpriteLibrary::Entry> SpriteLibrary::MakeEntry(const std::string& name, PixelImage pixels,
+                                                               const float border[4]) {
+  auto entry = std::make_unique<Entry>();
+  entry->sprite.name = name;
+  entry->sprite.size = {static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
+  std::copy(border, border + 4, entry->sprite.border);
+  entry->pixels = std::move(pixels);
+  Upload(*entry);
+  return entry;
+}
+
+void SpriteLibrary::Upload(Entry& entry) {
+  const PixelImage& px = entry.pixels;
+  entry.sprite.texture = TextureRef{0, px.width, px.height};
+  if (factory_ && px.width > 0) entry.sprite.texture = factory_->CreateTexture(px.width, px.height, px.rgba);
+}
+
+void SpriteLibrary::ReportErrors(std::vector<std::string> errors) {
+  for (auto& e : errors) {
+    Log::Error(e);
+    errors_.push_back(std::move(e));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#include "engine/fx/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/art/sprite_library.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr int kMaxQuads = 16000;  // 16-bit indices
+constexpr const char* kDefaultSprite = "eff_hx_glow_001";
+
+Vec2 Direction(float degrees) { return {std::cos(degrees * kDegToRad), std::sin(degrees * kDegToRad)}; }
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+float AverageScale(const Affine& m) {
+  return 0.5f * (std::sqrt(m.a * m.a + m.b * m.b) + std::sqrt(m.c * m.c + m.d * m.d));
+}
+
+}  // namespace
+
+void ParticleSystem::SetSettings(ParticleSettings settings) {
+  settings_ = std::move(settings);
+  sprite_ = nullptr;
+}
+
+void ParticleSystem::SetSortingOrder(int order) {
+  settings_.sortingOrder = order;
+  settings_.hasSortingOrder = true;
+}
+
+void ParticleSystem::Awake() {
+  if (settings_.playOnAwake) Play();
+}
+
+void ParticleSystem::Update() {
+  const Time& t = engine().time();
+  Simulate(settings_.useUnscaledTime ? t.unscaledDeltaTime() : t.deltaTime());
+}
+
+void ParticleSystem::Play() {
+  if (playing_ && emitting_) return;
+  elapsed_ = 0;
+  rateCarry_ = 0;
+  playing_ = emitting_ = true;
+  if (settings_.prewarm && settings_.looping) {
+    const float step = 1.0f / 30.0f;
+    for (float done = 0; done < settings_.duration; done += step) Simulate(step);
+  }
+}
+
+void ParticleSystem::Stop(bool clear) {
+  emitting_ = false;
+  if (clear) particles_.clear();
+  if (playing_ && particles_.empty()) Finish();
+}
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Emit(int count) {
+  Affine toWorld = EmitterToWorld();
+  for (int i = 0; i < count; ++i) EmitOne(toWorld);
+}
+
+void ParticleSystem::Simulate(float seconds) {
+  if (seconds <= 0) return;
+  Advance(seconds);
+  if (emitting_) {
+    float before = elapsed_ - settings_.startDelay;
+    elapsed_ += seconds;
+    float after = elapsed_ - settings_.startDelay;
+    if (after > 0) {
+      float from = std::max(0.0f, before), dur = settings_.duration;
+      if (settings_.looping) {
+        while (from < after) {
+          float cycleStart = std::floor(from / dur) * dur;
+          float end = std::min(after, cycleStart + dur);
+          EmitInWindow(from - cycleStart, end - cycleStart);
+          from = end;
+        }
+      } else {
+        EmitInWindow(from, std::min(after, dur));
+        if (after >= dur) emitting_ = false;
+      }
+    }
+  }
+  if (playing_ && !emitting_ && particles_.empty()) Finish();
+}
+
+// Bursts whose time falls in [from, to) of the current cycle, and the rate over the window.
+void ParticleSystem::EmitInWindow(float from, float to) {
+  if (to <= from) return;
+  Affine toWorld = EmitterToWorld();
+  Random& random = engine().random();
+  for (const Burst& b : settings_.bursts) {
+    for (int c = 0; c < std::max(1, b.cycles); ++c) {
+      float at = b.time + static_cast<float>(c) * b.interval;
+      if (at < from || at >= to) continue;
+      int n = b.countMin == b.countMax ? b.countMin : random.Range(b.countMin, b.countMax + 1);
+      for (int i = 0; i < n; ++i) EmitOne(toWorld);
+    }
+  }
+  rateCarry_ += settings_.rateOverTime * (to - from);
+  int n = static_cast<int>(rateCarry_);
+  rateCarry_ -= static_cast<float>(n);
+  for (int i = 0; i < n; ++i) EmitOne(toWorld);
+}
+
+void ParticleSystem::EmitOne(const Affine& toWorld) {
+  if (static_cast<int>(particles_.size()) >= std::min(settings_.maxParticles, kMaxQuads)) return;
+  Random& random = engine().random();
+  const EmitterShape& sh = settings_.shape;
+  Vec2 pos;
+  float dir = sh.rotation;
+  switch (sh.type) {
+    case EmitShape::Point: dir += random.Range(-sh.arc / 2, sh.arc / 2); break;
+    case EmitShape::Circle: {
+      dir += random.Range(-sh.arc / 2, sh.arc / 2);
+      float r = sh.fromEdge ? sh.radius : sh.radius * std::sqrt(random.Value());
+      pos = Direction(dir) * r;
+      break;
+    }
+    case EmitShape::Box: pos = {(random.Value() - 0.5f) * sh.box.x, (random.Value() - 0.5f) * sh.box.y}; break;
+    case EmitShape::Edge: pos = Direction(sh.rotation - 90) * ((random.Value() - 0.5f) * sh.length); break;
+    case EmitShape::Cone:
+      pos = Direction(sh.rotation - 90) * ((random.Value() - 0.5f) * 2 * sh.radius);
+      dir += random.Range(-sh.angle, sh.angle);
+      break;
+  }
+  if (sh.randomDirection) dir = random.Range(0.0f, 360.0f);
+  Particle p;
+  p.position = pos;
+  p.velocity = Direction(dir) * settings_.startSpeed.Pick(random);
+  p.rotation = settings_.startRotation.Pick(random);
+  p.angularVelocity = settings_.angularVelocity.Pick(random);
+  p.size = settings_.startSize.Pick(random);
+  p.lifetime = std::max(0.001f, settings_.startLifetime.Pick(random));
+  p.color = Color::Lerp(settings_.startColor, settings_.startColor2, random.Value());
+  if (settings_.space == SimulationSpace::World) {
+    p.position = toWorld.Apply(p.position);
+    p.velocity = toWorld.ApplyVector(p.velocity);
+    p.size *= AverageScale(toWorld);
+  }
+  particles_.push_back(p);
+}
+
+void ParticleSystem::Advance(float dt) {
+  float keep = std::max(0.0f, 1.0f - settings_.drag * dt);
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.velocity = (p.velocity + settings_.gravity * dt) * keep;
+    p.position += p.velocity * dt;
+    p.rotation += p.angularVelocity * dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+}
+
+void ParticleSystem::Finish() {
+  playing_ = false;
+  if (onFinished_) {
+    auto fn = onFinished_;  // the callback may replace itself
+    fn();
+  }
+}
+
+Affine ParticleSystem::EmitterToWorld() const {
+  // Parents' scales are left out on purpose: effects keep their size under a scaled canvas.
+  return Affine::FromTRS(transform().position(), transform().rotation(), transform().localScale());
+}
+
+void ParticleSystem::Draw(DrawList& list) {
+  if (particles_.empty()) return;
+  if (!sprite_) sprite_ = SpriteLibrary::Of().Get(settings_.sprite.empty() ? kDefaultSprite : settings_.sprite);
+  bool local = settings_.space == SimulationSpace::Local;
+  Affine toWorld = local ? EmitterToWorld() : Affine{};
+  float scale = local ? AverageScale(toWorld) : 1.0f;
+  float spin = local ? transform().rotation() : 0.0f;
+  float aspect = settings_.aspect * (sprite_->size.y > 0 ? sprite_->size.x / sprite_->size.y : 1.0f);
+  const Rect& uv = sprite_->uv;
+  const Vec2 uvs[4] = {{uv.x, uv.y + uv.height}, {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}};
+  std::vector<DrawVertex> vertices;
+  std::vector<std::uint16_t> indices;
+  vertices.reserve(particles_.size() * 4);
+  indices.reserve(particles_.size() * 6);
+  for (const Particle& p : particles_) {
+    float life = p.age / p.lifetime;
+    float size = p.size * settings_.sizeOverLifetime.Evaluate(life) * scale;
+    Color c = Multiply(p.color, settings_.colorOverLifetime.Evaluate(life));
+    c.a *= alpha_;
+    Vec2 centre = local ? toWorld.Apply(p.position) : p.position;
+    Vec2 ax = Vec2{size * aspect * 0.5f, 0}.Rotated(p.rotation + spin);
+    Vec2 ay = Vec2{0, size * 0.5f}.Rotated(p.rotation + spin);
+    auto base = static_cast<std::uint16_t>(vertices.size());
+    const Vec2 corners[4] = {centre - ax - ay, centre - ax + ay, centre + ax + ay, centre + ax - ay};
+    for (int k = 0; k < 4; ++k) vertices.push_back({corners[k], uvs[k], c});
+    for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<std::uint16_t>(base + k));
+  }
+  if (settings_.hasSortingOrder) list.SetSortingOrder(settings_.sortingOrder);
+  list.AddTriangles(sprite_->texture, vertices, indices, settings_.blend);
+}
+
+}  // namespace engine

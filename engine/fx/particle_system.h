@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/affine.h"
+#include "engine/fx/particle_settings.h"
+#include "engine/render/renderable.h"
+
+namespace engine {
+
+struct Sprite;
+
+// Emits, moves and draws particles as its settings say.
+//
+// Simulated in Update, on scaled time unless settings().useUnscaledTime; drawn as one batch of
+// quads (the sprite's texture, the settings' blend) at the settings' sorting order when it has
+// one, else at its canvas's. A system plays on Awake when playOnAwake is set. A one-shot system
+// stops emitting after `duration`, and finishes (isPlaying false, the on-finished callback
+// runs once) when its last particle dies; a looping one plays until stopped.
+class ParticleSystem : public Renderable {
+ public:
+  struct Particle {
+    Vec2 position;  // emitter space (local simulation) or world
+    Vec2 velocity;
+    float rotation = 0;
+    float angularVelocity = 0;
+    float size = 0;
+    float age = 0;
+    float lifetime = 1;
+    Color color;
+  };
+
+  const ParticleSettings& settings() const { return settings_; }
+  // Replaces the settings; particles alive keep flying.
+  void SetSettings(ParticleSettings settings);
+  ParticleSettings& mutableSettings() { return settings_; }
+
+  // Starts playing from the beginning of the cycle (after the start delay); a system already
+  // playing and emitting is left alone. Prewarmed looping systems start one cycle in.
+  void Play();
+  // Stops emitting; particles alive live out their lives unless `clear`.
+  void Stop(bool clear = false);
+  // Removes every particle at once.
+  void Clear();
+  // Emits `count` particles now, playing or not.
+  void Emit(int count);
+  // Advances the system by `seconds` (Update does this each frame).
+  void Simulate(float seconds);
+
+  // Emitting, or particles still alive.
+  bool isPlaying() const { return playing_; }
+  bool isEmitting() const { return emitting_; }
+  // Seconds since Play, start delay included.
+  float time() const { return elapsed_; }
+  int particleCount() const { return static_cast<int>(particles_.size()); }
+  const std::vector<Particle>& particles() const { return particles_; }
+
+  // Called once each time the system finishes (never for a looping system still emitting).
+  void SetOnFinished(std::function<void()> fn) { onFinished_ = std::move(fn); }
+
+  void SetSortingOrder(int order);
+  int sortingOrder() const { return settings_.sortingOrder; }
+  void SetShowInMask(bool on) { settings_.showInMask = on; }
+  // A multiplier on every particle's alpha (animations fade whole effects with it).
+  float alpha() const { return alpha_; }
+  void SetAlpha(float a) { alpha_ = a; }
+
+  void Awake() override;
+  void Update() override;
+  void Draw(DrawList& list) override;
+
+ private:
+  Affine EmitterToWorld() const;
+  void EmitOne(const Affine& toWorld);
+  void EmitInWindow(float from, float to);
+  void Advance(float dt);
+  void Finish();
+
+  ParticleSettings settings_;
+  std::vector<Particle> particles_;
+  std::function<void()> onFinished_;
+  const Sprite* sprite_ = nullptr;
+  float elapsed_ = 0;
+  float rateCarry_ = 0;
+  float alpha_ = 1;
+  bool playing_ = false;
+  bool emitting_ = false;
+};
+
+}  // namespace engine

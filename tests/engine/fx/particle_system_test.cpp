@@ -1,0 +1,231 @@
+#include "engine/fx/particle_system.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using engine::Color;
+using engine::ParticleSettings;
+using engine::ParticleSystem;
+
+class ParticleSystemTest : public testing_support::EngineTest {
+ protected:
+  ParticleSystem& Make(ParticleSettings s) {
+    auto& go = engine->scene().CreateObject("fx");
+    auto& ps = go.AddComponent<ParticleSystem>();
+    ps.SetSettings(std::move(s));
+    ps.Play();
+    return ps;
+  }
+  static ParticleSettings Base() {
+    ParticleSettings s;
+    s.playOnAwake = false;
+    s.startLifetime = {1, 1};
+    return s;
+  }
+};
+
+TEST_F(ParticleSystemTest, BurstsFireAtTheirTimesAndParticlesDieAtTheirLifetime) {
+  auto s = Base();
+  s.duration = 2;
+  s.bursts = {{0, 5, 5, 1, 0}, {0.52f, 3, 3, 2, 0.25f}};  // 5 at once; 3 at 0.52 s and 3 at 0.77 s;
+  // a burst is born on the first frame at or after its time and lives a whole lifetime from there
+  auto& ps = Make(s);
+  struct { int frames; int expected; } table[] = {{1, 5}, {29, 5}, {2, 8}, {15, 11}, {15, 6}, {31, 3}, {16, 0}};
+  for (const auto& row : table) {
+    engine->TickFrames(row.frames);
+    EXPECT_EQ(ps.particleCount(), row.expected) << "at frame " << engine->time().frameCount();
+  }
+}
+
+TEST_F(ParticleSystemTest, RateEmitsEvenlyAfterTheStartDelay) {
+  auto s = Base();
+  s.duration = 5;
+  s.rateOverTime = 30;
+  s.startLifetime = {10, 10};
+  s.startDelay = 0.5f;
+  auto& ps = Make(s);
+  engine->TickSeconds(0.5);
+  EXPECT_EQ(ps.particleCount(), 0);
+  engine->TickSeconds(1.0);
+  EXPECT_NEAR(ps.particleCount(), 30, 1);
+  engine->TickSeconds(1.0);
+  EXPECT_NEAR(ps.particleCount(), 60, 1);
+}
+
+TEST_F(ParticleSystemTest, OneShotFinishesOnceItsLastParticleDiesAndLoopingNeverDoes) {
+  for (bool looping : {false, true}) {
+    SCOPED_TRACE(looping ? "looping" : "one shot");
+    auto s = Base();
+    s.duration = 0.5f;
+    s.looping = looping;
+    s.startLifetime = {0.3f, 0.3f};
+    s.bursts = {{0, 4, 4, 1, 0}};
+    auto& ps = Make(s);
+    int finished = 0;
+    ps.SetOnFinished([&] { ++finished; });
+    engine->TickSeconds(0.6);
+    EXPECT_EQ(ps.isEmitting(), looping);
+    engine->TickSeconds(2.0);
+    EXPECT_EQ(ps.isPlaying(), looping);
+    EXPECT_EQ(finished, looping ? 0 : 1);
+    if (looping) {
+      EXPECT_EQ(ps.particleCount(), 4) << "each cycle bursts again";
+      ps.Stop();
+      engine->TickSeconds(0.5);
+      EXPECT_FALSE(ps.isPlaying());
+      EXPECT_EQ(finished, 1);
+    }
+  }
+}
+
+TEST_F(ParticleSystemTest, StopWithClearFinishesAtOnceAndPlayRestarts) {
+  auto s = Base();
+  s.bursts = {{0, 6, 6, 1, 0}};
+  auto& ps = Make(s);
+  engine->Tick();
+  ps.Stop(true);
+  EXPECT_EQ(ps.particleCount(), 0);
+  EXPECT_FALSE(ps.isPlaying());
+  ps.Play();
+  engine->Tick();
+  EXPECT_EQ(ps.particleCount(), 6);
+}
+
+TEST_F(ParticleSystemTest, ScaledTimeStopsWithTheGameUnscaledDoesNot) {
+  for (bool unscaled : {false, true}) {
+    auto s = Base();
+    s.duration = 5;
+    s.rateOverTime = 10;
+    s.startLifetime = {10, 10};
+    s.useUnscaledTime = unscaled;
+    auto& ps = Make(s);
+    engine->time().SetTimeScale(0);
+    engine->TickSeconds(1.0);
+    EXPECT_NEAR(ps.particleCount(), unscaled ? 10 : 0, 1);
+    engine->time().SetTimeScale(1);
+  }
+}
+
+TEST_F(ParticleSystemTest, ColourAndSizeFollowTheirCurvesOverLife) {
+  auto s = Base();
+  s.startColor = s.startColor2 = Color{1, 0.5f, 0, 1};
+  s.startSize = {2, 2};
+  s.bursts = {{0, 1, 1, 1, 0}};
+  s.colorOverLifetime.keys = {{0, Color{1, 1, 1, 1}}, {1, Color{0, 1, 1, 0}}};
+  s.sizeOverLifetime.keys = {{0, 1}, {1, 0.5f}};
+  auto& ps = Make(s);
+  engine->Tick();
+  engine->TickSeconds(0.5);  // the particle is half-way through its life
+  engine::DrawList list;
+  ps.Draw(list);
+  ASSERT_EQ(list.commands().size(), 1u);
+  const auto& v = list.commands()[0].vertices;
+  ASSERT_EQ(v.size(), 4u);
+  float life = ps.particles()[0].age;
+  EXPECT_NEAR(v[0].color.r, 1 - life, 0.02f);
+  EXPECT_NEAR(v[0].color.g, 0.5f, 0.01f);
+  EXPECT_NEAR(v[0].color.a, 1 - life, 0.02f);
+  float height = v[1].position.y - v[0].position.y;
+  EXPECT_NEAR(height, 2 * (1 - 0.5f * life), 0.05f);
+}
+
+TEST_F(ParticleSystemTest, WorldSpaceParticlesStayWhenTheEmitterMovesLocalOnesFollow) {
+  for (auto space : {engine::SimulationSpace::World, engine::SimulationSpace::Local}) {
+    auto s = Base();
+    s.space = space;
+    s.startSpeed = {0, 0};
+    s.bursts = {{0, 1, 1, 1, 0}};
+    auto& ps = Make(s);
+    engine->Tick();
+    ps.transform().SetLocalPosition({3, 0});
+    engine::DrawList list;
+    ps.Draw(list);
+    const auto& v = list.commands()[0].vertices;
+    float cx = (v[0].position.x + v[2].position.x) / 2;
+    EXPECT_NEAR(cx, space == engine::SimulationSpace::World ? 0 : 3, 1e-4f);
+  }
+}
+
+TEST_F(ParticleSystemTest, SortingOrderOverridesTheCanvasOnlyWhenSet) {
+  auto s = Base();
+  s.bursts = {{0, 1, 1, 1, 0}};
+  auto& ps = Make(s);
+  engine->Tick();
+  engine::DrawList list;
+  list.SetSortingOrder(7);
+  ps.Draw(list);
+  ps.SetSortingOrder(110);
+  ps.Draw(list);
+  ASSERT_EQ(list.commands().size(), 2u);
+  EXPECT_EQ(list.commands()[0].sortingOrder, 7);
+  EXPECT_EQ(list.commands()[1].sortingOrder, 110);
+}
+
+TEST_F(ParticleSystemTest, EmissionShapesPlaceParticlesWhereTheySay) {
+  struct Case {
+    engine::EmitterShape shape;
+    float maxX, maxY;
+  } cases[] = {
+      {{engine::EmitShape::Point}, 0, 0},
+      {{engine::EmitShape::Circle, 1.0f}, 1.0f, 1.0f},
+      {{engine::EmitShape::Box, 0, false, 360, {4, 0.5f}}, 2.0f, 0.25f},
+      {{engine::EmitShape::Edge, 0, false, 360, {1, 1}, 6}, 3.0f, 0},
+  };
+  for (const auto& c : cases) {
+    auto s = Base();
+    s.shape = c.shape;
+    s.startSpeed = {0, 0};
+    s.bursts = {{0, 50, 50, 1, 0}};
+    auto& ps = Make(s);
+    engine->Tick();
+    float mx = 0, my = 0;
+    for (const auto& p : ps.particles()) {
+      mx = std::max(mx, std::abs(p.position.x));
+      my = std::max(my, std::abs(p.position.y));
+    }
+    EXPECT_LE(mx, c.maxX + 1e-4f);
+    EXPECT_LE(my, c.maxY + 1e-4f);
+    if (c.maxX > 0) {
+      EXPECT_GT(mx, c.maxX * 0.5f) << "spread over the shape";
+    }
+  }
+}
+
+TEST(ParticleSettingsTest, BadFieldsAreNamed) {
+  struct Case {
+    const char* json;
+    const char* error;
+  } cases[] = {
+      {R"({"lifetime": "long"})", "lifetime"},
+      {R"({"bursts": [{"time": 0, "count": "x"}]})", "bursts[0].count"},
+      {R"({"colorOverLifetime": [[0, "#zz"]]})", "colorOverLifetime[0][1]"},
+      {R"({"shape": {"type": "hexagon"}})", "shape.type"},
+      {R"({"space": "galaxy"})", "space"},
+      {R"({"blend": "multiply"})", "blend"},
+  };
+  for (const auto& c : cases) {
+    ParticleSettings s;
+    std::string e = engine::ParseParticleSettings(nlohmann::json::parse(c.json), s);
+    EXPECT_NE(e.find(c.error), std::string::npos) << c.json << " gave '" << e << "'";
+  }
+  ParticleSettings s;
+  EXPECT_EQ(engine::ParseParticleSettings(nlohmann::json::parse(
+                R"({"duration": 0.5, "loop": true, "lifetime": [0.3, 0.6], "gravity": 9, "color": ["#FF0000", "#00FF00"],
+                    "bursts": [{"time": 0, "count": [10, 14]}], "shape": {"type": "cone", "angle": 30}, "sortingOrder": 110})"),
+                                            s),
+            "");
+  EXPECT_TRUE(s.looping);
+  EXPECT_EQ(s.gravity.y, -9);
+  EXPECT_EQ(s.bursts[0].countMax, 14);
+  EXPECT_EQ(s.shape.type, engine::EmitShape::Cone);
+  EXPECT_TRUE(s.hasSortingOrder);
+}
+
+}  // namespace
