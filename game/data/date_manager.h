@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/engine_system.h"
+#include "game/data/game_datas.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+// Counts application starts and decides, once per start, whether a new day has begun: a start
+// at least 24 hours after the start that counted the previous new day (not a change of
+// calendar date). A new day resets the daily lucky-draw count. One per engine.
+class DateManager : public engine::EngineSystem {
+ public:
+  using Clock = std::function<LocalDateTime()>;
+
+  explicit DateManager(engine::Engine&) {}
+
+  // Runs InitDate(); called once at start-up after the record is loaded.
+  void Init();
+  void InitDate();
+
+  // The local clock used for "now" (the system's by default; tests set their own).
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+  LocalDateTime Now() const { return clock_ ? clock_() : LocalNow(); }
+
+ private:
+  Clock clock_;
+};
+
+}  // namespace game

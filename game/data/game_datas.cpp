@@ -1,0 +1,294 @@
+// Save format of the player record ("GAME_DATAS"). Rules, for every build that touches it:
+//  1. The record is one JSON object whose first key is "version" (an integer). A record
+//     without it was written before the field existed and is version 0.
+//  2. Keys are only ever added, never renamed, retyped or given a new meaning. A new key gets
+//     a default here, so an older record simply lacks it and reads as that default.
+//  3. Old records migrate on load: one step per version in kMigrations, applied in order to
+//     the JSON before it is read. A step may only add or fill keys.
+//  4. A record from a newer build is read by its known keys; the unknown keys and the higher
+//     version are written back untouched, so a downgrade loses nothing.
+//  5. A key of the wrong type makes the whole record unreadable. The caller keeps such a
+//     record aside and starts a new one; it is never overwritten (see StatusManager).
+// Types: ints are 32-bit integers, bools JSON booleans, dates "YYYY-MM-DD HH:MM:SS" local
+// time, timers objects of timerKey, delayTime, attackTime, currentTime and HasRepeat.
+#include "game/data/game_datas.h"
+
+#include <ctime>
+#include <cstdio>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+namespace {
+
+using nlohmann::json;
+
+using MigrationStep = void (*)(json&);
+// kMigrations[v] brings a record of version v to v + 1.
+constexpr MigrationStep kMigrations[] = {
+    // 0 → 1: the version field itself; the keys are the same.
+    [](json&) {},
+};
+static_assert(std::size(kMigrations) == GameDatasFormat::kVersion);
+
+constexpr const char* kKnownKeys[] = {
+    "version",    "level",     "star",          "coin",        "propAddBall",       "propDeleteLine",
+    "propQuake",  "ballSkin",  "efxSkin",       "boosterLevel", "boxlevel",         "timerList",
+    "LaunchTime", "LaunchDay", "LastLaunchDate", "Music",      "Sound",             "Vibrate",
+    "LuckyDailyUpgrade", "LuckyDailyTime", "ballList", "efxlList", "skillList"};
+
+bool IsKnownKey(const std::string& key) {
+  for (const char* known : kKnownKeys) {
+    if (key == known) return true;
+  }
+  return false;
+}
+
+bool IsInt(const json& v) {
+  if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+  if (!v.is_number_integer()) return false;
+  auto n = v.get<std::int64_t>();
+  return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+}
+
+// Reads the fields of one JSON object into typed values, keeping the first error.
+class FieldReader {
+ public:
+  FieldReader(const json& object, std::string where) : j_(object), where_(std::move(where)) {}
+
+  void Int(const char* key, int& out) {
+    const json* v = Find(key);
+    if (!v) return;
+    if (!IsInt(*v)) return Fail(key, "an integer");
+    out = v->get<int>();
+  }
+  void Bool(const char* key, bool& out) {
+    const json* v = Find(key);
+    if (!v) return;
+    if (!v->is_boolean()) return Fail(key, "true or false");
+    out = v->get<bool>();
+  }
+  void Float(const char* key, float& out) {
+    const json* v = Find(key);
+    if (!v) return;
+    if (!v->is_number()) return Fail(key, "a number");
+    out = v->get<float>();
+  }
+  void String(const char* key, std::string& out) {
+    const json* v = Find(key);
+    if (!v) return;
+    if (!v->is_string()) return Fail(key, "a text");
+    out = v->get<std::string>();
+  }
+  void Date(const char* key, LocalDateTime& out) {
+    const json* v = Find(key);
+    if (!v) return;
+    auto parsed = v->is_string() ? ParseDateTime(v->get<std::string>()) : std::nullopt;
+    if (!parsed) return Fail(key, "a date \"YYYY-MM-DD HH:MM:SS\"");
+    out = *parsed;
+  }
+  void IntList(const char* key, std::vector<int>& out) {
+    const json* v = Find(key);
+    if (!v) return;
+    if (!v->is_array()) return Fail(key, "a list of integers");
+    std::vector<int> values;
+    for (const json& item : *v) {
+      if (!IsInt(item)) return Fail(key, "a list of integers");
+      values.push_back(item.get<int>());
+    }
+    out = std::move(values);
+  }
+  void Timers(const char* key, std::vector<TimerState>& out);
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  const json* Find(const char* key) const {
+    auto it = j_.find(key);
+    return (it == j_.end() || !ok()) ? nullptr : &*it;
+  }
+  void Fail(const char* key, const char* wanted) {
+    if (ok()) error_ = where_ + "\"" + key + "\" must be " + wanted;
+  }
+
+  const json& j_;
+  std::string where_;
+  std::string error_;
+};
+
+void FieldReader::Timers(const char* key, std::vector<TimerState>& out) {
+  const json* v = Find(key);
+  if (!v) return;
+  if (!v->is_array()) return Fail(key, "a list of timers");
+  std::vector<TimerState> timers;
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    const json& item = (*v)[i];
+    if (!item.is_object()) return Fail(key, "a list of timer objects");
+    FieldReader r(item, std::string(key) + "[" + std::to_string(i) + "]: ");
+    TimerState timer;
+    r.String("timerKey", timer.timerKey);
+    r.Float("delayTime", timer.delayTime);
+    r.Float("attackTime", timer.attackTime);
+    r.Float("currentTime", timer.currentTime);
+    r.Bool("HasRepeat", timer.HasRepeat);
+    if (!r.ok()) {
+      error_ = r.error();
+      return;
+    }
+    timers.push_back(std::move(timer));
+  }
+  out = std::move(timers);
+}
+
+void ReadFields(FieldReader& r, GameDatas& d) {
+  r.Int("level", d.level);
+  r.Int("star", d.star);
+  r.Int("coin", d.coin);
+  r.Int("propAddBall", d.propAddBall);
+  r.Int("propDeleteLine", d.propDeleteLine);
+  r.Int("propQuake", d.propQuake);
+  r.Int("ballSkin", d.ballSkin);
+  r.Int("efxSkin", d.efxSkin);
+  r.Int("boosterLevel", d.boosterLevel);
+  r.Int("boxlevel", d.boxlevel);
+  r.Timers("timerList", d.timerList);
+  r.Int("LaunchTime", d.LaunchTime);
+  r.Int("LaunchDay", d.LaunchDay);
+  r.Date("LastLaunchDate", d.LastLaunchDate);
+  r.Bool("Music", d.Music);
+  r.Bool("Sound", d.Sound);
+  r.Bool("Vibrate", d.Vibrate);
+  r.Int("LuckyDailyUpgrade", d.LuckyDailyUpgrade);
+  r.Int("LuckyDailyTime", d.LuckyDailyTime);
+  r.IntList("ballList", d.ballList);
+  r.IntList("efxlList", d.efxlList);
+  r.IntList("skillList", d.skillList);
+}
+
+nlohmann::ordered_json TimersJson(const std::vector<TimerState>& timers) {
+  auto list = nlohmann::ordered_json::array();
+  for (const TimerState& t : timers) {
+    list.push_back({{"timerKey", t.timerKey},
+                    {"delayTime", t.delayTime},
+                    {"attackTime", t.attackTime},
+                    {"currentTime", t.currentTime},
+                    {"HasRepeat", t.HasRepeat}});
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string FormatDateTime(LocalDateTime when) {
+  using namespace std::chrono;
+  auto day = floor<days>(when);
+  year_month_day ymd{day};
+  hh_mm_ss<seconds> hms{when - day};
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                static_cast<int>(hms.seconds().count()));
+  return text;
+}
+
+std::optional<LocalDateTime> ParseDateTime(const std::string& text) {
+  using namespace std::chrono;
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, used = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) != 6) {
+    return std::nullopt;
+  }
+  year_month_day ymd{year{y}, month(static_cast<unsigned>(mo)), day(static_cast<unsigned>(d))};
+  bool timeOk = h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60;
+  if (static_cast<std::size_t>(used) != text.size() || !ymd.ok() || !timeOk) return std::nullopt;
+  return local_days{ymd} + hours{h} + minutes{mi} + seconds{s};
+}
+
+LocalDateTime LocalNow() {
+  using namespace std::chrono;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  year_month_day ymd{year{local.tm_year + 1900}, month(static_cast<unsigned>(local.tm_mon + 1)),
+                     day(static_cast<unsigned>(local.tm_mday))};
+  return local_days{ymd} + hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec};
+}
+
+std::string GameDatasFormat::Write(const GameDatas& d, const nlohmann::json& extra, int version) {
+  nlohmann::ordered_json j;
+  j["version"] = version;
+  j["level"] = d.level;
+  j["star"] = d.star;
+  j["coin"] = d.coin;
+  j["propAddBall"] = d.propAddBall;
+  j["propDeleteLine"] = d.propDeleteLine;
+  j["propQuake"] = d.propQuake;
+  j["ballSkin"] = d.ballSkin;
+  j["efxSkin"] = d.efxSkin;
+  j["boosterLevel"] = d.boosterLevel;
+  j["boxlevel"] = d.boxlevel;
+  j["timerList"] = TimersJson(d.timerList);
+  j["LaunchTime"] = d.LaunchTime;
+  j["LaunchDay"] = d.LaunchDay;
+  j["LastLaunchDate"] = FormatDateTime(d.LastLaunchDate);
+  j["Music"] = d.Music;
+  j["Sound"] = d.Sound;
+  j["Vibrate"] = d.Vibrate;
+  j["LuckyDailyUpgrade"] = d.LuckyDailyUpgrade;
+  j["LuckyDailyTime"] = d.LuckyDailyTime;
+  j["ballList"] = d.ballList;
+  j["efxlList"] = d.efxlList;
+  j["skillList"] = d.skillList;
+  if (extra.is_object()) {
+    for (auto it = extra.begin(); it != extra.end(); ++it) {
+      if (!IsKnownKey(it.key())) j[it.key()] = nlohmann::ordered_json::parse(it.value().dump());
+    }
+  }
+  return j.dump();
+}
+
+GameDatasFormat::ReadResult GameDatasFormat::Read(const std::string& text, nlohmann::json* extra) {
+  ReadResult result;
+  json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded() || !j.is_object()) {
+    result.error = j.is_discarded() ? "not valid JSON" : "not a JSON object";
+    return result;
+  }
+  if (j.contains("version") && (!IsInt(j["version"]) || j["version"].get<int>() < 0)) {
+    result.error = "\"version\" must be a non-negative integer";
+    return result;
+  }
+  result.version = j.value("version", 0);
+  for (int v = result.version; v < kVersion; ++v) kMigrations[v](j);
+
+  GameDatas record;
+  FieldReader reader(j, "");
+  ReadFields(reader, record);
+  if (!reader.ok()) {
+    result.error = reader.error();
+    return result;
+  }
+  if (extra) {
+    *extra = json::object();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!IsKnownKey(it.key())) (*extra)[it.key()] = it.value();
+    }
+  }
+  result.record = std::move(record);
+  return result;
+}
+
+void to_json(nlohmann::json& j, const GameDatas& record) {
+  j = nlohmann::json::parse(GameDatasFormat::Write(record, nlohmann::json::object(), GameDatasFormat::kVersion));
+}
+
+void from_json(const nlohmann::json& j, GameDatas& record) {
+  auto result = GameDatasFormat::Read(j.dump());
+  if (!result.record) throw nlohmann::json::other_error::create(501, "GAME_DATAS: " + result.error, &j);
+  record = std::move(*result.record);
+}
+
+}  // namespace game

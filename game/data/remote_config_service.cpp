@@ -1,0 +1,209 @@
+#include "game/data/remote_config_service.h"
+
+#include <curl/curl.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace game {
+
+namespace {
+
+constexpr std::size_t kMaxDocument = 1 << 20;
+constexpr long kConnectSeconds = 5;
+constexpr long kTotalSeconds = 10;
+
+struct Transfer {
+  std::string body;
+  const std::atomic<bool>* stopping;
+};
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  if (t->body.size() + size * count > kMaxDocument) return 0;  // aborts the transfer
+  t->body.append(data, size * count);
+  return size * count;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
+}
+
+bool IsHttp(const std::string& s) { return s.starts_with("http://") || s.starts_with("https://"); }
+
+}  // namespace
+
+RemoteConfigService::RemoteConfigService(std::string source) : source_(std::move(source)) {
+  // Process-wide set-up; never races with a transfer because it runs before any worker starts.
+  static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  if (!curlReady && !forced_) forced_ = DependencyStatus::UnavailableOther;
+}
+
+RemoteConfigService::~RemoteConfigService() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void RemoteConfigService::Post(std::function<void()> task) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    work_.push_back(std::move(task));
+    if (!worker_.joinable()) worker_ = std::thread([this] { RunWorker(); });
+  }
+  wake_.notify_one();
+}
+
+void RemoteConfigService::RunWorker() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !work_.empty(); });
+    if (stopping_) break;
+    auto task = std::move(work_.front());
+    work_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    task();
+    lock.lock();
+    busy_ = false;
+    if (work_.empty()) idle_.notify_all();
+  }
+  busy_ = false;
+  idle_.notify_all();
+}
+
+bool RemoteConfigService::WaitIdle(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, timeout, [this] { return stopping_ || (work_.empty() && !busy_); });
+}
+
+void RemoteConfigService::CheckDependencies(std::function<void(DependencyStatus)> done) {
+  Post([this, done = std::move(done)] { done(forced_.value_or(DependencyStatus::Available)); });
+}
+
+void RemoteConfigService::SetDefaults(std::map<std::string, nlohmann::json> defaults) {
+  std::lock_guard lock(mutex_);
+  defaults_ = std::move(defaults);
+}
+
+void RemoteConfigService::Fetch(std::chrono::seconds /*cacheAge*/,
+                                std::function<void(FetchStatus)> done) {
+  lastFetch_ = FetchStatus::Pending;
+  Post([this, done = std::move(done)] {
+    std::string error;
+    auto document = ReadDocument(error);
+    {
+      std::lock_guard lock(mutex_);
+      fetchError_ = error;
+      if (document) {
+        fetched_ = std::move(*document);
+        hasUnactivated_ = true;
+      }
+    }
+    lastFetch_ = document ? FetchStatus::Success : FetchStatus::Failure;
+    done(lastFetch_);
+  });
+}
+
+bool RemoteConfigService::Activate() {
+  std::lock_guard lock(mutex_);
+  if (!hasUnactivated_) return false;
+  active_ = fetched_;
+  hasUnactivated_ = false;
+  return true;
+}
+
+std::optional<nlohmann::json> RemoteConfigService::GetValue(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  if (auto it = active_.find(key); it != active_.end()) return it->second;
+  if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+  return std::nullopt;
+}
+
+std::map<std::string, nlohmann::json> RemoteConfigService::ActiveValues() const {
+  std::lock_guard lock(mutex_);
+  return active_;
+}
+
+std::string RemoteConfigService::lastFetchError() const {
+  std::lock_guard lock(mutex_);
+  return fetchError_;
+}
+
+void RemoteConfigService::PostToMain(std::function<void()> task) {
+  std::lock_guard lock(mutex_);
+  mainTasks_.push_back(std::move(task));
+}
+
+std::vector<std::function<void()>> RemoteConfigService::TakeMainTasks() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(mainTasks_, {});
+}
+
+std::optional<std::map<std::string, nlohmann::json>> RemoteConfigService::ReadDocument(
+    std::string& error) {
+  std::optional<std::string> text;
+  if (source_.empty()) {
+    error = "no settings address";
+  } else if (IsHttp(source_)) {
+    text = ReadHttp(error);
+  } else {
+    std::string path = source_.starts_with("file://") ? source_.substr(7) : source_;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    if (in && (buffer << in.rdbuf())) text = buffer.str();
+    else error = "cannot read " + path;
+  }
+  if (!text) return std::nullopt;
+  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    error = source_ + ": not a JSON object of settings";
+    return std::nullopt;
+  }
+  std::map<std::string, nlohmann::json> values;
+  for (auto& [key, value] : doc.items()) values[key] = value;
+  return values;
+}
+
+std::optional<std::string> RemoteConfigService::ReadHttp(std::string& error) {
+  std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+  if (!curl) {
+    error = "cannot start an HTTP transfer";
+    return std::nullopt;
+  }
+  Transfer transfer{{}, &stopping_};
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_URL, source_.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 3L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT, kTotalSeconds);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+  CURLcode code = curl_easy_perform(c);
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  if (code != CURLE_OK) {
+    error = source_ + ": " + curl_easy_strerror(code);
+    return std::nullopt;
+  }
+  if (status < 200 || status >= 300) {
+    error = source_ + ": HTTP status " + std::to_string(status);
+    return std::nullopt;
+  }
+  return transfer.body;
+}
+
+}  // namespace game

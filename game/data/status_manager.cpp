@@ -1,0 +1,151 @@
+#include "game/data/status_manager.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/events/event_bus.h"
+#include "engine/store/key_value_store.h"
+#include "game/data/data_events.h"
+#include "game/data/game_datas_import.h"
+#include "game/data/save_flags.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kDefaultFile = engine::KeyValueStore::kDefaultFile;
+constexpr int kDefaultSkin = 201;
+}  // namespace
+
+StatusManager::StatusManager(engine::Engine& engine)
+    : engine_(engine), extra_(std::make_unique<nlohmann::json>(nlohmann::json::object())),
+      version_(GameDatasFormat::kVersion) {}
+
+StatusManager::~StatusManager() = default;
+
+engine::KeyValueStore& StatusManager::Store() { return engine_.Get<engine::KeyValueStore>(); }
+
+void StatusManager::InitData() {
+  LoadRecord();
+  inited = true;
+  // The default skins are owned and selected at every start; the choice of an earlier run
+  // stays owned. Written with the next save.
+  SetBallId(kDefaultSkin);
+  SetEfxId(kDefaultSkin);
+  ImportEarlierSave();
+}
+
+void StatusManager::LoadRecord() {
+  engine::KeyValueStore& store = Store();
+  canWrite_ = true;
+  if (!store.KeyExists(GameConfig::GAME_DATA, kDefaultFile)) return StartNewRecord();
+  std::optional<std::string> raw = store.LoadRaw(GameConfig::GAME_DATA, kDefaultFile);
+  if (!raw) {
+    // The key is there but the store cannot hand it out: play on in memory and never write
+    // over what may still be a good record.
+    engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", GameConfig::GAME_DATA,
+                       ": the store cannot read the record; this run is not saved");
+    gameData = GameDatas();
+    canWrite_ = false;
+    return;
+  }
+  auto result = GameDatasFormat::Read(*raw, extra_.get());
+  if (!result.record) {
+    KeepAside(*raw, result.error);
+    return StartNewRecord();
+  }
+  gameData = std::move(*result.record);
+  version_ = std::max(result.version, GameDatasFormat::kVersion);
+}
+
+void StatusManager::StartNewRecord() {
+  gameData = GameDatas();
+  *extra_ = nlohmann::json::object();
+  version_ = GameDatasFormat::kVersion;
+  SaveData();
+}
+
+void StatusManager::KeepAside(const std::string& raw, const std::string& why) {
+  engine::KeyValueStore& store = Store();
+  std::string base = std::string(GameConfig::GAME_DATA) + ".unreadable." + FormatDateTime(LocalNow());
+  std::string key = base;
+  for (int n = 2; store.KeyExists(key, kDefaultFile); ++n) key = base + "#" + std::to_string(n);
+  // Stored as a JSON string, so even text that is not JSON is kept byte for byte.
+  bool kept = store.SaveRaw(key, nlohmann::json(raw).dump(), kDefaultFile);
+  if (!kept) {
+    engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", GameConfig::GAME_DATA,
+                       ": cannot be read (", why, ") and cannot be kept aside; this run is not saved");
+    canWrite_ = false;
+    return;
+  }
+  engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", GameConfig::GAME_DATA, ": cannot be read (",
+                     why, "); kept as \"", key, "\", starting a new record");
+}
+
+void StatusManager::ImportEarlierSave() {
+  engine::KeyValueStore& store = Store();
+  const char* file = SaveFlags::kLegacyFile;
+  if (!store.FileExists(file) || !store.KeyExists(dataName, file)) return;
+  std::optional<std::string> raw = store.LoadRaw(dataName, file);
+  auto result = raw ? GameData::Read(*raw) : GameData::ReadResult{std::nullopt, "the store cannot read it"};
+  if (!result.record) {
+    engine::Log::Error("[StatusManager] ", file, " key ", dataName, ": cannot be read (", result.error,
+                       "); not imported");
+    return;
+  }
+  int before = gameData.coin;
+  result.record->MergeInto(gameData);
+  // The merged record is written before the earlier one goes, so a crash in between cannot
+  // lose both.
+  SaveData();
+  store.DeleteKey(dataName, file);
+  engine::Log::Info("[StatusManager] imported the earlier save from ", file);
+  engine::EventBus::Of().Send(GEventCoinChange{before, gameData.coin});
+}
+
+bool StatusManager::InitSuccess() {
+  if (!inited) engine::Log::Error("StatusManager init Failed");
+  return inited;
+}
+
+void StatusManager::SaveData() {
+  if (!canWrite_) return;
+  std::string text = GameDatasFormat::Write(gameData, *extra_, version_);
+  if (!Store().SaveRaw(GameConfig::GAME_DATA, text, kDefaultFile)) {
+    engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", GameConfig::GAME_DATA, ": save failed");
+  }
+}
+
+void StatusManager::SetBallId(int id) {
+  gameData.ballSkin = id;
+  auto& owned = gameData.ballList;
+  if (std::find(owned.begin(), owned.end(), id) == owned.end()) owned.push_back(id);
+}
+
+void StatusManager::SetEfxId(int id) {
+  gameData.efxSkin = id;
+  auto& owned = gameData.efxlList;
+  if (std::find(owned.begin(), owned.end(), id) == owned.end()) owned.push_back(id);
+}
+
+bool StatusManager::SetBool(const std::string& key, bool value) {
+  if (!Store().Save(key, value, kDefaultFile)) {
+    engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", key, ": save failed");
+  }
+  return value;
+}
+
+bool StatusManager::GetBool(const std::string& key, bool defaultValue) {
+  auto result = Store().Load<bool>(key, kDefaultFile);
+  if (result.value) return *result.value;
+  if (result.exists) {
+    engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", key, ": ", result.error,
+                       "; using ", defaultValue ? "true" : "false");
+    return defaultValue;
+  }
+  return SetBool(key, defaultValue);
+}
+
+}  // namespace game

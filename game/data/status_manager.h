@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/engine_system.h"
+#include "game/data/game_datas.h"
+#include "game/data/prop.h"
+
+namespace engine {
+class Engine;
+class KeyValueStore;
+}  // namespace engine
+
+namespace game {
+
+// Where the save state reports progress for analytics; empty hooks report nothing. The
+// analytics layer fills them at start-up.
+struct SaveReports {
+  std::function<void(int stage)> levelReached;          // the player advanced to `stage`
+  std::function<void(int stage, Prop prop)> propUsed;   // a held prop count is about to change
+};
+
+// Holds the player record in memory and writes it whole to the store's default file.
+// One per engine: engine.Get<StatusManager>(). Everything else goes through SaveManager.
+class StatusManager : public engine::EngineSystem {
+ public:
+  explicit StatusManager(engine::Engine& engine);
+  ~StatusManager() override;
+
+  // Loads the record (creating a new one when the store has none), selects and owns the
+  // default skins 201, and imports the earlier version's record once. A record that cannot be
+  // read is kept aside under "GAME_DATAS.unreadable.<time>" and a new one is started.
+  void InitData();
+  // True once the record is loaded; otherwise logs "StatusManager init Failed".
+  bool InitSuccess();
+  // Writes the whole record under "GAME_DATAS". Logs an error when the store refuses.
+  void SaveData();
+  // Selects the skin and owns it (appended when absent). Does not save.
+  void SetBallId(int id);
+  void SetEfxId(int id);
+  // Stores a flag under `key` in the default file; returns value.
+  bool SetBool(const std::string& key, bool value);
+  // The stored flag, or `defaultValue` (which is then stored) when the key is absent. A
+  // stored value that is not a bool is logged and left alone; the default is returned.
+  bool GetBool(const std::string& key, bool defaultValue);
+
+  // Scratch lists handed out by the facade before the record is loaded.
+  std::vector<TimerState>& NoTimers() { return noTimers_; }
+  std::vector<int>& NoSkills() { return noSkills_; }
+
+  GameDatas gameData;
+  bool inited = false;
+  int tryBallSkin = -1;  // a skin tried for one level; -1 or 0: none. Not saved.
+  int tryEfxSkin = -1;
+  std::string dataName = "bricks.es3";
+  bool inCoinAnim = false;  // not saved
+  bool useGoldAim = true;   // not saved; on at every start
+  SaveReports reports;
+
+ private:
+  engine::KeyValueStore& Store();
+  void LoadRecord();
+  void StartNewRecord();
+  void KeepAside(const std::string& raw, const std::string& why);
+  void ImportEarlierSave();
+
+  engine::Engine& engine_;
+  std::unique_ptr<nlohmann::json> extra_;  // keys of a newer build, written back as they were
+  int version_;
+  bool canWrite_ = true;
+  std::vector<TimerState> noTimers_;
+  std::vector<int> noSkills_;
+};
+
+}  // namespace game

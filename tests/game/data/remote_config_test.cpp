@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "engine/core/engine.h"
+#include "engine/events/event_bus.h"
+#include "engine/platform/device.h"
+#include "game/data/remote_config_key.h"
+#include "game/data/remote_config_manager.h"
+#include "support/engine_test.h"
+
+namespace game {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RemoteConfigTest : public testing_support::EngineTest {
+ protected:
+  // Starts the service on `source`, waits for its worker and runs one frame.
+  RemoteConfigManager& Start(const std::string& source) {
+    auto& rc = RemoteConfigManager::Instance();
+    rc.SetSource(source);
+    rc.InitSDK();
+    EXPECT_TRUE(rc.service()->WaitIdle(15s));
+    engine->Tick();
+    return rc;
+  }
+  std::string WriteSettings(const std::string& json) {
+    auto path = dataDir / "settings.json";
+    std::ofstream(path) << json;
+    return path.string();
+  }
+};
+
+TEST_F(RemoteConfigTest, BeforeStartEveryReadIsTheLocalDefault) {
+  auto& rc = RemoteConfigManager::Instance();
+  EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 15);
+  EXPECT_TRUE(LogContains("取本地配置key:luck_wheel_times type:int value:15"));
+  EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::interstitial_ad_scene), 4);
+  EXPECT_FALSE(rc.GetBoolRemoteConfig(RemoteConfigKey::GDPR_POPUP));
+  EXPECT_EQ(rc.GetStringRemoteConfig(RemoteConfigKey::UPDATE_WINDOW),
+            R"({"upgdate_to_version":"0.1.0"})");
+  EXPECT_EQ(rc.GetIntRemoteConfig(""), 0);
+}
+
+TEST_F(RemoteConfigTest, OfflineWithoutAddressKeepsDefaults) {
+  auto& rc = Start("");
+  EXPECT_TRUE(rc.isAvailable());
+  EXPECT_EQ(rc.service()->lastFetchStatus(), RemoteConfigService::FetchStatus::Failure);
+  EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 15);
+  EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::interstitial_ad_interval), 60);
+}
+
+TEST_F(RemoteConfigTest, UnreachableServerKeepsDefaults) {
+  auto& rc = Start("http://127.0.0.1:9/settings.json");
+  EXPECT_EQ(rc.service()->lastFetchStatus(), RemoteConfigService::FetchStatus::Failure);
+  EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 15);
+}
+
+TEST_F(RemoteConfigTest, SettingsFileIsActivated) {
+  double elapsed = -1;
+  engine::EventBus::Of().Register<RemoteConfigReadyEvent>(
+      this, [&](RemoteConfigReadyEvent& e) { elapsed = e.elapsedSeconds; });
+  auto& rc = Start(WriteSettings(R"({"luck_wheel_times": 3, "boolean_gdpr_show": "TRUE",
+      "interstitial_ad_interval": 4294967299, "use_amazon_logic": 1})"));
+  EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 3);
+  EXPECT_TRUE(LogContains("取远程配置key:luck_wheel_times type:int value:3"));
+  EXPECT_TRUE(LogContains("Remote config key:luck_wheel_times value:3"));
+  EXPECT_TRUE(rc.GetBoolRemoteConfig(RemoteConfigKey::GDPR_POPUP));
+  EXPECT_TRUE(rc.GetBoolRemoteConfig(RemoteConfigKey::use_amazon_logic));
+  EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::interstitial_ad_interval), 3);  // 32 bits
+  EXPECT_FLOAT_EQ(rc.GetFloatRemoteConfig(RemoteConfigKey::luck_wheel_times), 3.0f);
+  // Keys the document does not hold keep their registered default.
+  EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::interstitial_ad_scene), 4);
+  EXPECT_GE(elapsed, 0.0);
+  engine::EventBus::Of().UnregisterAll(this);
+}
+
+TEST_F(RemoteConfigTest, ValueThatDoesNotConvertReadsTheDefault) {
+  auto& rc = Start(WriteSettings(R"({"luck_wheel_times": "many", "boolean_gdpr_show": 7})"));
+  EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 15);
+  EXPECT_TRUE(LogContains("取本地配置key:luck_wheel_times type:int value:15"));
+  EXPECT_FALSE(rc.GetBoolRemoteConfig(RemoteConfigKey::GDPR_POPUP));
+}
+
+TEST_F(RemoteConfigTest, DocumentThatIsNoObjectIsAFailedFetch) {
+  auto& rc = Start(WriteSettings("[1, 2"));
+  EXPECT_EQ(rc.service()->lastFetchStatus(), RemoteConfigService::FetchStatus::Failure);
+  EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 15);
+}
+
+TEST_F(RemoteConfigTest, ServiceThatCannotStartLogsAndKeepsDefaults) {
+  auto& rc = RemoteConfigManager::Instance();
+  rc.SetServiceEnabled(false);
+  Start(WriteSettings(R"({"luck_wheel_times": 3})"));
+  EXPECT_FALSE(rc.isAvailable());
+  EXPECT_TRUE(LogContains("Could not resolve all remote config dependencies: UnavailableOther"));
+  EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 15);
+}
+
+// A one-shot HTTP server on the loopback address.
+class OneShotServer {
+ public:
+  explicit OneShotServer(std::string body) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    listen(fd_, 1);
+    thread_ = std::thread([this, body = std::move(body)] {
+      int client = accept(fd_, nullptr, nullptr);
+      if (client < 0) return;
+      char buffer[2048];
+      (void)!read(client, buffer, sizeof buffer);
+      std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                          std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+      (void)!write(client, reply.data(), reply.size());
+      close(client);
+    });
+  }
+  ~OneShotServer() {
+    shutdown(fd_, SHUT_RDWR);
+    close(fd_);
+    thread_.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/rc.json"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(RemoteConfigTest, SettingsFromAnHttpAddress) {
+  OneShotServer server(R"({"luck_wheel_times": 7})");
+  auto& rc = Start(server.url());
+  EXPECT_EQ(rc.service()->lastFetchStatus(), RemoteConfigService::FetchStatus::Success)
+      << rc.service()->lastFetchError();
+  EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 7);
+}
+
+}  // namespace
+}  // namespace game
