@@ -1,22 +1,50 @@
-// Brick Volley: command line and engine start.
+// Brick Volley: reads the command line, then checks the content, renders a screenshot, or runs
+// the game in its window or headless.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "engine/app/app.h"
 #include "engine/app/command_line.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/device.h"
+#include "game/app/asset_checker.h"
+#include "game/app/game_paths.h"
+#include "game/app/game_scenes.h"
+#include "game/app/game_setup.h"
+#include "game/data/remote_config_manager.h"
 
 namespace {
 
-int RunHeadless(const engine::CommandLine& cl) {
-  engine::EngineOptions options;
-  options.seed = cl.seed;
-  options.headless = true;
-  engine::Engine e(options);
-  int frames = cl.frames.value_or(1);
-  for (int i = 0; i < frames && !e.quitRequested(); ++i) e.Tick(1.0 / 60.0);
-  return 0;
+engine::AppMode ModeOf(const engine::CommandLine& cl) {
+  if (!cl.screenshotPath.empty()) return engine::AppMode::Screenshot;
+  return cl.headless ? engine::AppMode::Headless : engine::AppMode::Window;
+}
+
+engine::AppOptions OptionsOf(const engine::CommandLine& cl, const std::filesystem::path& assets) {
+  engine::AppOptions o;
+  o.mode = ModeOf(cl);
+  o.engine.seed = cl.seed;
+  o.engine.assetsDir = assets;
+  o.engine.dataDir = cl.dataDir.empty() ? game::DefaultDataDir() : std::filesystem::path(cl.dataDir);
+  o.width = cl.width;
+  o.height = cl.height;
+  o.frames = cl.frames;
+  o.screenshotPath = cl.screenshotPath;
+  o.scene = cl.scene;
+  if (o.scene.empty() && o.mode == engine::AppMode::Window) o.scene = game::kStartScene;
+  std::string lang = cl.lang;
+  o.setup = [lang](engine::Engine& engine) {
+    if (!lang.empty()) engine.Get<engine::Device>().SetLanguageOverride(lang);
+    game::SetupGameEngine(engine);
+  };
+  return o;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "brickvolley: %s\n", message.c_str());
+  return 1;
 }
 
 }  // namespace
@@ -26,16 +54,21 @@ int main(int argc, char** argv) {
   std::string error;
   auto cl = engine::CommandLine::Parse(args, error);
   if (!cl) {
-    std::fprintf(stderr, "brickvolley: %s\n%s", error.c_str(),
-                 engine::CommandLine::Usage("brickvolley").c_str());
+    std::fprintf(stderr, "brickvolley: %s\n%s", error.c_str(), engine::CommandLine::Usage("brickvolley").c_str());
     return 2;
   }
+  engine::SceneCatalog catalog = game::MakeSceneCatalog();
   if (cl->help) {
-    std::fputs(engine::CommandLine::Usage("brickvolley").c_str(), stdout);
+    std::cout << engine::CommandLine::Usage("brickvolley") << "\nScenes (--scene NAME):\n" << catalog.Describe();
     return 0;
   }
   engine::Log::SetEnabled(cl->devLog);
-  if (cl->headless) return RunHeadless(*cl);
-  std::fputs("brickvolley: the game window is not available in this build yet\n", stderr);
-  return 1;
+  std::filesystem::path assets = cl->assetsDir.empty() ? game::DefaultAssetsDir(argv[0], BV_SOURCE_ASSETS)
+                                                       : std::filesystem::path(cl->assetsDir);
+  if (cl->checkAssets) return game::AssetChecker(assets).Report(std::cout);
+  if (!cl->remoteConfig.empty()) game::RemoteConfigManager::SetDefaultSource(cl->remoteConfig);
+
+  engine::App app(OptionsOf(*cl, assets));
+  if (!app.Start(catalog, error)) return Fail(error);
+  return app.Run();
 }

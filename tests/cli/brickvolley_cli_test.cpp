@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -13,11 +16,10 @@ struct Result {
   std::string output;
 };
 
-// Runs the game binary with `args` and collects its exit code and combined output.
-Result RunGame(const std::string& args) {
-  std::string cmd = std::string(BV_BINARY) + " " + args + " 2>&1";
+// Runs the shell command `cmd` and collects its exit code and combined output.
+Result RunCommand(const std::string& cmd) {
   Result r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
   if (!p) return r;
   std::array<char, 512> buf{};
   while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
@@ -25,6 +27,9 @@ Result RunGame(const std::string& args) {
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
 }
+
+// Runs the game binary with `args`.
+Result RunGame(const std::string& args) { return RunCommand(std::string(BV_BINARY) + " " + args); }
 
 TEST(BrickVolleyCli, HeadlessRunOfNFramesExitsZero) {
   auto r = RunGame("--headless --frames 30 --data-dir " + std::string(BV_TEST_TMP) + "/cli-data");
@@ -42,6 +47,71 @@ TEST(BrickVolleyCli, HelpExitsZero) {
   auto r = RunGame("--help");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.output.find("--screenshot"), std::string::npos);
+}
+
+std::string Tmp(const std::string& name) { return std::string(BV_TEST_TMP) + "/" + name; }
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteFile(const std::filesystem::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+void Replace(const std::filesystem::path& p, const std::string& from, const std::string& to) {
+  std::string text = ReadFile(p);
+  auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " not in " << p;
+  WriteFile(p, text.replace(at, from.size(), to));
+}
+
+TEST(BrickVolleyCli, CheckAssetsPassesOnTheShippedContent) {
+  auto r = RunGame("--check-assets");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("all well"), std::string::npos) << r.output;
+}
+
+// A copy of the content with one fault of each kind: each is reported with its file and place.
+TEST(BrickVolleyCli, CheckAssetsNamesEveryFaultOfABrokenCopy) {
+  namespace fs = std::filesystem;
+  fs::path copy = Tmp("broken-assets");
+  fs::remove_all(copy);
+  fs::copy(BV_SOURCE_ASSETS, copy, fs::copy_options::recursive);
+  Replace(copy / "Template/ChestTemplate.txt", "1|5|1|", "1|5|999|");              // no item 999
+  Replace(copy / "Template/GradeTemplate.txt", "\r\n7|", "\r\nseven|");          // id not a number
+  std::string level = ReadFile(copy / "Maps/mapdata7.txt");
+  WriteFile(copy / "Maps/mapdata7.txt", level.substr(0, level.rfind('.')) + ",\n");  // no closing full stop
+
+  auto r = RunGame("--check-assets --assets " + copy.string());
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  for (const char* needle : {"ChestTemplate.txt: row", "999", "GradeTemplate.txt: row", "mapdata7"}) {
+    EXPECT_NE(r.output.find(needle), std::string::npos) << needle << " missing in:\n" << r.output;
+  }
+}
+
+TEST(BrickVolleyCli, ScreenshotOfAScenePngAndUnknownSceneExitsOne) {
+  std::string png = Tmp("gallery.png");
+  std::filesystem::remove(png);
+  auto r = RunGame("--screenshot " + png + " --scene gallery --frames 2 --data-dir " + Tmp("cli-data"));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(ReadFile(png).substr(1, 3), "PNG");
+
+  auto bad = RunGame("--screenshot " + png + " --scene no-such-scene");
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_NE(bad.output.find("unknown scene 'no-such-scene'"), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("gallery"), std::string::npos) << bad.output;
+}
+
+TEST(BrickVolleyCli, WindowWithoutADisplaySaysSoAndExitsOne) {
+  // --frames keeps a run that did find a display short.
+  auto r = RunCommand("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY " + std::string(BV_BINARY) +
+                      " --frames 5 --data-dir " + Tmp("cli-data"));
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+#include "engine/app/app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "engine/app/sdl_event_pump.h"
+#include "engine/art/sprite_library.h"
+#include "engine/core/log.h"
+#include "engine/fx/fx_components.h"
+#include "engine/platform/device.h"
+#include "engine/render/headless_renderer.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/res/component_registry.h"
+#include "engine/ui/ui_components.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kScreenshotFrames = 30;
+
+// SDL falls back to a video driver without any screen when it finds no display; a window there
+// shows nothing, so it counts as no display unless SDL_VIDEODRIVER asked for it by name.
+bool HasDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  std::string name = driver;
+  bool screenless = name == "offscreen" || name == "dummy";
+  return !screenless || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+}  // namespace
+
+App::App(AppOptions options) : options_(std::move(options)) {}
+
+App::~App() {
+  engine_.reset();  // the renderer goes with the engine, before SDL itself
+  if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool App::Start(const SceneCatalog& catalog, std::string& error) {
+  if (!options_.scene.empty() && !catalog.Has(options_.scene)) {
+    error = "unknown scene '" + options_.scene + "'; scenes are:\n" + catalog.Describe();
+    return false;
+  }
+  options_.engine.headless = options_.mode != AppMode::Window;
+  engine_ = std::make_unique<Engine>(options_.engine);
+  if (!MakeRenderer(error)) return false;
+  ComponentRegistry& registry = engine_->Get<ComponentRegistry>();
+  RegisterUiComponents(registry);
+  RegisterFxComponents(registry);
+  if (options_.setup) options_.setup(*engine_);
+  if (!options_.scene.empty()) catalog.Build(options_.scene, *engine_);
+  return true;
+}
+
+bool App::MakeRenderer(std::string& error) {
+  if (options_.mode == AppMode::Headless) {
+    auto r = std::make_unique<HeadlessRenderer>(*engine_);
+    r->SetDrawing(false);
+    engine_->Install<Renderer>(std::move(r));
+    return true;
+  }
+  auto r = std::make_unique<SdlRenderer>(*engine_);
+  bool made = false;
+  if (options_.mode == AppMode::Window) {
+    sdlVideo_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    made = sdlVideo_ && HasDisplay() && r->CreateWindow(options_.width, options_.height, options_.title);
+    if (!made) error = "cannot open the game window (no display?): run with --headless, or set DISPLAY";
+  } else {
+    made = r->CreateOffscreen(options_.width, options_.height);
+    if (!made) error = "cannot make a " + std::to_string(options_.width) + "x" +
+                       std::to_string(options_.height) + " offscreen surface";
+  }
+  if (!made) return false;
+  sdl_ = r.get();
+  engine_->Install<Renderer>(std::move(r));
+  engine_->Get<SpriteLibrary>().SetTextureFactory(sdl_);
+  return true;
+}
+
+int App::Run() {
+  switch (options_.mode) {
+    case AppMode::Window: return RunWindow();
+    case AppMode::Headless: return RunHeadless();
+    case AppMode::Screenshot: return RunScreenshot();
+  }
+  return 0;
+}
+
+int App::RunHeadless() {
+  int frames = options_.frames.value_or(1);
+  for (int i = 0; i < frames && !engine_->quitRequested(); ++i) engine_->Tick(kFrame);
+  return 0;
+}
+
+int App::RunScreenshot() {
+  int frames = std::max(1, options_.frames.value_or(kScreenshotFrames));
+  for (int i = 0; i < frames && !engine_->quitRequested(); ++i) engine_->Tick(kFrame);
+  if (!sdl_->SaveScreenshot(options_.screenshotPath)) {
+    Log::Error("App: cannot write the screenshot ", options_.screenshotPath.string());
+    return 1;
+  }
+  return 0;
+}
+
+// Paced to 60 frames a second on the wall clock; a frame that took long gives the engine its
+// real delta (the engine caps its catch-up of fixed steps).
+int App::RunWindow() {
+  using Clock = std::chrono::steady_clock;
+  SdlEventPump pump(*engine_, *sdl_);
+  auto last = Clock::now();
+  int frame = 0;
+  while (!engine_->quitRequested() && (!options_.frames || frame < *options_.frames)) {
+    pump.Poll();
+    auto now = Clock::now();
+    double delta = std::chrono::duration<double>(now - last).count();
+    last = now;
+    engine_->Tick(std::min(std::max(delta, 0.0), 0.25));
+    ++frame;
+    auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
+    std::this_thread::sleep_until(next);
+  }
+  if (Device* device = engine_->Find<Device>()) device->NotifyQuit();
+  return 0;
+}
+
+}  // namespace engine

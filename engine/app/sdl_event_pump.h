@@ -1,0 +1,32 @@
+#pragma once
+
+#include <SDL.h>
+
+namespace engine {
+
+class Engine;
+class SdlRenderer;
+
+// Turns the window's SDL events into the engine's: mouse and finger presses into injected
+// touches (window pixels mapped into the game's viewport), focus and minimise into the
+// device's pause and resume, the window closing (or Escape) into a quit request, resizes into
+// a new viewport.
+class SdlEventPump {
+ public:
+  SdlEventPump(Engine& engine, SdlRenderer& renderer) : engine_(engine), renderer_(renderer) {}
+
+  // Handles every pending event; call once per frame before the engine's tick.
+  void Poll();
+  // Handles one event (tests feed events directly).
+  void Handle(const SDL_Event& event);
+
+ private:
+  void HandleWindow(const SDL_WindowEvent& event);
+  void Touch(int kind, float outputX, float outputY);
+
+  Engine& engine_;
+  SdlRenderer& renderer_;
+  bool mouseDown_ = false;
+};
+
+}  // namespace engine

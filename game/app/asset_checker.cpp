@@ -1,0 +1,125 @@
+#include "game/app/asset_checker.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/art/sprite_library.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/fx/fx_components.h"
+#include "engine/res/component_registry.h"
+#include "engine/res/resource_loader.h"
+#include "engine/ui/ui_components.h"
+#include "game/app/game_setup.h"
+#include "game/data/table_check.h"
+#include "tools/levelgen/level_checker.h"
+
+namespace game {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every *.json under `dir`, as resource names relative to it without the extension.
+std::vector<std::string> JsonNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return names;
+  for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    fs::path rel = fs::relative(entry.path(), dir, ec);
+    rel.replace_extension();
+    names.push_back(rel.generic_string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Sprite names a layout or effect file asks for: every string under a "sprite" key.
+void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
+  if (node.is_object()) {
+    for (const auto& [key, value] : node.items()) {
+      if (key == "sprite" && value.is_string() && !value.get<std::string>().empty()) out.push_back(value.get<std::string>());
+      else CollectSprites(value, out);
+    }
+  } else if (node.is_array()) {
+    for (const auto& value : node) CollectSprites(value, out);
+  }
+}
+
+// A quiet engine on the assets, with every component type the game's files may name.
+std::unique_ptr<engine::Engine> CheckingEngine(const fs::path& assets) {
+  engine::EngineOptions options;
+  options.assetsDir = assets;
+  options.headless = true;
+  auto e = std::make_unique<engine::Engine>(options);
+  auto& registry = e->Get<engine::ComponentRegistry>();
+  engine::RegisterUiComponents(registry);
+  engine::RegisterFxComponents(registry);
+  SetupGameEngine(*e);
+  return e;
+}
+
+}  // namespace
+
+std::vector<std::string> AssetChecker::Run() {
+  std::vector<std::string> faults;
+  CheckTables(faults);
+  CheckLevels(faults);
+  CheckPrefabs(faults);
+  CheckSprites(faults);
+  return faults;
+}
+
+int AssetChecker::Report(std::ostream& out) {
+  std::vector<std::string> faults = Run();
+  for (const std::string& f : faults) out << f << "\n";
+  if (faults.empty()) {
+    out << "assets in " << assets_.string() << ": all well\n";
+    return 0;
+  }
+  out << "assets in " << assets_.string() << ": " << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");
+  return 1;
+}
+
+void AssetChecker::CheckTables(std::vector<std::string>& faults) const {
+  for (const TableProblem& p : game::CheckTables(assets_)) faults.push_back(p.ToString());
+}
+
+void AssetChecker::CheckLevels(std::vector<std::string>& faults) const {
+  for (const levelgen::LevelProblem& p : levelgen::CheckLevels(assets_)) faults.push_back(p.Text());
+}
+
+void AssetChecker::CheckPrefabs(std::vector<std::string>& faults) const {
+  auto e = CheckingEngine(assets_);
+  auto& loader = e->Get<engine::ResourceLoader>();
+  auto& sprites = e->Get<engine::SpriteLibrary>();
+  for (const char* folder : {"layouts", "effects"}) {
+    for (const std::string& name : JsonNames(assets_ / folder)) {
+      std::string label = std::string(folder) + "/" + name + ".json";
+      std::string error;
+      const engine::Prefab* prefab = loader.LoadPrefab(name, &error);
+      if (!prefab) {
+        faults.push_back(error.empty() ? label + ": cannot be read" : error);
+        continue;
+      }
+      if (std::string types = loader.CheckTypes(*prefab); !types.empty()) faults.push_back(label + ": " + types);
+      std::ifstream in(assets_ / folder / (name + ".json"));
+      std::vector<std::string> wanted;
+      CollectSprites(nlohmann::json::parse(in, nullptr, false), wanted);
+      for (const std::string& sprite : wanted) {
+        if (!sprites.Has(sprite)) faults.push_back(label + ": no sprite named '" + sprite + "'");
+      }
+    }
+  }
+}
+
+void AssetChecker::CheckSprites(std::vector<std::string>& faults) const {
+  auto e = CheckingEngine(assets_);
+  auto& sprites = e->Get<engine::SpriteLibrary>();
+  if (sprites.Names().empty()) faults.push_back((assets_ / "art").string() + ": no sprite descriptions");
+  for (const std::string& error : sprites.errors()) faults.push_back(error);
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "game/app/game_setup.h"
+
+#include "engine/core/engine.h"
+#include "engine/res/component_registry.h"
+#include "engine/res/resource_loader.h"
+#include "tools/levelgen/level_generator.h"
+
+namespace game {
+
+void RegisterGameComponents(engine::ComponentRegistry& /*registry*/) {}
+
+void SetupGameEngine(engine::Engine& engine) {
+  RegisterGameComponents(engine.Get<engine::ComponentRegistry>());
+  engine.Get<engine::ResourceLoader>().AddTextProvider(levelgen::GeneratedLevelText);
+}
+
+}  // namespace game
