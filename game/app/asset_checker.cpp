@@ -118,7 +118,9 @@ void AssetChecker::CheckPrefabs(std::vector<std::string>& faults) const {
 void AssetChecker::CheckSprites(std::vector<std::string>& faults) const {
   auto e = CheckingEngine(assets_);
   auto& sprites = e->Get<engine::SpriteLibrary>();
-  if (sprites.Names().empty()) faults.push_back((assets_ / "art").string() + ": no sprite descriptions");
+  std::vector<std::string> names = sprites.Names();
+  if (names.empty()) faults.push_back((assets_ / "art").string() + ": no sprite descriptions");
+  for (const std::string& name : names) sprites.Get(name);  // painting finds the faults parsing cannot
   for (const std::string& error : sprites.errors()) faults.push_back(error);
 }
 
