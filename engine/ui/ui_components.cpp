@@ -113,6 +113,10 @@ std::string ReadImageType(Image& image, const json& f) {
       !e.empty()) {
     return e;
   }
+  // "type" is also the component's own type name in a layout file; "imageType" names the
+  // picture type without that clash.
+  if (type == "Image") type.clear();
+  if (auto e = Read(f, "imageType", type); !e.empty()) return e;
   if (type == "simple" || type.empty()) image.SetType(Image::Type::Simple);
   else if (type == "sliced") image.SetType(Image::Type::Sliced);
   else if (type == "filled") image.SetType(Image::Type::Filled);

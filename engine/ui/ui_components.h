@@ -8,7 +8,7 @@ class ComponentRegistry;
 //   Canvas       sortingOrder (int), overrideSorting (bool), match (0..1),
 //                referenceResolution [w, h]
 //   Image        sprite (name), color ("#RRGGBB[AA]"), alpha, raycastTarget,
-//                type "simple|sliced|filled", fillMethod "horizontal|vertical|radial360",
+//                imageType (or type) "simple|sliced|filled", fillMethod "horizontal|vertical|radial360",
 //                fillOrigin (int), fillAmount, clockwise, preserveAspect
 //   Text         text, size, align ("center", "UpperLeft", "top-right"...), color, alpha,
 //                outline (bool or colour), outlineDistance, wrap, richText, lineSpacing,

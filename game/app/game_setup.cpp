@@ -3,11 +3,12 @@
 #include "engine/core/engine.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/resource_loader.h"
+#include "game/board/board_components.h"
 #include "tools/levelgen/level_generator.h"
 
 namespace game {
 
-void RegisterGameComponents(engine::ComponentRegistry& /*registry*/) {}
+void RegisterGameComponents(engine::ComponentRegistry& registry) { RegisterBoardComponents(registry); }
 
 void SetupGameEngine(engine::Engine& engine) {
   RegisterGameComponents(engine.Get<engine::ComponentRegistry>());

@@ -1,8 +1,35 @@
 #include "game/board/board_manager.h"
 
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/res/resource_loader.h"
+#include "game/board/block.h"
+
 namespace game {
 
-void BoardManager::Init() { reader = MapReader(11); }
+BoardManager& BoardManager::Instance() {
+  static engine::Handle<BoardManager> cached;
+  if (BoardManager* m = cached.Get()) return *m;
+  engine::Scene& scene = engine::Engine::Current().scene();
+  for (std::size_t i = 0; i < scene.rootCount(); ++i) {
+    if (auto* m = scene.root(i)->GetComponent<BoardManager>()) {
+      cached = m;
+      return *m;
+    }
+  }
+  BoardManager& made = scene.CreateObject("BoardManager").AddComponent<BoardManager>();
+  cached = &made;
+  return made;
+}
+
+void BoardManager::Init(std::string layout) {
+  reader = MapReader(11);
+  layout_ = std::move(layout);
+  blockPool = engine::ObjectPool<Block>([this] { return MakeBlock(); }, [](Block& b) { RecycleBlockEvent(b); });
+  initialised_ = true;
+}
 
 MapReadResult BoardManager::ReadMap(int32_t level) {
   MapReadResult read = reader.loadMap(level);
@@ -13,6 +40,42 @@ MapReadResult BoardManager::ReadMap(int32_t level) {
     if (b->life > 0 || b->blockType > 1) inPlay.blocks.push_back(b);
   }
   return inPlay;
+}
+
+Block* BoardManager::MakeBlock() {
+  std::string error;
+  engine::GameObject* copy = engine::ResourceLoader::Of().Instantiate(layout_, nullptr, &error);
+  if (!copy) {
+    lastError_ = "brick layout '" + layout_ + "': " + error;
+    engine::Log::Error("[BoardManager] ", lastError_);
+    return nullptr;
+  }
+  copy->SetActive(false);
+  Block* block = copy->GetComponent<Block>();
+  if (!block) block = &copy->AddComponent<Block>();
+  if (!block->Bind(&error)) {
+    lastError_ = "brick layout '" + layout_ + "': " + error;
+    engine::Log::Error("[BoardManager] ", lastError_);
+    copy->scene().Destroy(*copy);
+    return nullptr;
+  }
+  return block;
+}
+
+Block* BoardManager::LocateBlock() {
+  if (!initialised_) Init(layout_);
+  return blockPool.Take();
+}
+
+void BoardManager::RecycleBlock(Block& b) {
+  if (b.blockData) b.blockData->isDestory = true;
+  b.DestoryBlockLogic();
+  if (b.gameObject().activeSelf()) blockPool.Give(b);
+}
+
+void BoardManager::RecycleBlockEvent(Block& b) {
+  b.gameObject().SetActive(false);
+  b.gameObject().SetParent(nullptr);
 }
 
 }  // namespace game

@@ -1,0 +1,119 @@
+// Per-contact and per-quake costs of the board: every ball contact is announced to every
+// brick, and the earthquake prop shakes every brick at once.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/events/event_bus.h"
+#include "engine/fx/fx_components.h"
+#include "engine/physics/composite_collider2d.h"
+#include "engine/res/component_registry.h"
+#include "engine/res/resource_loader.h"
+#include "engine/ui/ui_components.h"
+#include "game/board/block.h"
+#include "game/board/board_components.h"
+#include "game/board/board_group.h"
+#include "game/board/board_manager.h"
+#include "game/board/particle_manager.h"
+#include "game/data/template_manager.h"
+#include "game/level/level_events.h"
+
+namespace {
+
+constexpr float kCell = 98;
+
+std::filesystem::path BenchAssetsDir() {
+  if (const char* env = std::getenv("BV_ASSETS")) return env;
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+}
+
+// A headless engine with a full board of `count` bricks (11 a row) of life `life`.
+struct Board {
+  explicit Board(int count, int life) : engine(Options()) {
+    engine::Log::SetEnabled(false);
+    engine.Get<engine::ResourceLoader>().SetRoot(BenchAssetsDir());
+    game::TemplateManager::Instance().LoadAllDatas();
+    auto& registry = engine::ComponentRegistry::Of();
+    engine::RegisterUiComponents(registry);
+    engine::RegisterFxComponents(registry);
+    game::RegisterBoardComponents(registry);
+    game::BoardManager::Instance().Init();
+    game::ParticleManager::Instance().Init();
+    board = &engine.scene().CreateObject("Board");
+    board->transform().SetAnchors({0, 0}, {0, 0});
+    board->transform().SetPivot({0, 0});
+    board->transform().SetSize({kCell * 11, kCell * 12});
+    board->AddComponent<engine::CompositeCollider2D>();
+    auto& group = board->AddComponent<game::BoardGroup>();
+    for (int i = 0; i < count; ++i) {
+      auto data = std::make_shared<game::BlockData>();
+      data->SetId(1);
+      data->brickName = "brick_img_square";
+      data->life = life;
+      data->SetPos(i % 11, i / 11);
+      data->intervalLife = life / 6.0f;
+      group.blocks->push_back(data);
+      game::Block* b = game::BoardManager::Instance().LocateBlock();
+      b->SetBlockData(data);
+      b->SetPos(data->posX, data->posY);
+      b->gameObject().SetParent(board);
+      b->transform().SetSize({kCell, kCell});
+      b->gameObject().SetActive(true);
+      b->SetLocalPostion();
+      b->SetIntervalLife(data->intervalLife);
+      b->init();
+      bricks.push_back(b);
+    }
+    engine.TickFrames(2);
+  }
+  static engine::EngineOptions Options() {
+    engine::EngineOptions o;
+    o.assetsDir = BenchAssetsDir();
+    o.headless = true;
+    return o;
+  }
+  engine::Engine engine;
+  engine::GameObject* board = nullptr;
+  std::vector<game::Block*> bricks;
+};
+
+// One ball contact in an empty cell above the bricks, tested by every brick's trigger box.
+void BM_ContactHitTest(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Board b(count, 1000000);
+  game::OnCollisionEnterEvent e;
+  e.contacts.push_back({{kCell * 5.5f, kCell * 11.8f}, {0, -1}});
+  auto& bus = engine::EventBus::Of();
+  for (auto _ : state) {
+    bus.Send(e);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ContactHitTest)->Arg(132);
+
+// The earthquake prop on a full board of strong bricks: a break effect and a lost share of
+// life for every brick. Lives are restored and the effects returned between iterations.
+void BM_EarthQuake(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Board b(count, 1000000);
+  for (auto _ : state) {
+    for (game::Block* brick : b.bricks) brick->EarthQuake();
+    state.PauseTiming();
+    for (game::Block* brick : b.bricks) brick->_life = 1000000;
+    b.engine.TickSeconds(2.05);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_EarthQuake)->Arg(132)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
