@@ -1,0 +1,60 @@
+#include "game/level/btn_bottom.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/data/save_manager.h"
+#include "game/data/template_manager.h"
+
+namespace game {
+
+void BtnBottom::FindWidgets() {
+  if (widgetsFound_) return;
+  widgetsFound_ = true;
+  // Only below the button itself: every prop button has its own icon and text.
+  ImgCoin = gameObject().Find("ImgCoin");
+  engine::GameObject* text = gameObject().Find("TxtAim");
+  TxtAim = text ? text->GetComponent<engine::Text>() : nullptr;
+}
+
+void BtnBottom::Start() {
+  InitData();
+  UpDateUI();
+}
+
+void BtnBottom::InitData() {
+  dicItems = &TemplateManager::Instance().GetItemTemplate();
+  item = dicItems->Find(static_cast<int>(id));
+  if (!item) {
+    engine::Log::Warning("[BtnBottom] the item table has no row ", static_cast<int>(id));
+  }
+}
+
+void BtnBottom::UpDateUI() {
+  FindWidgets();
+  const int stock = SaveManager::GetProp(id);
+  if (stock >= 1) {
+    if (TxtAim) TxtAim->SetText("x " + std::to_string(stock));
+    if (ImgCoin) ImgCoin->SetActive(false);
+    return;
+  }
+  if (ImgCoin) ImgCoin->SetActive(true);
+  if (TxtAim) TxtAim->SetText(std::to_string(item ? item->diamondPrice : 0));
+}
+
+void BtnBottom::SetInteractable(bool on) {
+  if (auto* button = gameObject().GetComponent<engine::Button>()) button->SetInteractable(on);
+}
+
+void BtnBottom::DisableButton() {
+  SetInteractable(false);
+}
+
+void BtnBottom::AbleButton() {
+  SetInteractable(true);
+}
+
+}  // namespace game

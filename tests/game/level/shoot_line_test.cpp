@@ -1,0 +1,191 @@
+#include "game/level/shoot_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "engine/core/camera.h"
+#include "engine/fx/line_renderer.h"
+#include "engine/input/input.h"
+#include "game/data/status_manager.h"
+#include "game/level/aim_host.h"
+#include "level_scene.h"
+
+namespace level_test {
+namespace {
+
+// The cancel sign of the level screen, as the aim line leaves it.
+class FakeAimHost : public engine::Component, public game::AimHost {
+ public:
+  bool group = false, cancel = false, select = false;
+  void ShowCancelGroup() override { group = true; }
+  void HideCancelGroup() override { group = false; }
+  void ShowCancel() override { cancel = true; }
+  void HideCancel() override { cancel = false; }
+  void ShowCancelSelect() override { select = true; }
+  void HideCancelSelect() override { select = false; }
+};
+
+class ShootLineTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    BuildScreen();
+    host = &screen->AddComponent<FakeAimHost>();
+    engine::GameObject& aim = Node(*screen, "ShootLine", {0, 0}, {0, 0});
+    for (const char* name : {"line1", "line2", "line3", "line4"}) {
+      Node(aim, name, {0, 0}, {0, 0}).AddComponent<engine::LineRenderer>();
+    }
+    for (const char* name : {"ImgBall", "ImgBall1", "ImgBall2"}) {
+      engine::GameObject& ghost = Node(aim, name, {0, 0}, {27, 27});
+      ghost.AddComponent<engine::Image>().SetRaycastTarget(false);
+      ghost.SetActive(false);  // hidden in the layout
+    }
+    line = &aim.AddComponent<game::ShootLine>();
+    engine::EventBus::Of().Register<game::ShootStartEvent>(
+        this, [this](game::ShootStartEvent& e) { shots.push_back(e.direction); });
+    engine->Tick();
+  }
+  void TearDown() override {
+    engine::EventBus::Of().UnregisterAll(this);
+    LevelTest::TearDown();
+  }
+
+  engine::Camera& camera() { return engine->Get<engine::Camera>(); }
+  engine::Input& input() { return engine->Get<engine::Input>(); }
+
+  // The screen point `length` world units from the launch point at `degrees` from the right.
+  Vec2 ScreenAt(float degrees, float length = 3) {
+    return camera().WorldToScreen(LaunchPoint() + Vec2{length, 0}.Rotated(degrees));
+  }
+  void Press(Vec2 screen) {
+    input().InjectTouchDown(screen);
+    engine->Tick();
+  }
+  void DragTo(Vec2 screen) {
+    input().InjectTouchMove(screen);
+    engine->Tick();
+  }
+  void Release(Vec2 screen) {
+    input().InjectTouchUp(screen);
+    engine->Tick();
+    engine->Tick();
+  }
+  Vec2 Point(int lineIndex, int point) {
+    const auto& points = line->line(lineIndex)->positions();
+    return static_cast<int>(points.size()) > point ? points[point] : Vec2{-99, -99};
+  }
+  bool GhostShown(int i) { return line->ghost(i)->gameObject().activeSelf(); }
+
+  FakeAimHost* host = nullptr;
+  game::ShootLine* line = nullptr;
+  std::vector<Vec2> shots;
+};
+
+// Aims measured from the horizontal on the right (0) through straight up (90) to the left
+// (180): 5 to 175 degrees are accepted; flatter upward aims keep the last accepted one.
+TEST_F(ShootLineTest, AnglesAtTheBoundsAreAcceptedAndFlatterOnesFreezeTheAim) {
+  struct Case {
+    float degrees;
+    float fired;  // the direction of the volley, degrees
+  };
+  const Case cases[] = {{5, 5}, {175, 175}, {60, 60}, {4, 60}, {177, 60}, {0.5f, 60}};
+  for (const Case& c : cases) {
+    shots.clear();
+    Press(ScreenAt(60));
+    DragTo(ScreenAt(c.degrees));
+    Release(ScreenAt(c.degrees));
+    ASSERT_EQ(shots.size(), 1u) << c.degrees;
+    const float fired = std::atan2(shots[0].y, shots[0].x) * 57.2957795f;
+    EXPECT_NEAR(fired, c.fired, 0.05f) << c.degrees;
+    EXPECT_NEAR(shots[0].Length(), 1, 1e-5);
+  }
+}
+
+TEST_F(ShootLineTest, TooFlatHighlightsTheCancelSignAndKeepsTheLineAtTheLastAim) {
+  Press(ScreenAt(60));
+  DragTo(ScreenAt(60));
+  EXPECT_TRUE(host->group);
+  EXPECT_TRUE(host->cancel);
+  EXPECT_FALSE(host->select);
+  const Vec2 end = Point(0, 1);
+  DragTo(ScreenAt(3));
+  EXPECT_TRUE(host->select);
+  EXPECT_FALSE(host->cancel);
+  EXPECT_NEAR(Point(0, 1).x, end.x, 1e-4);
+  EXPECT_NEAR(Point(0, 1).y, end.y, 1e-4);
+}
+
+TEST_F(ShootLineTest, ReleasingBelowTheLaunchPointCancels) {
+  Press(ScreenAt(60));
+  DragTo(ScreenAt(60));
+  DragTo(ScreenAt(-60, 0.5f));
+  EXPECT_TRUE(host->select);
+  EXPECT_EQ(Point(0, 0), Vec2{});
+  EXPECT_EQ(Point(0, 1), Vec2{});
+  Release(ScreenAt(-60, 0.5f));
+  EXPECT_TRUE(shots.empty());
+  EXPECT_FALSE(host->group);
+  // The player can aim again.
+  Press(ScreenAt(120));
+  Release(ScreenAt(120));
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_LT(shots[0].x, 0);
+}
+
+TEST_F(ShootLineTest, NoVolleyBeforeAnyAimWasAccepted) {
+  Press(ScreenAt(2));
+  Release(ScreenAt(2));
+  EXPECT_TRUE(shots.empty());
+}
+
+// Straight up from the launch point at x = 0: the first contact is under the top wall (its
+// face at canvas y 960, world 5), less the swept circle's radius.
+TEST_F(ShootLineTest, GoldenAimDrawsThreeBouncesAndAShortFourthSegment) {
+  ASSERT_TRUE(game::SaveManager::GetOnAimUse());
+  Press(ScreenAt(70));
+  DragTo(ScreenAt(70));
+  const Vec2 start = LaunchPoint();
+  EXPECT_NEAR(Point(0, 0).x, start.x, 1e-4);
+  // Each segment starts where the last one ended, on a wall, with a ghost ball there.
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(Point(i, 0), Point(i - 1, 1)) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(GhostShown(i)) << i;
+  EXPECT_NEAR(line->ghost(2)->transform().position().x, Point(2, 1).x, 1e-4);
+  EXPECT_NEAR(Vec2::Distance(Point(3, 0), Point(3, 1)), 3, 1e-4);
+  const float rightWall = 540.0f / kUnitsPerWorld;
+  EXPECT_NEAR(Point(0, 1).x, rightWall, 0.02f);  // 70 degrees meets the right wall first
+  EXPECT_GT(Point(1, 1).y, Point(0, 1).y);       // and goes on up after the bounce
+}
+
+TEST_F(ShootLineTest, WithoutGoldenAimOneSegmentAndAStubAfterTheBounce) {
+  engine->Get<game::StatusManager>().useGoldAim = false;
+  Press(ScreenAt(70));
+  DragTo(ScreenAt(70));
+  EXPECT_NEAR(Point(0, 1).x, 540.0f / kUnitsPerWorld, 0.02f);
+  EXPECT_EQ(Point(1, 0), Point(0, 1));
+  EXPECT_NEAR(Vec2::Distance(Point(1, 0), Point(1, 1)), 3, 1e-4);
+  EXPECT_LT(Point(1, 1).x, Point(1, 0).x);  // reflected off the right wall
+  EXPECT_FALSE(GhostShown(0));
+  EXPECT_TRUE(GhostShown(1));
+  EXPECT_FALSE(GhostShown(2));
+  EXPECT_TRUE(line->line(2)->positions().empty());  // the golden segments are not drawn
+}
+
+TEST_F(ShootLineTest, ALargerBallSkinPredictsAnEarlierContact) {
+  Press(ScreenAt(90));
+  game::SaveManager::SetTryBall(208);  // ballScale 1.3
+  DragTo(ScreenAt(90, 2.5f));
+  EXPECT_NEAR(line->size, 1.3f, 1e-6);
+  // Aimed just short of the top corner, the larger circle meets the side wall sooner.
+  const Vec2 toCorner = Vec2{540.0f / kUnitsPerWorld, 5} - LaunchPoint();
+  const float degrees = std::atan2(toCorner.y, toCorner.x) * 57.2957795f;
+  DragTo(ScreenAt(degrees - 1));
+  const float bigHit = Point(0, 1).y;
+  game::SaveManager::SetTryBall(-1);
+  DragTo(ScreenAt(degrees - 1, 2.9f));
+  EXPECT_LT(bigHit, Point(0, 1).y);
+}
+
+}  // namespace
+}  // namespace level_test
