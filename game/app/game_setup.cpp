@@ -4,11 +4,15 @@
 #include "engine/res/component_registry.h"
 #include "engine/res/resource_loader.h"
 #include "game/board/board_components.h"
+#include "game/level/level_components.h"
 #include "tools/levelgen/level_generator.h"
 
 namespace game {
 
-void RegisterGameComponents(engine::ComponentRegistry& registry) { RegisterBoardComponents(registry); }
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+  RegisterBoardComponents(registry);
+  RegisterLevelComponents(registry);
+}
 
 void SetupGameEngine(engine::Engine& engine) {
   RegisterGameComponents(engine.Get<engine::ComponentRegistry>());
