@@ -1,5 +1,6 @@
 // One offscreen frame of a busy volley: 132 numbered bricks, 300 balls and 200 particle
-// quads, drawn by the software renderer at the default window size.
+// quads, drawn by the software renderer at the default window size; and the same frame with
+// every ball trailing its skin's trail effect, as a volley in play draws it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,9 +12,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/fx/fx_components.h"
+#include "engine/fx/particle_system.h"
 #include "engine/render/render_walk.h"
 #include "engine/render/renderable.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/res/component_registry.h"
+#include "engine/res/resource_loader.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -37,7 +42,7 @@ class ParticleQuads : public engine::Renderable {
   }
 };
 
-void BuildScene(engine::Engine& e) {
+void BuildScene(engine::Engine& e, bool trails = false) {
   auto& sprites = engine::SpriteLibrary::Of();
   engine::GameObject& root = e.scene().CreateObject("Canvas");
   root.AddComponent<engine::Canvas>();
@@ -66,40 +71,83 @@ void BuildScene(engine::Engine& e) {
         {static_cast<float>(-500 + (i * 53) % 1000), static_cast<float>(-800 + (i * 97) % 900)});
     ball.transform().SetSizeDelta({36, 36});
     ball.AddComponent<engine::Image>().SetSprite(std::string_view("ball_default"));
+    if (!trails) continue;
+    engine::GameObject& trail = e.scene().CreateObject("Trail", &ball);
+    engine::ResourceLoader::Of().Instantiate("efx_trail_green", &trail);
   }
   e.scene().CreateObject("Particles").AddComponent<ParticleQuads>().sprite =
       sprites.Get("ballmaterial");
 }
 
-void BM_RenderFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  engine::EngineOptions options;
-  if (const char* assets = std::getenv("BV_ASSETS")) options.assetsDir = assets;
-  else options.assetsDir = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
-  engine::Engine e(options);
+// An engine drawing offscreen at the default window size; null (and the benchmark skipped)
+// when there is no software renderer.
+engine::Renderer* StartOffscreen(engine::Engine& e, benchmark::State& state) {
   auto owned = std::make_unique<engine::SdlRenderer>(e);
   if (!owned->CreateOffscreen(540, 960)) {
     state.SkipWithError("no offscreen renderer");
-    return;
+    return nullptr;
   }
   auto& renderer = e.Install<engine::Renderer>(std::move(owned));
   engine::SpriteLibrary::Of().SetTextureFactory(&renderer);
+  return &renderer;
+}
+
+engine::EngineOptions BenchOptions() {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  engine::EngineOptions options;
+  if (const char* assets = std::getenv("BV_ASSETS"))
+    options.assetsDir = assets;
+  else
+    options.assetsDir = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+  return options;
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+  engine::Engine e(BenchOptions());
+  engine::Renderer* renderer = StartOffscreen(e, state);
+  if (!renderer) return;
   BuildScene(e);
   e.TickFrames(2);  // lays out texts and paints sprites before timing
-  for (auto _ : state) renderer.RenderFrame();
-  state.counters["commands"] = static_cast<double>(renderer.drawList().commands().size());
+  for (auto _ : state) renderer->RenderFrame();
+  state.counters["commands"] = static_cast<double>(renderer->drawList().commands().size());
   engine::SpriteLibrary::Of().SetTextureFactory(nullptr);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 
+// The balls fly up and sideways for half a second first, so each trail is a full streak of
+// fading particles behind its ball.
+void BM_RenderFrameWithTrails(benchmark::State& state) {
+  engine::Engine e(BenchOptions());
+  engine::Renderer* renderer = StartOffscreen(e, state);
+  if (!renderer) return;
+  engine::RegisterFxComponents(e.Get<engine::ComponentRegistry>());
+  BuildScene(e, true);
+  engine::GameObject& root = *e.scene().root(0);
+  for (int frame = 0; frame < 30; ++frame) {
+    for (std::size_t i = 0; i < root.childCount(); ++i) {
+      engine::GameObject& ball = *root.child(i);
+      if (ball.name() != "Ball") continue;
+      auto& t = ball.transform();
+      t.SetAnchoredPosition(t.anchoredPosition() + engine::Vec2{static_cast<float>(i % 7) - 3, 12});
+    }
+    e.Tick(1 / 60.0);
+  }
+  for (auto _ : state) renderer->RenderFrame();
+  int particles = 0;
+  for (std::size_t i = 0; i < root.childCount(); ++i) {
+    if (auto* trail = root.child(i)->GetComponentInChildren<engine::ParticleSystem>()) {
+      particles += trail->particleCount();
+    }
+  }
+  state.counters["commands"] = static_cast<double>(renderer->drawList().commands().size());
+  state.counters["particles"] = particles;
+  engine::SpriteLibrary::Of().SetTextureFactory(nullptr);
+}
+BENCHMARK(BM_RenderFrameWithTrails)->Unit(benchmark::kMillisecond);
+
 void BM_BuildDrawList(benchmark::State& state) {
-  engine::EngineOptions options;
-  options.assetsDir = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
-  engine::Engine e(options);
-  auto owned = std::make_unique<engine::SdlRenderer>(e);
-  owned->CreateOffscreen(540, 960);
-  auto& renderer = e.Install<engine::Renderer>(std::move(owned));
-  engine::SpriteLibrary::Of().SetTextureFactory(&renderer);
+  engine::Engine e(BenchOptions());
+  if (!StartOffscreen(e, state)) return;
   BuildScene(e);
   e.TickFrames(2);
   engine::DrawList list;

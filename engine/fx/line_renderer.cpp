@@ -69,12 +69,10 @@ void LineRenderer::BuildMesh(std::vector<DrawVertex>& vertices, std::vector<std:
 
 void LineRenderer::Draw(DrawList& list) {
   if (!sprite_ && !spriteName_.empty()) sprite_ = SpriteLibrary::Of().Get(spriteName_);
-  std::vector<DrawVertex> vertices;
-  std::vector<std::uint16_t> indices;
-  BuildMesh(vertices, indices);
-  if (indices.empty()) return;
+  BuildMesh(drawVertices_, drawIndices_);
+  if (drawIndices_.empty()) return;
   if (hasSortingOrder_) list.SetSortingOrder(sortingOrder_);
-  list.AddTriangles(sprite_ ? sprite_->texture : TextureRef{}, vertices, indices, blend);
+  list.AddTriangles(sprite_ ? sprite_->texture : TextureRef{}, drawVertices_, drawIndices_, blend);
 }
 
 }  // namespace engine

@@ -47,6 +47,8 @@ class LineRenderer : public Renderable {
 
  private:
   std::vector<Vec2> points_;
+  std::vector<DrawVertex> drawVertices_;  // kept between frames: drawing allocates nothing
+  std::vector<std::uint16_t> drawIndices_;
   std::string spriteName_;
   const Sprite* sprite_ = nullptr;
   int sortingOrder_ = 0;

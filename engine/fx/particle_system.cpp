@@ -184,8 +184,10 @@ void ParticleSystem::Draw(DrawList& list) {
   float aspect = settings_.aspect * (sprite_->size.y > 0 ? sprite_->size.x / sprite_->size.y : 1.0f);
   const Rect& uv = sprite_->uv;
   const Vec2 uvs[4] = {{uv.x, uv.y + uv.height}, {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}};
-  std::vector<DrawVertex> vertices;
-  std::vector<std::uint16_t> indices;
+  std::vector<DrawVertex>& vertices = drawVertices_;
+  std::vector<std::uint16_t>& indices = drawIndices_;
+  vertices.clear();
+  indices.clear();
   vertices.reserve(particles_.size() * 4);
   indices.reserve(particles_.size() * 6);
   for (const Particle& p : particles_) {

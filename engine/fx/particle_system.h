@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -79,6 +80,8 @@ class ParticleSystem : public Renderable {
 
   ParticleSettings settings_;
   std::vector<Particle> particles_;
+  std::vector<DrawVertex> drawVertices_;  // kept between frames: drawing allocates nothing
+  std::vector<std::uint16_t> drawIndices_;
   std::function<void()> onFinished_;
   const Sprite* sprite_ = nullptr;
   float elapsed_ = 0;

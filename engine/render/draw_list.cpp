@@ -5,6 +5,9 @@
 namespace engine {
 
 void DrawList::Clear() {
+  // The commands' vertex and index buffers are reused next frame instead of freed and
+  // allocated again (a few hundred of each a frame).
+  for (DrawCommand& c : commands_) spare_.push_back(std::move(c));
   commands_.clear();
   clips_.clear();
   sortingOrder_ = 0;
@@ -41,6 +44,13 @@ DrawCommand& DrawList::Target(TextureRef texture, BlendMode blend) {
     }
   }
   DrawCommand& c = commands_.emplace_back();
+  if (!spare_.empty()) {
+    c.vertices = std::move(spare_.back().vertices);
+    c.indices = std::move(spare_.back().indices);
+    spare_.pop_back();
+    c.vertices.clear();
+    c.indices.clear();
+  }
   c.sortingOrder = sortingOrder_;
   c.sequence = sequence_++;
   c.texture = texture;

@@ -57,6 +57,7 @@ class DrawList {
   DrawCommand& Target(TextureRef texture, BlendMode blend);
 
   std::vector<DrawCommand> commands_;
+  std::vector<DrawCommand> spare_;  // last frame's commands, kept for their buffers
   std::vector<Rect> clips_;
   int sortingOrder_ = 0;
   std::uint32_t sequence_ = 0;

@@ -75,9 +75,14 @@ struct FontLibrary::Impl {
     auto key = std::make_pair(pixelSize, bold);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
+    if (face.path.empty()) return nullptr;
     TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
     if (!f) {
-      Log::Warning("FontLibrary: cannot open ", face.path, " at ", pixelSize, " px: ", TTF_GetError());
+      // A file that will not open at one size opens at none: drop the face, so texts go
+      // blank after this one line instead of a line per text each frame.
+      Log::Warning("FontLibrary: cannot open ", face.path, " (", TTF_GetError(),
+                   "); texts are not drawn");
+      face.path.clear();
       return nullptr;
     }
     if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
@@ -177,6 +182,24 @@ const GlyphRun* FontLibrary::Run(std::string_view utf8, int pixelSize, bool bold
   e.run = {renderer->CreateTexture(w, h, rgba), w, h};
   e.lastUsed = frame;
   return &(impl_->runs[key] = e).run;
+}
+
+bool FontLibrary::HasGlyph(char32_t ch) {
+  if (!available()) return false;
+  TTF_Font* f = impl_->Font(32, false);
+  return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(ch)) != 0;
+}
+
+void FontLibrary::UseFace(const std::string& path, int index) {
+  OnShutdown();
+  impl_->searched = true;
+  impl_->face = {path, index};
+  if (!impl_->ttfInit && TTF_Init() != 0) {
+    Log::Warning("FontLibrary: SDL_ttf did not start (", TTF_GetError(), "); texts are not drawn");
+    impl_->face.path.clear();
+    return;
+  }
+  impl_->ttfInit = true;
 }
 
 std::size_t FontLibrary::cachedRuns() const { return impl_->runs.size(); }

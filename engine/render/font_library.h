@@ -43,6 +43,12 @@ class FontLibrary : public EngineSystem {
   // until the next frame's end. Null for empty text, no font or no renderer.
   const GlyphRun* Run(std::string_view utf8, int pixelSize, bool bold);
   std::size_t cachedRuns() const;
+  // True when the face draws `ch` itself (false for no font, or a missing glyph's box).
+  bool HasGlyph(char32_t ch);
+  // Uses the face at `path` (`index` within a .ttc) instead of the one fontconfig finds, and
+  // forgets every run made so far. A file that cannot be opened turns texts off, with one
+  // diagnostic line when it is first used.
+  void UseFace(const std::string& path, int index = 0);
 
   // Drops runs not used for a while (at the end of each frame).
   void OnFrameEnd() override;

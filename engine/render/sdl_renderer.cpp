@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -23,6 +24,7 @@ struct SdlRenderer::Impl {
   std::uint32_t nextId = 1;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // of the command being drawn
 
   // Draws the command's triangles; axis-aligned quads of one colour take SDL's blitter (far
   // quicker in software than the triangle filler), the rest go as geometry, in order.
@@ -32,6 +34,14 @@ struct SdlRenderer::Impl {
   static bool IsPlainQuad(const DrawCommand& c, std::size_t first);
   void DrawRect(const DrawVertex* v, std::uint32_t id, SDL_Texture* tex, float cx, float cy,
                 float ppu);
+
+  SDL_Rect clip{};  // of the command being drawn, in output pixels
+  // The surface drawn into, when its pixels can be written directly (four bytes a pixel).
+  SDL_Surface* Target() const;
+  // Fills `dst` (float pixels, truncated as the software renderer does) within `clip` with
+  // an opaque colour, written straight into the target; false when there is no such target.
+  bool FillOpaque(const SDL_FRect& dst, SDL_Color col);
+  void Fill(const SDL_Rect& rect, SDL_Color col);
 
   void DestroyAll() {
     textures.Clear();
@@ -82,14 +92,58 @@ bool SdlRenderer::Impl::IsPlainQuad(const DrawCommand& c, std::size_t first) {
   return true;
 }
 
+SDL_Surface* SdlRenderer::Impl::Target() const {
+  // The software renderer draws a window into the window's own surface.
+  SDL_Surface* target = surface ? surface : (window ? SDL_GetWindowSurface(window) : nullptr);
+  if (!target || SDL_MUSTLOCK(target) || target->format->BytesPerPixel != 4) return nullptr;
+  return target;
+}
+
+// NOTE: SDL fills large rects with streaming stores that bypass the cache, so every blend that
+// follows reads the frame back from memory; an ordinary fill keeps it in cache and is more
+// than a millisecond a frame quicker. The pixels are the same.
+bool SdlRenderer::Impl::FillOpaque(const SDL_FRect& dst, SDL_Color col) {
+  SDL_Surface* target = Target();
+  if (!target) return false;
+  // The rect as the software renderer truncates it.
+  SDL_Rect r{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
+             std::max(static_cast<int>(dst.h), 1)};
+  // The clip, and the surface itself: a window surface can lag behind a resize.
+  SDL_Rect bounds{0, 0, target->w, target->h}, inClip, at;
+  if (!SDL_IntersectRect(&r, &clip, &inClip) || !SDL_IntersectRect(&inClip, &bounds, &at))
+    return true;
+  SDL_RenderFlush(renderer);  // what SDL has queued lies under this fill
+  Uint32 value = SDL_MapRGBA(target->format, col.r, col.g, col.b, col.a);
+  for (int y = at.y; y < at.y + at.h; ++y) {
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + at.x;
+    std::fill(row, row + at.w, value);
+  }
+  return true;
+}
+
+void SdlRenderer::Impl::Fill(const SDL_Rect& rect, SDL_Color col) {
+  SDL_FRect f{static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
+              static_cast<float>(rect.h)};
+  if (FillOpaque(f, col)) return;
+  SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
+  SDL_RenderFillRect(renderer, &rect);
+}
+
 void SdlRenderer::Impl::DrawRect(const DrawVertex* v, std::uint32_t id, SDL_Texture* tex,
                                  float cx, float cy, float ppu) {
   SDL_FRect dst{cx + v[1].position.x * ppu, cy - v[1].position.y * ppu,
                 (v[3].position.x - v[1].position.x) * ppu, (v[1].position.y - v[3].position.y) * ppu};
   SDL_Color col = ToSdl(v[0].color);
   if (!tex) {
+    // An opaque alpha-blended fill gives the same pixels as a plain one, and the plain
+    // filler is a row copy where the blender reads and mixes every pixel.
+    SDL_BlendMode mode = blend == SDL_BLENDMODE_BLEND && col.a == 255 ? SDL_BLENDMODE_NONE : blend;
+    if (mode == SDL_BLENDMODE_NONE && FillOpaque(dst, col)) return;
+    SDL_SetRenderDrawBlendMode(renderer, mode);
     SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
     SDL_RenderFillRectF(renderer, &dst);
+    SDL_SetRenderDrawBlendMode(renderer, blend);
     return;
   }
   int tw = 0, th = 0;
@@ -231,14 +285,19 @@ void SdlRenderer::Present(const std::vector<const DrawCommand*>& commands) {
   SDL_Renderer* r = impl_->renderer;
   if (!r) return;
   SDL_RenderSetClipRect(r, nullptr);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
   Rect vp = viewport();
   SDL_Rect vpPixels{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width),
                     static_cast<int>(vp.height)};
+  // Plain fills: the blend mode left from the last frame must not mix the clear colour in.
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  Vec2 out = outputSize();
+  SDL_Rect whole{0, 0, static_cast<int>(out.x), static_cast<int>(out.y)};
+  impl_->clip = whole;
+  if (vpPixels.x > 0 || vpPixels.y > 0 || vpPixels.w < whole.w || vpPixels.h < whole.h) {
+    impl_->Fill(whole, {0, 0, 0, 255});
+  }
   Color clear = clearColor();
-  SDL_SetRenderDrawColor(r, clear.R8(), clear.G8(), clear.B8(), 255);
-  SDL_RenderFillRect(r, &vpPixels);
+  impl_->Fill(vpPixels, {clear.R8(), clear.G8(), clear.B8(), 255});
 
   const Camera& camera = engine().Get<Camera>();
   float ppu = camera.pixelsPerUnit();
@@ -262,10 +321,13 @@ void SdlRenderer::Present(const std::vector<const DrawCommand*>& commands) {
       if (x1 <= x0 || y1 <= y0) continue;
       SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
       SDL_RenderSetClipRect(r, &clip);
+      impl_->clip = clip;
     } else {
       SDL_RenderSetClipRect(r, &vpPixels);
+      impl_->clip = vpPixels;
     }
-    SDL_SetRenderDrawBlendMode(r, ToSdl(c->blend));
+    impl_->blend = ToSdl(c->blend);
+    SDL_SetRenderDrawBlendMode(r, impl_->blend);
     impl_->DrawCommandPixels(*c, tex, cx, cy, ppu);
   }
   SDL_RenderSetClipRect(r, nullptr);

@@ -8,6 +8,10 @@
 
 namespace engine {
 
+Image::Image() : mesh_(std::make_unique<ImageMesh>()) {}
+
+Image::~Image() = default;
+
 void Image::SetSprite(const Sprite* sprite) {
   if (sprite) {
     sprite_ = *sprite;
@@ -39,7 +43,10 @@ void Image::Draw(DrawList& list) {
   if (preserveAspect_ && sprite_ && type_ != Type::Sliced && sprite_->size.y > 0) {
     r = FitAspect(r, sprite_->size.x / sprite_->size.y);
   }
-  ImageMesh mesh;
+  // The mesh is kept between frames so that drawing allocates nothing once it has grown.
+  ImageMesh& mesh = *mesh_;
+  mesh.vertices.clear();
+  mesh.indices.clear();
   switch (type_) {
     case Type::Simple:
       mesh.AddQuad(r, uv, c);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,8 @@
 #include "engine/ui/graphic.h"
 
 namespace engine {
+
+struct ImageMesh;
 
 // A picture in a rect: a sprite tinted by the colour (no sprite: a flat colour).
 //
@@ -44,9 +47,12 @@ class Image : public Graphic {
   // Sets the rect's size to the sprite's pixel size.
   void SetNativeSize();
 
+  Image();
+  ~Image() override;
   void Draw(DrawList& list) override;
 
  private:
+  std::unique_ptr<ImageMesh> mesh_;  // scratch for Draw
   std::optional<Sprite> sprite_;
   Type type_ = Type::Simple;
   FillMethod fillMethod_ = FillMethod::Horizontal;

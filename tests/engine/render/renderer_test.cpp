@@ -123,6 +123,29 @@ TEST_F(RendererTest, ClipRectsLimitTheChildrenOnly) {
   EXPECT_EQ(Pixel(85, 55)[1], 255);    // a sibling after the frame is not clipped
 }
 
+TEST_F(RendererTest, AWideOutputGetsBlackBarsThatNothingDrawsInto) {
+  RestartEngine();
+  auto wide = std::make_unique<engine::SdlRenderer>(*engine);
+  ASSERT_TRUE(wide->CreateOffscreen(300, 200));  // viewport x 93..205, 20 pixels per unit
+  wide->SetClearColor({0, 1, 0, 1});
+  renderer = &engine->Install<engine::Renderer>(std::move(wide));
+  AddBox("Wide", {-20, -1, 40, 2}, {1, 0, 0, 1});    // far wider than the viewport
+  AddBox("Veil", {-20, 3, 40, 1}, {0, 0, 1, 0.5f});  // see-through: y 20..40
+  for (int frame = 0; frame < 2; ++frame) {          // the second frame over the first
+    engine->Tick();
+    EXPECT_EQ(Pixel(150, 100), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+    auto veil = Pixel(150, 30);  // half blue over the clear colour
+    EXPECT_EQ(veil[0], 0);
+    EXPECT_NEAR(veil[1], 128, 1);
+    EXPECT_NEAR(veil[2], 128, 1);
+    EXPECT_EQ(Pixel(150, 5), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));  // the clear colour
+    for (int x : {0, 92, 206, 299}) {
+      for (int y : {5, 30, 100})
+        EXPECT_EQ(Pixel(x, y), (std::array<std::uint8_t, 4>{0, 0, 0, 255})) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(RendererTest, ScreenshotsOfTheSameFrameAreByteIdentical) {
   AddBox("Red", {-1, -1, 2, 2}, {1, 0, 0, 0.5f});
   testing_support::TempDir dir;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "engine/render/font_library.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rich_text.h"
@@ -48,6 +52,48 @@ class TextTest : public ui_test::UiTest {
     return b;
   }
 };
+
+// Code points of a UTF-8 string (bad bytes are skipped).
+std::u32string Decode(const std::string& utf8) {
+  std::u32string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto b = static_cast<unsigned char>(utf8[i]);
+    int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > utf8.size()) {
+      ++i;
+      continue;
+    }
+    char32_t c = n == 1 ? b : b & (0x7F >> n);
+    for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out += c;
+    i += n;
+  }
+  return out;
+}
+
+// A face that lacks a character shows a box for it: every character of the shipped texts,
+// in both languages, must be drawn by the face the game finds.
+TEST_F(TextTest, TheFaceDrawsEveryCharacterOfTheShippedTexts) {
+  std::ifstream in(AssetsDir() / "Template" / "LanguageTemplate.txt");
+  ASSERT_TRUE(in) << "no text table";
+  auto& fonts = engine->Get<engine::FontLibrary>();
+  std::string line, missing;
+  int row = 0, checked = 0;
+  while (std::getline(in, line)) {
+    if (++row <= 3) continue;  // header rows
+    std::size_t bar = line.find('|');
+    if (bar == std::string::npos) continue;
+    for (char32_t c : Decode(line.substr(bar + 1))) {
+      if (c == '|' || c == '\r' || c == ' ' || c == 0x3000) continue;
+      ++checked;
+      if (!fonts.HasGlyph(c))
+        missing +=
+            " U+" + std::to_string(static_cast<unsigned>(c)) + " (row " + std::to_string(row) + ")";
+    }
+  }
+  EXPECT_GT(checked, 100);
+  EXPECT_EQ(missing, "") << "characters without a glyph in " << fonts.fontPath();
+}
 
 TEST_F(TextTest, TextAndOutlineLandInTheirRectByAlignment) {
   struct Case {
@@ -133,6 +179,35 @@ TEST_F(TextTest, ATapOnALinkReportsItsHref) {
   events.PointerDown(onLink);
   events.PointerUp(onLink);
   EXPECT_EQ(tapped, "https://example.org/p");
+}
+
+class NoFontTest : public ui_test::UiTest {};
+
+// No usable font: texts draw nothing and the game goes on, after one line in the log.
+TEST_F(NoFontTest, AnUnusableFontBlanksTextsWithOneDiagnosticLine) {
+  testing_support::TempDir dir;
+  std::ofstream(dir.path() / "broken.ttf") << "not a font at all";
+  const std::string faces[] = {"/no/such/dir/font.ttf", (dir.path() / "broken.ttf").string()};
+  for (const std::string& face : faces) {
+    Reset();
+    logLines.clear();
+    engine->Get<engine::FontLibrary>().UseFace(face);
+    engine::GameObject& canvas = MakeCanvas();
+    for (int i = 0; i < 3; ++i) {
+      Text& text = MakeBox(canvas, "Label", 0, 400.0f * (i - 1), 900, 300).AddComponent<Text>();
+      text.SetText(i == 0 ? "12" : "开始 Play");
+      text.SetFontSize(120);
+      text.SetOutline(i == 2);
+    }
+    for (int frame = 0; frame < 3; ++frame) Render();
+    EXPECT_EQ(Count(0, 0, width, height, [](ui_test::Rgba p) { return !ui_test::IsBlack(p); }), 0)
+        << face;
+    int fontLines = 0;
+    for (const std::string& l : logLines) fontLines += l.find("FontLibrary") != std::string::npos;
+    EXPECT_EQ(fontLines, 1) << face;
+    EXPECT_FALSE(engine->Get<engine::FontLibrary>().available()) << face;
+    EXPECT_EQ(engine->Get<engine::FontLibrary>().MeasureWidth("12", 40, false), 0) << face;
+  }
 }
 
 }  // namespace
