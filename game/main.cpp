@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brickvolley: %s\n%s", error.c_str(), engine::CommandLine::Usage("brickvolley").c_str());
     return 2;
   }
-  engine::SceneCatalog catalog = game::MakeSceneCatalog();
+  engine::SceneCatalog catalog = game::MakeSceneCatalog(game::StartOptions{cl->devLog, cl->product});
   if (cl->help) {
     std::cout << engine::CommandLine::Usage("brickvolley") << "\nScenes (--scene NAME):\n" << catalog.Describe();
     return 0;

@@ -1,15 +1,36 @@
 #include "game/app/game_scenes.h"
 
+#include <string>
+
+#include "engine/core/log.h"
 #include "game/board/board_showcase.h"
+#include "game/level/level_scene.h"
 #include "game/screens/gallery_scene.h"
 
 namespace game {
 
-engine::SceneCatalog MakeSceneCatalog() {
+namespace {
+
+// A level on stage 1 played up to `shot` (take its screenshot with --frames 1).
+void AddLevelShot(engine::SceneCatalog& catalog, const std::string& name, LevelShot shot, const char* summary) {
+  catalog.Add(name, [shot, name](engine::Engine& e) {
+    if (BuildLevelScene(e, 1) && !PutLevelInState(e, shot)) engine::Log::Warning("scene ", name, ": the level did not get there");
+  }, summary);
+}
+
+}  // namespace
+
+engine::SceneCatalog MakeSceneCatalog(const StartOptions& start) {
   engine::SceneCatalog catalog;
+  AddStartScenes(catalog, start);
   AddGalleryScenes(catalog);
   catalog.Add("board", [](engine::Engine& e) { BuildBoardShowcase(e, false); }, "a board holding every brick kind and item");
   catalog.Add("board-blast", [](engine::Engine& e) { BuildBoardShowcase(e, true); }, "the same board mid-blast");
+  catalog.Add("level", [](engine::Engine& e) { BuildLevelScene(e, 1); }, "stage 1 on the level screen");
+  AddLevelShot(catalog, "level-aim", LevelShot::Aim, "stage 1 while aiming (use --frames 1)");
+  AddLevelShot(catalog, "level-golden", LevelShot::GoldenAim, "stage 1 aiming with golden aim");
+  AddLevelShot(catalog, "level-volley", LevelShot::Volley, "stage 1 mid-volley with 50 balls");
+  AddLevelShot(catalog, "level-danger", LevelShot::Danger, "the danger warning");
   return catalog;
 }
 

@@ -5,6 +5,8 @@
 #include "engine/res/resource_loader.h"
 #include "game/board/board_components.h"
 #include "game/level/level_components.h"
+#include "game/level/level_screen_components.h"
+#include "game/screens/screens_components.h"
 #include "tools/levelgen/level_generator.h"
 
 namespace game {
@@ -12,6 +14,8 @@ namespace game {
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterBoardComponents(registry);
   RegisterLevelComponents(registry);
+  RegisterLevelScreenComponents(registry);
+  RegisterScreensComponents(registry);
 }
 
 void SetupGameEngine(engine::Engine& engine) {

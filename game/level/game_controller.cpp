@@ -1,0 +1,390 @@
+#include "game/level/game_controller.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/events/event_bus.h"
+#include "game/board/block.h"
+#include "game/board/board_group.h"
+#include "game/board/board_manager.h"
+#include "game/board/logica.h"
+#include "game/data/save_manager.h"
+#include "game/level/ball.h"
+#include "game/level/ball_group.h"
+#include "game/level/bottom_group.h"
+#include "game/level/bottom_land.h"
+#include "game/level/btn_bottom.h"
+#include "game/level/level_events.h"
+#include "game/level/panel_game.h"
+#include "game/level/screen_lookup.h"
+#include "game/level/shoot_line.h"
+
+namespace game {
+
+void GameController::Awake() {
+  SingletonComponent<GameController>::Awake();
+  FindPartners();
+}
+
+void GameController::FindPartners() {
+  engine::GameObject& self = gameObject();
+  if (!boardGroup_) boardGroup_ = FindWidgetComponent<BoardGroup>(self, "BoardGroup");
+  if (!ballGroup_) ballGroup_ = FindWidgetComponent<BallGroup>(self, "BallGroup");
+  if (!bottomGroup_) bottomGroup_ = FindWidgetComponent<BottomGroup>(self, "BottomGroup");
+  if (!bottomLand_) bottomLand_ = FindWidgetComponent<BottomLand>(self, "BottomLand");
+  if (!shootLine_) shootLine_ = FindWidgetComponent<ShootLine>(self, "ShootLine");
+  if (!ballUI_) ballUI_ = FindWidget(self, "BallUI");
+  if (!panelGame) panelGame = FindInScreen<PanelGame>(self);
+}
+
+void GameController::Start() {
+  EnsureStarted();
+}
+
+void GameController::EnsureStarted() {
+  if (started_) return;
+  started_ = true;
+  FindPartners();
+  engine().time().SetTargetFrameRate(60);
+  engine::EventBus& bus = engine::EventBus::Of();
+  bus.Register<ShootStartEvent>(this, [this](ShootStartEvent& e) { OnShootStartEvent(e); });
+  bus.Register<ShootBallEvent>(this, [this](ShootBallEvent&) { OnShootBallEvent(); });
+  bus.Register<BallArrivedEvent>(this, [this](BallArrivedEvent& e) { OnBallArrivedEvent(e); });
+  bus.Register<BallRecycleEvent>(this, [this](BallRecycleEvent& e) { OnBallRecycleEvent(e); });
+  bus.Register<OnGameOverEvent>(this, [this](OnGameOverEvent& e) { OnGameOver(e); });
+  bus.Register<game::OnAddBallEvent>(this, [this](game::OnAddBallEvent& e) { OnAddBallEvent(e); });
+  bus.Register<OnGameReBirthEvent>(this, [this](OnGameReBirthEvent&) { ReBirthGame(); });
+  // Balls wait hidden under the launcher, the canvas that gives them their size.
+  ballPool = MakeBallPool(ballGroup_ ? &ballGroup_->gameObject() : nullptr);
+}
+
+void GameController::OnDestroy() {
+  engine::EventBus::Of().UnregisterAll(this);
+  // The same fixed speed for whatever comes next; the level set its own.
+  engine().time().SetTimeScale(1);
+}
+
+void GameController::Update() {
+  if (gameState != GameState::LAUNCHED && gameState != GameState::FAST) return;
+  CheckFastMode();
+  AllBallArrived();
+}
+
+void GameController::CheckFastMode() {
+  if (gameState != GameState::LAUNCHED || engine().time().timeScale() != 1) return;
+  if (std::llabs(engine().time().frameCount() - framesTurno) > kFastFrames)
+    ChangeState(GameState::FAST);
+}
+
+float GameController::itemWith(int columns) const {
+  return transform().rect().width / columns;
+}
+
+// --- level start --------------------------------------------------------------------------
+
+void GameController::SetBlocks(const BlockList& list) {
+  EnsureStarted();
+  for (const std::shared_ptr<BlockData>& record : *blocks) {
+    // A broken brick's object may already show another brick of the pool.
+    Block* b = record->block.Get();
+    if (b && record->inCreated && b->blockData == record) BoardManager::Instance().RecycleBlock(*b);
+  }
+  blocks->assign(list.begin(), list.end());
+  if (boardGroup_) boardGroup_->SetBlocks(blocks);
+}
+
+void GameController::StarGame() {
+  EnsureStarted();
+  CreateMap();
+  if (ballGroup_) ballGroup_->SetInitPos();
+  if (bottomGroup_) bottomGroup_->UIStatusWait();
+  ChangeState(GameState::PLAY);
+  BreakNum = 0;
+  _BallAddNum = 0;
+  ShootTimes = 0;
+  _BallBaseNum = kStartBalls;
+  Score = 0;
+  ScoreInterval = 10;
+  StarCount = 1;
+  ReBirthTimes = 0;
+  if (panelGame) panelGame->ResetScoreDisplay();
+  if (ballGroup_) ballGroup_->SetArrivedBallUIPostion(0);
+  ReSetBallUI();
+  if (ballGroup_) {
+    ballGroup_->DestoryAllBall();
+    ballGroup_->ReSetBallUI();
+  }
+  if (panelGame && panelGame->BtnPropAddBall) panelGame->BtnPropAddBall->AbleButton();
+  OnBoosterReset();
+}
+
+float GameController::MaxLife() const {
+  int most = 0;
+  for (const std::shared_ptr<BlockData>& b : *blocks)
+    most = std::max(most, static_cast<int>(b->life));
+  return static_cast<float>(most);
+}
+
+void GameController::CreateMap() {
+  const float band = MaxLife() / 6;
+  // NOTE: by index, since placing a brick can send events that end the level.
+  for (std::size_t i = 0; i < blocks->size(); ++i) {
+    std::shared_ptr<BlockData> record = (*blocks)[i];
+    record->intervalLife = band;
+    record->inCreated = false;
+    record->isDestory = false;
+    record->posY -= 1;
+    CreateBlock(record);
+  }
+}
+
+void GameController::CreateBlock(const std::shared_ptr<BlockData>& record) {
+  if (record->isDestory || record->posY >= verNum) return;
+  if (!record->inCreated) {
+    Block* b = BoardManager::Instance().LocateBlock();
+    if (!b) {
+      engine::Log::Error("[GameController] no brick object for brick ", record->id, ": ",
+                         BoardManager::Instance().lastError());
+      return;
+    }
+    b->SetBlockData(record);
+    b->SetPos(record->posX, record->posY);
+    if (boardGroup_) b->gameObject().SetParent(&boardGroup_->gameObject());
+    b->transform().SetLocalScale({1, 1});
+    const float cell = itemWith(kColumns);
+    b->transform().SetSize({cell, cell});
+    b->gameObject().SetActive(true);
+    b->SetLocalPostion();
+    b->SetIntervalLife(record->intervalLife);
+    record->SetBlock(b);
+    record->inCreated = true;
+    b->init();
+    return;
+  }
+  Block* b = record->block.Get();
+  if (b) {
+    if (Logica* logic = b->BlockLogic.Get()) logic->OnFinish();
+  }
+  if (record->isDestory) return;
+  b = record->block.Get();
+  if (b) {
+    b->SetPos(record->posX, record->posY);
+    b->MoveLocalPostion();
+  }
+  if (!IsCounting(*record)) return;
+  if (record->posY <= 0) OnGameDeadEvent();
+  if (record->posY <= 1 && panelGame) panelGame->ShowDanger();
+}
+
+// --- board move ---------------------------------------------------------------------------
+
+bool GameController::FixBlock(int x, int y) const {
+  for (const std::shared_ptr<BlockData>& b : *blocks) {
+    if (b->id == 10 && OnBoard(*b) && b->posX == x && b->posY <= y) return true;
+  }
+  return false;
+}
+
+bool GameController::HaveNextBlock(int x, int y) const {
+  for (const std::shared_ptr<BlockData>& b : *blocks) {
+    if (OnBoard(*b) && b->posX == x && b->posY == y - 1) return true;
+  }
+  return false;
+}
+
+void GameController::MoveMap() {
+  const float band = MaxLife() / 6;
+  if (panelGame) panelGame->HideQuick();
+  for (std::size_t i = 0; i < blocks->size(); ++i) {
+    std::shared_ptr<BlockData> record = (*blocks)[i];
+    record->intervalLife = band;
+    const bool stays = FixBlock(record->posX, record->posY) &&
+                       (HaveNextBlock(record->posX, record->posY) || record->id == 10);
+    if (!stays) record->posY -= 1;
+    CreateBlock(record);
+  }
+}
+
+bool GameController::AllShowBreaked() const {
+  for (const std::shared_ptr<BlockData>& b : *blocks) {
+    if (IsCounting(*b) && OnBoard(*b)) return false;
+  }
+  return true;
+}
+
+// --- the turn -----------------------------------------------------------------------------
+
+void GameController::OnShootStartEvent(const ShootStartEvent& e) {
+  if (gameState != GameState::PLAY) return;  // a shot only while the level waits for one
+  ShootTimes += 1;
+  framesTurno = engine().time().frameCount();
+  ChangeState(GameState::LAUNCHED);
+  isFirstBallArrived = true;
+  if (bottomGroup_) bottomGroup_->UIStatusShoot();
+  DeactiveLineController();
+  if (ballGroup_) ballGroup_->ShootBall(_BallRealNum, e.direction);
+}
+
+void GameController::OnShootBallEvent() {
+  _BallRealNum -= 1;
+  if (ballGroup_) ballGroup_->SetBallUINum(_BallRealNum);
+}
+
+void GameController::OnBallArrivedEvent(const BallArrivedEvent& e) {
+  if (!e.ball) return;
+  if (isFirstBallArrived) {
+    FirstBallArrived(*e.ball);
+  } else {
+    ItemBallArrived(*e.ball);
+  }
+}
+
+void GameController::FirstBallArrived(Ball& ball) {
+  isFirstBallArrived = false;
+  if (ballGroup_) ballGroup_->SetArrivedBallUIPostion(ball.transform().position().x);
+  ball.Recycle();
+}
+
+void GameController::ItemBallArrived(Ball& ball) {
+  ball.MoveToPostion(ballGroup_ ? ballGroup_->ArrivedBallUIPostion : ball.transform().position());
+}
+
+void GameController::OnBallRecycleEvent(const BallRecycleEvent& e) {
+  if (!e.ball) return;
+  if (e.ball->gameObject().activeSelf()) ballPool.Give(*e.ball);
+  if (ballGroup_) ballGroup_->RemoveBall(*e.ball);
+  AllBallArrived();
+}
+
+void GameController::AllBallArrived() {
+  if (gameState != GameState::LAUNCHED && gameState != GameState::FAST) return;
+  if (!ballGroup_ || !ballGroup_->AllBallArrived() || ballGroup_->isFiring()) return;
+  SaveManager::ClearSkillBalls();
+  engine::EventBus::Of().Send(OnBallSkinEvent{});
+  NextTurn();
+  ReSetBallUI();
+}
+
+void GameController::NextTurn() {
+  ScoreInterval = 10;
+  ActiveLineController();
+  ChangeState(GameState::PLAY);
+  if (bottomGroup_) bottomGroup_->UIStatusWait();
+  MoveMap();
+  if (panelGame) panelGame->TurnGrade();
+  if (panelGame && panelGame->BtnPropAddBall) panelGame->BtnPropAddBall->AbleButton();
+  BreakNum = 0;
+  _BallArrivedNum = 0;
+  _BallAddNum = 0;
+}
+
+void GameController::ReSetBallUI() {
+  _BallRealNum = _BallBaseNum + _BallAddNum;
+  if (!ballGroup_) return;
+  ballGroup_->SetBallUINum(_BallRealNum);
+  ballGroup_->SetBallUIPostion(true);
+}
+
+void GameController::ChangeState(GameState state) {
+  if (panelGame) panelGame->HideQuick();
+  engine::Time& time = engine().time();
+  switch (state) {
+    case GameState::PLAY:
+      time.SetTimeScale(1);
+      ActiveLineController();
+      break;
+    case GameState::FAST:
+      time.SetTimeScale(2);
+      if (panelGame) panelGame->ShowQuick();
+      break;
+    case GameState::DEAD:
+    case GameState::NEXT:
+      time.SetTimeScale(1);
+      SaveManager::SetTryBall(-1);
+      SaveManager::SetTryEfx(-1);
+      DeactiveLineController();
+      break;
+    case GameState::LAUNCHED:
+    case GameState::PAUSE:
+    case GameState::DANGER:
+      time.SetTimeScale(1);
+      break;
+  }
+  gameState = state;
+}
+
+void GameController::ActiveLineController() {
+  if (shootLine_) shootLine_->gameObject().SetActive(true);
+}
+
+void GameController::DeactiveLineController() {
+  if (shootLine_) shootLine_->gameObject().SetActive(false);
+}
+
+// --- the end of a level -------------------------------------------------------------------
+
+void GameController::OnGameOver(const OnGameOverEvent& e) {
+  if (e.isPased) {
+    GameWin();
+    if (panelGame) panelGame->TurnGrade();
+    MoveMap();
+    ReSetBallUI();
+    return;
+  }
+  GameDead();
+}
+
+void GameController::GameWin() {
+  if (gameState == GameState::NEXT) return;
+  ChangeState(GameState::NEXT);
+  if (panelGame) panelGame->GameWin();
+}
+
+void GameController::GameDead() {
+  if (gameState == GameState::DEAD) return;
+  ChangeState(GameState::DEAD);
+  if (panelGame) panelGame->GameDead();
+}
+
+void GameController::OnGameDeadEvent() {
+  engine::EventBus::Of().Send(OnGameOverEvent{false, false});
+}
+
+void GameController::ReBirthGame() {
+  ChangeState(GameState::PLAY);
+  for (int row = 0; row <= 2; ++row) SendRemoveEvent(-1, row, true);
+  ReBirthTimes += 1;
+  if (panelGame) panelGame->HideDanger();
+}
+
+void GameController::OnAddBallEvent(const game::OnAddBallEvent& e) {
+  _BallBaseNum += e.ballNum;
+  ReSetBallUI();
+}
+
+float GameController::GetScore() {
+  BreakNum += 1;
+  return static_cast<float>(Score);
+}
+
+void GameController::AddScore() {
+  Score += ScoreInterval;
+  ScoreInterval += 10;
+}
+
+void GameController::DisBoosterBounce() {
+  if (bottomLand_) bottomLand_->EndBoosterBounce();
+}
+
+engine::Vec2 GameController::BallUIPosition() const {
+  return ballUI_ ? ballUI_->transform().position() : transform().position();
+}
+
+int GameController::PanelLayer() const {
+  return panelGame ? panelGame->layer() : 0;
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "game/level/level_screen_components.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/composite_collider2d.h"
+#include "engine/res/component_registry.h"
+#include "game/level/game_controller.h"
+
+namespace game {
+
+void RegisterLevelScreenComponents(engine::ComponentRegistry& registry) {
+  registry.Register("GameController",
+                    [](engine::GameObject& go, const nlohmann::json&) -> std::string {
+                      go.AddComponent<GameController>();
+                      return {};
+                    });
+  // A box of size zero follows the object's rect.
+  registry.Register("LevelWall", [](engine::GameObject& go, const nlohmann::json&) -> std::string {
+    go.AddComponent<engine::BoxCollider2D>();
+    return {};
+  });
+  registry.Register("BoardOutline",
+                    [](engine::GameObject& go, const nlohmann::json&) -> std::string {
+                      go.GetOrAddComponent<engine::CompositeCollider2D>();
+                      return {};
+                    });
+}
+
+}  // namespace game

@@ -1,0 +1,367 @@
+#include "game/level/panel_game.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/audio/sound_player.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/events/event_bus.h"
+#include "engine/fx/animator.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_records.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image_tweens.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/board/board_manager.h"
+#include "game/data/game_config.h"
+#include "game/data/save_manager.h"
+#include "game/data/template_manager.h"
+#include "game/data/text_utils.h"
+#include "game/level/animator_extend.h"
+#include "game/level/ball_group.h"
+#include "game/level/btn_bottom.h"
+#include "game/level/game_controller.h"
+#include "game/level/level_events.h"
+
+namespace game {
+
+PanelGame::PanelGame() {
+  // The level fills the screen and takes the touches itself.
+  SetHasVeil(false);
+  SetShowAnimation(false);
+}
+
+engine::GameObject* PanelGame::widget(std::string_view name) const {
+  return gameObject().Find(name);
+}
+
+void PanelGame::FindWidgets() {
+  auto text = [this](std::string_view name) -> engine::Text* {
+    engine::GameObject* g = widget(name);
+    return g ? g->GetComponent<engine::Text>() : nullptr;
+  };
+  GameLayout = widget("GameLayout");
+  boardObject_ = widget("BoardGroup");
+  engine::GameObject* slider = widget("SliderScore");
+  SliderScore = slider ? slider->GetComponent<engine::Slider>() : nullptr;
+  ImgStar2 = widget("ImgStar2");
+  ImgStar3 = widget("ImgStar3");
+  TxtScore = text("TxtScore");
+  TxtGoldAim = text("TxtGoldAim");
+  BtnCoin = widget("BtnCoin");
+  ImgCircle = widget("ImgCircle");
+  ImgCancleGroup = widget("ImgCancleGroup");
+  ImgCancel = widget("ImgCancel");
+  ImgCancelSelect = widget("ImgCancelSelect");
+  ImgDanger = widget("ImgDanger");
+  ImgQuick = widget("ImgQuick");
+  BallUI = widget("BallUI");
+  auto prop = [this](std::string_view name) -> BtnBottom* {
+    engine::GameObject* g = widget(name);
+    return g ? g->GetComponent<BtnBottom>() : nullptr;
+  };
+  BtnPropAddBall = prop("BtnAddBall");
+  BtnPropRemove = prop("BtnRemove");
+  BtnPropQuake = prop("BtnQuake");
+  engine::GameObject* launcher = widget("BallGroup");
+  ballController = launcher ? launcher->GetComponent<BallGroup>() : nullptr;
+  if (!GameLayout) engine::Log::Error("[PanelGame] the layout has no 'GameLayout'");
+}
+
+void PanelGame::OnInit() {
+  DataAs<PanelGameData>();
+  FindWidgets();
+  _boardManager = &BoardManager::Instance();
+  if (GameLayout) {
+    controller = GameLayout->GetComponent<GameController>();
+    if (!controller) controller = &GameLayout->AddComponent<GameController>();
+    controller->panelGame = this;
+  }
+  RegisterHandlers();
+  CollectGrades();
+  AttachButton("BtnRecycleBall", [this] { OnBtnRecycleBall(); });
+  AttachButton("BtnAddBall", [this] { OnBthAddBall(); });
+  AttachButton("BtnRemove", [this] { OnBtnRemoveRow(); });
+  AttachButton("BtnQuake", [this] { OnBtnEarthQuake(); });
+  AttachButton("BtnPause", [this] { OnBtnPause(); });
+  AttachButton("BtnGoldAim", [this] { OnBtnAim(); });
+  RefreshGoldAimText();
+  if (ImgCircle) ImgCircle->SetActive(SaveManager::GetBool(GameConfig::SKIN_CIRCLE, true));
+}
+
+void PanelGame::AttachButton(std::string_view name, std::function<void()> onClick) {
+  engine::GameObject* g = widget(name);
+  engine::Button* button = g ? g->GetComponent<engine::Button>() : nullptr;
+  if (!button) {
+    engine::Log::Warning("[PanelGame] the layout has no button '", name, "'");
+    return;
+  }
+  button->AddListener(std::move(onClick));
+}
+
+void PanelGame::CollectGrades() {
+  gradeAnimator.clear();
+  engine::GameObject* group = widget("GradeGroup");
+  if (!group) return;
+  for (std::size_t i = 0; i < group->childCount(); ++i) {
+    engine::GameObject* child = group->child(i);
+    engine::Animator* animator = child->GetComponent<engine::Animator>();
+    gradeAnimator.push_back(animator);
+    child->SetActive(false);
+    if (!animator) continue;
+    const int id = static_cast<int>(i) + 1;
+    engine::Handle<engine::GameObject> shown(child);
+    AnimatorExtend::AddOverCall(*animator,
+                                AnimatorStateAction([this, id, shown](int, std::int32_t) {
+                                  if (engine::GameObject* g = shown.Get()) g->SetActive(false);
+                                  auto it = gradeDone_.find(id);
+                                  if (it == gradeDone_.end()) return;
+                                  std::function<void()> done = std::move(it->second);
+                                  gradeDone_.erase(it);
+                                  if (done) done();
+                                }));
+  }
+}
+
+void PanelGame::RegisterHandlers() {
+  if (handlersOn_) return;
+  handlersOn_ = true;
+  engine::EventBus& bus = engine::EventBus::Of();
+  bus.Register<NextLevelEvent>(this, [this](NextLevelEvent&) { NextLevel(); });
+  bus.Register<engine::GEventOnPanelOpen>(
+      this, [this](engine::GEventOnPanelOpen&) { OnOtherPanelOpen(); });
+  bus.Register<engine::GEventOnPanelClose>(
+      this, [this](engine::GEventOnPanelClose&) { OnOtherPanelClose(); });
+}
+
+void PanelGame::UnregisterHandlers() {
+  if (!handlersOn_) return;
+  handlersOn_ = false;
+  engine::EventBus& bus = engine::EventBus::Of();
+  bus.Unregister<NextLevelEvent>(this);
+  bus.Unregister<engine::GEventOnPanelOpen>(this);
+  bus.Unregister<engine::GEventOnPanelClose>(this);
+}
+
+void PanelGame::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
+  DataAs<PanelGameData>();
+  // Handlers go when the screen closes; a screen opened again takes them back.
+  RegisterHandlers();
+  StartRoutine(InitGame());
+  engine().Get<engine::SoundPlayer>().PlayMusic("bgm_gameplay");
+}
+
+void PanelGame::OnClose() {
+  engine().Get<engine::SoundPlayer>().PlayMusic("bgm_home");
+  UnregisterHandlers();
+}
+
+engine::Routine PanelGame::InitGame() {
+  // The layout reaches its size first; the cell size is taken from it.
+  co_await engine::NextFrame();
+  InitMapSize();
+  SetMapData(SaveManager::GetLevel());
+  StarGame();
+  InitData();
+}
+
+// --- level start and display --------------------------------------------------------------
+
+void PanelGame::StarGame() {
+  if (controller) controller->StarGame();
+  InitBooster();
+  HideDanger();
+}
+
+void PanelGame::InitMapSize() {
+  if (!GameLayout) return;
+  engine::RectTransform& rect = GameLayout->transform();
+  const float width = rect.size().x;
+  rect.SetSize({width, kRows * (width / kColumns)});
+}
+
+void PanelGame::SetMapData(int /*level*/) {
+  MapReadResult read =
+      _boardManager ? _boardManager->ReadMap(SaveManager::GetLevel()) : MapReadResult{};
+  if (!read.ok())
+    engine::Log::Error("[PanelGame] the level could not be read: ", read.error->Text());
+  if (controller) controller->SetBlocks(read.blocks);
+  maxPuntuacion = 0;
+  for (const std::shared_ptr<BlockData>& b : read.blocks) maxPuntuacion += b->posY < 12 ? 1 : 0;
+}
+
+std::array<int, 2> PanelGame::StarMarks(int n) {
+  const long long t = static_cast<long long>(n) * (n + 1) / 2;
+  const float x = static_cast<float>(t) * 0.3f * 10.0f;
+  return {static_cast<int>(x * 0.7f), static_cast<int>(x)};
+}
+
+void PanelGame::InitData() {
+  if (SliderScore) SliderScore->SetValue(0);
+  puntosEstrella = StarMarks(maxPuntuacion);
+  if (ImgStar2) ImgStar2->SetActive(false);
+  if (ImgStar3) ImgStar3->SetActive(false);
+  RefreshPropButtons();
+}
+
+void PanelGame::ResetScoreDisplay() {
+  scoreTween_.Kill();
+  sliderTween_.Kill();
+  if (SliderScore) SliderScore->SetValue(0);
+  if (TxtScore) TxtScore->SetText("0");
+}
+
+void PanelGame::UpDateSlider() {
+  if (!controller) return;
+  const int shown = TxtScore ? std::atoi(TxtScore->text().c_str()) : 0;
+  const float s = controller->GetScore();
+  engine::TweenManager& tweens = engine::TweenManager::Of();
+  scoreTween_.Kill();
+  engine::Handle<engine::Text> text(TxtScore);
+  scoreTween_ = tweens.Int(shown, static_cast<int>(s), kScoreSeconds, [text](int v) {
+    if (engine::Text* t = text.Get()) t->SetText(std::to_string(v));
+  });
+  if (SliderScore) {
+    sliderTween_.Kill();
+    engine::Handle<engine::Slider> slider(SliderScore);
+    const float target = puntosEstrella[1] > 0 ? s / static_cast<float>(puntosEstrella[1]) : 1.0f;
+    sliderTween_ = tweens.To(
+        engine::Handle<engine::Object>(SliderScore),
+        [slider] { return slider ? slider->value() : 0.0f; },
+        [slider](float v) {
+          if (engine::Slider* sl = slider.Get()) sl->SetValue(v);
+        },
+        target, kScoreSeconds);
+  }
+  if (puntosEstrella[0] <= s && s <= puntosEstrella[1] && ImgStar2 && !ImgStar2->activeSelf()) {
+    ShowStar(ImgStar2);
+    controller->StarCount = 2;
+    return;
+  }
+  if (s >= puntosEstrella[1] && ImgStar3 && !ImgStar3->activeSelf()) {
+    ShowStar(ImgStar2);
+    ShowStar(ImgStar3);
+    controller->StarCount = 3;
+  }
+}
+
+void PanelGame::ShowStar(engine::GameObject* star) {
+  if (!star || star->activeSelf()) return;
+  star->SetActive(true);
+}
+
+int& PanelGame::Score() {
+  return controller ? controller->Score : fallbackScore_;
+}
+
+int& PanelGame::ScoreInterval() {
+  return controller ? controller->ScoreInterval : fallbackScore_;
+}
+
+engine::Vec2 PanelGame::BallCounterPosition() const {
+  return BallUI ? BallUI->transform().position() : transform().position();
+}
+
+// --- grades -------------------------------------------------------------------------------
+
+int PanelGame::GradeFor(int shootTimes, bool won, int breakNum,
+                        const TemplateTable<GradeTemplate>& grades) {
+  if (shootTimes <= 1 && won) return 7;
+  int grade = 0;
+  if (breakNum < 1) return grade;
+  for (const GradeTemplate& row : grades) {
+    if (row.brickNum >= 1 && row.brickNum < breakNum) grade = row.id;
+  }
+  return grade;
+}
+
+void PanelGame::TurnGrade() {
+  if (!controller) return;
+  const int id = GradeFor(controller->ShootTimes, controller->inGameStatus(GameState::NEXT),
+                          controller->BreakNum, TemplateManager::Instance().GetGradeTemplate());
+  if (id > 0) ShowGrade(id, {});
+}
+
+void PanelGame::ShowGrade(int id, std::function<void()> action) {
+  if (id == 6 && SplashShoot) return;
+  if (id == 6) SplashShoot = true;
+  const std::size_t index = static_cast<std::size_t>(id - 1);
+  if (id < 1 || index >= gradeAnimator.size() || !gradeAnimator[index]) {
+    engine::Log::Warning("[PanelGame] no animation for grade ", id);
+    if (action) action();
+    return;
+  }
+  engine::Animator& animator = *gradeAnimator[index];
+  gradeDone_[id] = std::move(action);
+  animator.gameObject().SetActive(true);
+  if (const engine::AnimatorController* c = animator.controller();
+      c && !c->layers.empty() && !c->layers[0].states.empty()) {
+    animator.Play(c->layers[0].states[0].name, 0, 0);
+  }
+}
+
+// --- markers ------------------------------------------------------------------------------
+
+void PanelGame::Blink(engine::GameObject* marker, engine::Tween& blink) {
+  if (!marker) return;
+  marker->SetActive(true);
+  auto* graphic = marker->GetComponent<engine::Graphic>();
+  if (!graphic) return;
+  blink.Kill();
+  graphic->SetAlpha(1);
+  blink = engine::FadeTo(*graphic, 0, kBlinkSeconds)
+              .SetLoops(-1, engine::LoopType::Yoyo)
+              .SetUpdate(true);
+}
+
+void PanelGame::StopBlink(engine::GameObject* marker, engine::Tween& blink) {
+  blink.Kill();
+  if (marker) marker->SetActive(false);
+}
+
+void PanelGame::ShowQuick() {
+  Blink(ImgQuick, quickBlink_);
+}
+void PanelGame::HideQuick() {
+  StopBlink(ImgQuick, quickBlink_);
+}
+
+void PanelGame::ShowDanger() {
+  if (isDangerShown()) return;
+  Blink(ImgDanger, dangerBlink_);
+}
+
+void PanelGame::HideDanger() {
+  StopBlink(ImgDanger, dangerBlink_);
+}
+bool PanelGame::isDangerShown() const {
+  return ImgDanger && ImgDanger->activeSelf();
+}
+bool PanelGame::isQuickShown() const {
+  return ImgQuick && ImgQuick->activeSelf();
+}
+
+void PanelGame::ShowCancelGroup() {
+  if (ImgCancleGroup) ImgCancleGroup->SetActive(true);
+}
+void PanelGame::HideCancelGroup() {
+  if (ImgCancleGroup) ImgCancleGroup->SetActive(false);
+}
+void PanelGame::ShowCancel() {
+  if (ImgCancel) ImgCancel->SetActive(true);
+}
+void PanelGame::HideCancel() {
+  if (ImgCancel) ImgCancel->SetActive(false);
+}
+void PanelGame::ShowCancelSelect() {
+  if (ImgCancelSelect) ImgCancelSelect->SetActive(true);
+}
+void PanelGame::HideCancelSelect() {
+  if (ImgCancelSelect) ImgCancelSelect->SetActive(false);
+}
+
+}  // namespace game

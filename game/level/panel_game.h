@@ -1,0 +1,182 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/routine.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/panel_base.h"
+#include "game/board/board_host.h"
+#include "game/data/prop.h"
+#include "game/level/aim_host.h"
+#include "game/level/level_screens.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+class Graphic;
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class BallGroup;
+class BoardManager;
+class BtnBottom;
+class GameController;
+struct GradeTemplate;
+template <class T>
+class TemplateTable;
+
+// The level screen's data record (empty).
+struct PanelGameData : engine::PanelData {};
+
+// The level screen: the board with its controller, the launcher, the aim line, the bottom
+// bar and the head-up display. It starts each level, shows the score with its slider and
+// stars, the fast-mode marker, the danger warning, the aim line's cancel sign and the turn
+// grades; sells and applies the props, switches golden aim, freezes a volley while another
+// panel covers it and hands the end of a level to the booster, revive and result screens
+// (through LevelScreens). It stays open across levels.
+//
+// Layout "panelgame"; widgets by name: GameLayout (with the GameController), BoardGroup,
+// BallGroup, BallUI, SliderScore, ImgStar2, ImgStar3, TxtScore, BtnPause, BtnGoldAim with
+// TxtGoldAim, BtnAddBall, BtnRemove, BtnQuake, BtnRecycleBall, BtnCoin, ImgCircle (optional),
+// ImgCancleGroup, ImgCancel, ImgCancelSelect, GradeGroup (one animated child per grade, in
+// id order), ImgDanger, ImgQuick.
+class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
+ public:
+  static constexpr std::string_view kPanelName = "PanelGame";
+  static constexpr int kColumns = 11;
+  static constexpr int kRows = 13;
+  static constexpr float kScoreSeconds = 0.5f;
+  static constexpr float kBlinkSeconds = 0.5f;
+  static constexpr double kWinResultDelay = 1.0;
+  static constexpr double kReviveDelay = 0.5;
+  static constexpr double kRefreshDelay = 0.3;
+
+  PanelGame();
+
+  GameController* controller = nullptr;
+  BallGroup* ballController = nullptr;
+  BoardManager* _boardManager = nullptr;
+  BtnBottom* BtnPropAddBall = nullptr;
+  BtnBottom* BtnPropRemove = nullptr;
+  BtnBottom* BtnPropQuake = nullptr;
+  std::array<int, 2> puntosEstrella{};
+  int maxPuntuacion = 0;
+  std::vector<engine::Animator*> gradeAnimator;
+  bool SplashShoot = false;
+
+  // The star marks for a level of `n` bricks: [0] the second star, [1] the third.
+  static std::array<int, 2> StarMarks(int n);
+  // The turn's grade (0: none): 7 for a level won with its first volley, else the last row of
+  // `grades` whose brickNum is at least 1 and below `breakNum`.
+  static int GradeFor(int shootTimes, bool won, int breakNum,
+                      const TemplateTable<GradeTemplate>& grades);
+
+  // Level start and display.
+  void StarGame();
+  void InitMapSize();
+  void SetMapData(int level);
+  void InitData();
+  void UpDateSlider();
+  // The score slider to 0 and the score text to "0" (the controller's level start).
+  void ResetScoreDisplay();
+  void TurnGrade();
+  void ShowGrade(int id, std::function<void()> action) override;
+  void ShowQuick();
+  void HideQuick();
+  void ShowDanger();
+  void HideDanger();
+  bool isDangerShown() const;
+  bool isQuickShown() const;
+
+  // AimHost: the cancel sign.
+  void ShowCancelGroup() override;
+  void HideCancelGroup() override;
+  void ShowCancel() override;
+  void HideCancel() override;
+  void ShowCancelSelect() override;
+  void HideCancelSelect() override;
+
+  // Buttons.
+  void OnBtnRecycleBall();
+  void OnBthAddBall();
+  void OnBtnRemoveRow();
+  void OnBtnEarthQuake();
+  void OnBtnPause();
+  void OnBtnAim();
+
+  // The end of a level (called by the controller).
+  void GameWin();
+  void GameDead();
+  void GameLose();
+  void ShowGameOver();
+  void ShowBooster(BoosterType type, std::function<void()> action);
+  void ShowBoosterWin(BoosterType type, std::function<void()> action);
+  void InitBooster();
+  void SwitchBooster();
+
+  // BoardHost.
+  int layer() const override { return PanelBase::layer(); }
+  int& Score() override;
+  int& ScoreInterval() override;
+  void RefreshScore() override { UpDateSlider(); }
+  engine::Vec2 BallCounterPosition() const override;
+
+  engine::GameObject* widget(std::string_view name) const;
+
+ protected:
+  void OnInit() override;
+  void OnOpen(const std::shared_ptr<engine::PanelData>& data) override;
+  void OnClose() override;
+
+ private:
+  engine::Routine InitGame();
+  void FindWidgets();
+  void AttachButton(std::string_view name, std::function<void()> onClick);
+  void CollectGrades();
+  void RegisterHandlers();
+  void UnregisterHandlers();
+  void NextLevel();
+  void OnOtherPanelOpen();
+  void OnOtherPanelClose();
+  void RefreshPropButtons();
+  void RefreshGoldAimText();
+  void RefreshCoins();
+  void UseProp(Prop prop, BtnBottom* button, const std::function<void()>& apply);
+  void Blink(engine::GameObject* marker, engine::Tween& blink);
+  void StopBlink(engine::GameObject* marker, engine::Tween& blink);
+  bool isOnTop() const;
+  void ShowStar(engine::GameObject* star);
+
+  engine::GameObject* GameLayout = nullptr;
+  engine::GameObject* boardObject_ = nullptr;
+  engine::Slider* SliderScore = nullptr;
+  engine::GameObject* ImgStar2 = nullptr;
+  engine::GameObject* ImgStar3 = nullptr;
+  engine::Text* TxtScore = nullptr;
+  engine::Text* TxtGoldAim = nullptr;
+  engine::GameObject* BtnCoin = nullptr;
+  engine::GameObject* ImgCircle = nullptr;
+  engine::GameObject* ImgCancleGroup = nullptr;
+  engine::GameObject* ImgCancel = nullptr;
+  engine::GameObject* ImgCancelSelect = nullptr;
+  engine::GameObject* ImgDanger = nullptr;
+  engine::GameObject* ImgQuick = nullptr;
+  engine::GameObject* BallUI = nullptr;
+  std::map<int, std::function<void()>> gradeDone_;  // the action waiting for each grade's end
+  engine::Tween quickBlink_;
+  engine::Tween dangerBlink_;
+  engine::Tween scoreTween_;
+  engine::Tween sliderTween_;
+  bool handlersOn_ = false;
+  int fallbackScore_ = 0;  // what Score() answers without a controller
+};
+
+}  // namespace game

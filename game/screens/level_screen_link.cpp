@@ -1,0 +1,57 @@
+#include "game/screens/level_screen_link.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/panel_manager.h"
+#include "game/level/game_controller.h"
+#include "game/level/game_state.h"
+#include "game/level/level_screens.h"
+#include "game/level/panel_game.h"
+#include "game/screens/btn_coin.h"
+#include "game/screens/panel_preview.h"
+
+namespace game {
+
+namespace {
+
+bool IsMidStage(GameState state) {
+  return state == GameState::PLAY || state == GameState::LAUNCHED || state == GameState::FAST ||
+         state == GameState::PAUSE;
+}
+
+// The level screen's counter, when its layout carries one.
+void WithCounter(engine::GameObject& object, void (BtnCoin::*call)()) {
+  if (BtnCoin* coin = object.GetComponent<BtnCoin>()) (coin->*call)();
+}
+
+}  // namespace
+
+void LevelScreenLink::Connect() {
+  LevelScreens& screens = LevelScreens::Of();
+  screens.Register(LevelScreen::Preview, [](std::shared_ptr<engine::PanelData> data, std::function<void()> onClosed) {
+    engine::PanelManager::Of().Open<PanelPreview>(std::move(data), engine::PanelLevel::Common, std::move(onClosed));
+  });
+  screens.refreshCoins = [](engine::GameObject& g) { WithCounter(g, &BtnCoin::UpDataCoins); };
+  screens.muteCoins = [](engine::GameObject& g) { WithCounter(g, &BtnCoin::UnRegisterListener); };
+  screens.unmuteCoins = [](engine::GameObject& g) { WithCounter(g, &BtnCoin::RegiestLisenter); };
+}
+
+void LevelScreenLink::OpenLevel() { engine::PanelManager::Of().Open<PanelGame>(); }
+
+void LevelScreenLink::CloseLevel() { engine::PanelManager::Of().Close<PanelGame>(); }
+
+bool LevelScreenLink::IsLevelOpen() { return engine::PanelManager::Of().IsOpen<PanelGame>(); }
+
+bool LevelScreenLink::IsLevelOnTop() {
+  engine::PanelBase* top = engine::PanelManager::Of().Top();
+  return top && top->panelName() == PanelGame::kPanelName;
+}
+
+bool LevelScreenLink::IsStageRunning() {
+  if (!IsLevelOpen()) return false;
+  GameController* controller = GameController::Instance();
+  return controller && IsMidStage(controller->gameState);
+}
+
+void LevelScreenLink::OpenPause() { LevelScreens::Of().Open(LevelScreen::Pause); }
+
+}  // namespace game

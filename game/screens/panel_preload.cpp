@@ -1,0 +1,100 @@
+#include "game/screens/panel_preload.h"
+
+#include <array>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/ui/image.h"
+#include "engine/ui/image_tweens.h"
+#include "engine/ui/panel_manager.h"
+#include "game/board/board_manager.h"
+#include "game/board/particle_manager.h"
+#include "game/data/android_utils.h"
+#include "game/data/date_manager.h"
+#include "game/data/language_manager.h"
+#include "game/data/remote_config_manager.h"
+#include "game/data/save_manager.h"
+#include "game/data/status_manager.h"
+#include "game/data/template_manager.h"
+#include "game/data/test_manager.h"
+#include "game/data/timer_manager.h"
+#include "game/screens/panel_base_frame.h"
+#include "game/screens/panel_home.h"
+
+namespace game {
+
+namespace {
+
+engine::Engine& Current() { return engine::Engine::Current(); }
+
+void LoadTables() {
+  if (auto problem = TemplateManager::Instance().LoadAllDatas()) {
+    engine::Log::Error("PanelPreload: the tables cannot be read: ", problem->ToString());
+  }
+}
+
+void LoadTexts() {
+  if (TestManager* test = TestManager::Instance()) {
+    LanguageManager::Instance().SetTestConfig(test->useTestConfig, test->language);
+  }
+  LanguageManager::Instance().Init();
+}
+
+constexpr std::array<PanelPreload::LoadItem, 10> kItems{{
+    {"native bridge", [] { AndroidUtils::Instance().Init(); }},
+    {"saved record", [] { SaveManager::Status().InitData(); }},
+    {"tables", LoadTables},
+    {"texts", LoadTexts},
+    {"effect pools", [] { ParticleManager::Instance().Init(); }},
+    {"input blocker", [] { engine::PanelManager::Of().CreatePointHolder(); }},
+    {"launch and day", [] { Current().Get<DateManager>().Init(); }},
+    {"board", [] { BoardManager::Instance().Init(); }},
+    {"timers", [] { Current().Get<TimerManager>().initTimer(); }},
+    {"services", [] { RemoteConfigManager::Instance().InitSDK(); }},
+}};
+
+}  // namespace
+
+std::span<const PanelPreload::LoadItem> PanelPreload::LoadItems() { return kItems; }
+
+PanelPreload::PanelPreload() {
+  SetHasVeil(false);
+  SetShowAnimation(false);
+}
+
+void PanelPreload::OnInit() {
+  AttachPanelBaseFrame(gameObject(), false);
+  if (auto* g = gameObject().Find("ImgProgress")) ImgProgress = g->GetComponent<engine::Image>();
+  if (auto* g = gameObject().Find("ImgPregressBall")) ImgPregressBall = g->GetComponent<engine::Image>();
+}
+
+void PanelPreload::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
+  DataAs<PanelPreloadData>();
+  engine().time().SetTargetFrameRate(kFrameRate);
+  InitUI();
+  LoadManager();
+  DelayCall(kHomeDelaySeconds, [this] {
+    Close();
+    engine::PanelManager::Of().Open<PanelHome>(std::make_shared<PanelHomeData>());
+  });
+}
+
+void PanelPreload::InitUI() {
+  if (ImgProgress) {
+    ImgProgress->SetFillAmount(0);
+    engine::FillTo(*ImgProgress, 1, kProgressSeconds);
+  }
+  if (ImgPregressBall) {
+    engine::RectTransform& ball = ImgPregressBall->transform();
+    engine::LocalMoveXTo(ball, kBallEndX, kProgressSeconds);
+    engine::RotateTo(ball, ball.localRotation() + kBallTurnDegrees, kProgressSeconds);
+  }
+}
+
+void PanelPreload::LoadManager() {
+  for (const LoadItem& item : kItems) item.run();
+}
+
+}  // namespace game

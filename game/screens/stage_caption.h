@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// The localised text of `key` with its {0} replaced by `value` (the text as it stands when it
+// does not format).
+std::string LocalizedFormat(std::string_view key, const std::string& value);
+
+// "Stage {0}" in the player's language for `stage`.
+inline std::string StageCaption(int stage) { return LocalizedFormat("common_stage", std::to_string(stage)); }
+
+}  // namespace game

@@ -1,0 +1,133 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/device.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/panel_manager.h"
+#include "game/board/board_manager.h"
+#include "game/board/particle_manager.h"
+#include "game/data/android_utils.h"
+#include "game/data/language_manager.h"
+#include "game/data/remote_config_manager.h"
+#include "game/data/save_manager.h"
+#include "game/data/status_manager.h"
+#include "game/data/template_manager.h"
+#include "game/data/timer_manager.h"
+#include "game/screens/data_manager.h"
+#include "game/screens/game_start.h"
+#include "game/screens/panel_home.h"
+#include "game/screens/panel_preload.h"
+#include "screens_test.h"
+
+namespace screens_test {
+namespace {
+
+using engine::PanelManager;
+using game::PanelHome;
+using game::PanelPreload;
+
+class StartUpTest : public ScreensTest {};
+
+// What each start-up item leaves behind, in the order of the items.
+std::vector<std::function<bool()>> ItemsDone(engine::Engine& e, StartUpTest& test,
+                                             std::function<engine::GameObject*(std::string_view)> find) {
+  (void)test;
+  return {
+      [] { return game::AndroidUtils::Instance().hasLibrary(); },
+      [] { return game::SaveManager::Status().inited; },
+      [] { return game::TemplateManager::Instance().isLoaded(); },
+      [] { return game::LanguageManager::Instance().size() > 0; },
+      [] { return !game::ParticleManager::Instance().breakPools.empty(); },
+      [find] { return find("PointHolder") != nullptr; },
+      [] { return game::SaveManager::GetLaunchTime() > 0; },
+      [] { return game::BoardManager::Instance().LocateBlock() != nullptr; },
+      [&e] { return &e.Get<game::TimerManager>().timerList() == &game::SaveManager::GetTimer(); },
+      [] { return game::RemoteConfigManager::Instance().service() != nullptr; },
+  };
+}
+
+TEST_F(StartUpTest, EachItemRunsAfterTheOnesItReliesOn) {
+  auto items = PanelPreload::LoadItems();
+  auto done = ItemsDone(*engine, *this, [this](std::string_view n) { return FindObject(n); });
+  ASSERT_EQ(items.size(), done.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(std::string(items[i].name));
+    items[i].run();
+    for (std::size_t k = 0; k <= i; ++k) EXPECT_TRUE(done[k]()) << "item " << k << " not done after item " << i;
+  }
+}
+
+TEST_F(StartUpTest, TheScreenFitsWidthOnlyWhenTwiceAsTallAsWide) {
+  struct Case {
+    engine::Vec2 screen;
+    float match;
+  };
+  for (Case c : {Case{{1440, 2880}, 0}, Case{{1440, 2560}, 1}, Case{{1080, 2160}, 0}, Case{{1080, 1920}, 1},
+                 Case{{1080, 2159}, 1}}) {
+    SCOPED_TRACE(std::to_string(c.screen.x) + " x " + std::to_string(c.screen.y));
+    Restart();
+    engine->Get<engine::Device>().SetScreenSize(c.screen);
+    game::BuildStartScene(*engine, {});
+    engine::Canvas& canvas = PanelManager::Of().rootCanvas();
+    EXPECT_EQ(canvas.matchWidthOrHeight(), c.match);
+    EXPECT_EQ(canvas.referenceResolution().x, 1080);
+    EXPECT_EQ(canvas.referenceResolution().y, 1920);
+  }
+}
+
+TEST_F(StartUpTest, HomeOpensTwoAndAHalfSecondsAfterTheStartUpReturns) {
+  game::BuildStartScene(*engine, {.showLog = true});
+  // The start-up ran inside the build: the record and the tables are there at once.
+  EXPECT_TRUE(game::SaveManager::Status().inited);
+  EXPECT_TRUE(game::TemplateManager::Instance().isLoaded());
+  EXPECT_TRUE(PanelManager::Of().IsOpen<PanelPreload>());
+  EXPECT_EQ(engine->time().targetFrameRate(), 60);
+
+  engine->TickSeconds(2.45);
+  EXPECT_TRUE(PanelManager::Of().IsOpen<PanelPreload>());
+  EXPECT_FALSE(PanelManager::Of().IsOpen<PanelHome>());
+  engine->TickSeconds(0.1);
+  EXPECT_FALSE(PanelManager::Of().IsOpen<PanelPreload>());
+  EXPECT_TRUE(PanelManager::Of().IsOpen<PanelHome>());
+  EXPECT_EQ(PanelManager::Of().Top(), PanelManager::Of().Get<PanelHome>());
+}
+
+TEST_F(StartUpTest, TheProgressBarFillsAndTheBallRollsAcrossIt) {
+  game::BuildStartScene(*engine, {.showLog = true});
+  auto* preload = PanelManager::Of().Get<PanelPreload>();
+  ASSERT_NE(preload->ImgProgress, nullptr);
+  ASSERT_NE(preload->ImgPregressBall, nullptr);
+  const float startRotation = preload->ImgPregressBall->transform().localRotation();
+  EXPECT_EQ(preload->ImgProgress->fillAmount(), 0);
+  engine->TickSeconds(1.25);
+  EXPECT_GT(preload->ImgProgress->fillAmount(), 0.3f);
+  EXPECT_LT(preload->ImgProgress->fillAmount(), 1.0f);
+  engine->TickSeconds(1.3);
+  EXPECT_FLOAT_EQ(preload->ImgProgress->fillAmount(), 1);
+  EXPECT_NEAR(preload->ImgPregressBall->transform().localPosition().x, 400, 1e-3);
+  EXPECT_NEAR(preload->ImgPregressBall->transform().localRotation(), startRotation - 720, 1e-3);
+}
+
+TEST_F(StartUpTest, TheLogSwitchGovernsEverythingAfterTheEntry) {
+  for (bool showLog : {false, true}) {
+    SCOPED_TRACE(showLog ? "showLog on" : "showLog off");
+    Restart();
+    engine::Log::SetEnabled(true);
+    game::BuildStartScene(*engine, {.showLog = showLog});
+    logLines.clear();
+    // A second manager of a kind only warns, and only when diagnostics are on.
+    engine->scene().CreateObject("Again").AddComponent<game::DataManager>();
+    EXPECT_EQ(LogContains("Instance already set for type game::DataManager"), showLog);
+    if (!showLog) {
+      EXPECT_TRUE(logLines.empty());
+    }
+  }
+  engine::Log::SetEnabled(true);
+}
+
+}  // namespace
+}  // namespace screens_test
