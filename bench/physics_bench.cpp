@@ -183,13 +183,38 @@ void BM_PhysicsFrame_Raw(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsFrame_Raw)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 
-// Fast mode: time scale 2 runs two fixed steps a frame, balls at speed 20.
+// Fast mode: time scale 2 runs two fixed steps a frame. A volley keeps its launch speed 10
+// there; only a ball the unsticking rule turns (flying along an axis) is set to 20.
 void BM_PhysicsFastFrame(benchmark::State& state) {
-  OurScene s(static_cast<int>(state.range(0)), 20);
+  OurScene s(static_cast<int>(state.range(0)), 10);
   s.engine->time().SetTimeScale(2);
   for (auto _ : state) s.engine->Tick();
 }
 BENCHMARK(BM_PhysicsFastFrame)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsFastFrame_Raw(benchmark::State& state) {
+  std::vector<std::vector<Vec2>> outline;
+  {
+    OurScene ours(0, 10);
+    outline = ours.board->outline();
+  }
+  RawScene s(static_cast<int>(state.range(0)), 10, outline);
+  for (auto _ : state) {
+    s.world.Step(1.0f / 60, 8, 3);
+    s.world.Step(1.0f / 60, 8, 3);
+  }
+}
+BENCHMARK(BM_PhysicsFastFrame_Raw)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// The far worst case of fast mode: every ball turned to speed 20, four times the normal
+// flight per frame. The physics engine's own cost grows faster than the speed here (its
+// broad phase boxes stretch with the step's travel and overlap many more neighbours).
+void BM_PhysicsFastFrameAllAt20(benchmark::State& state) {
+  OurScene s(static_cast<int>(state.range(0)), 20);
+  s.engine->time().SetTimeScale(2);
+  for (auto _ : state) s.engine->Tick();
+}
+BENCHMARK(BM_PhysicsFastFrameAllAt20)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // One brick breaks (goes back to the pool) or comes back: the outline of 132 bricks is
 // merged again.
@@ -200,10 +225,10 @@ void BM_OutlineRebuild(benchmark::State& state) {
   for (auto _ : state) {
     brick->SetActive(!brick->activeSelf());
     world.RebuildDirtyComposites();
-    // A frame's step flushes the broad phase's move buffer; without it the buffer would
-    // grow with every rebuild and slow the next one down.
+    // A frame's step flushes the broad phases' move buffers; without it they would grow
+    // with every rebuild and slow the next one down.
     state.PauseTiming();
-    world.world().Step(0, 1, 1);
+    world.Step(0);
     state.ResumeTiming();
   }
 }

@@ -85,7 +85,7 @@ void Collider2D::Build() {
     def.type = b2_staticBody;
     def.position.Set(m.tx, m.ty);
     def.angle = polygon::AngleOf(m);
-    ownBody_ = w->world().CreateBody(&def);
+    ownBody_ = w->CreateBody(def, false);
     body = ownBody_;
   }
   builtScale_ = ScaleOf(m);
@@ -107,7 +107,7 @@ void Collider2D::Teardown() {
     rb->DetachCollider(*this);
   }
   if (ownBody_) {
-    world()->world().DestroyBody(ownBody_);
+    world()->DestroyBody(ownBody_);
     ownBody_ = nullptr;
   }
   if (composite_) {
@@ -125,7 +125,8 @@ void Collider2D::ForgetBody() {
 }
 
 void Collider2D::DestroyFixtures() {
-  for (b2Fixture* f : fixtures_) f->GetBody()->DestroyFixture(f);
+  PhysicsWorld* w = fixtures_.empty() ? nullptr : world();
+  for (b2Fixture* f : fixtures_) w->DestroyFixture(f);
   fixtures_.clear();
 }
 
@@ -194,7 +195,7 @@ void Collider2D::AddPolygon(b2Body& body, const Vec2* pts, std::size_t count) {
   AddFixture(body, poly);
 }
 
-void Collider2D::AddFixture(b2Body& body, const b2Shape& shape) {
+b2Fixture* Collider2D::AddFixture(b2Body& body, const b2Shape& shape) {
   b2FixtureDef def;
   def.shape = &shape;
   def.isSensor = trigger_;
@@ -211,7 +212,15 @@ void Collider2D::AddFixture(b2Body& body, const b2Shape& shape) {
     def.filter.maskBits = mask_ & static_cast<std::uint16_t>(~kLayerBall);
   }
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-  fixtures_.push_back(body.CreateFixture(&def));
+  fixtures_.push_back(world()->CreateFixture(body, def));
+  return fixtures_.back();
+}
+
+void Collider2D::DestroyFixture(b2Fixture* fixture) {
+  auto it = std::find(fixtures_.begin(), fixtures_.end(), fixture);
+  if (it == fixtures_.end()) return;
+  fixtures_.erase(it);
+  world()->DestroyFixture(fixture);
 }
 
 void Collider2D::ShapeChanged() {

@@ -94,9 +94,12 @@ class Collider2D : public Component {
   virtual void CreateFixtures(b2Body& body);
   // Notes a changed setting of a subclass.
   void ShapeChanged();
-  void AddFixture(b2Body& body, const b2Shape& shape);
+  b2Fixture* AddFixture(b2Body& body, const b2Shape& shape);
+  // Removes one fixture this collider made.
+  void DestroyFixture(b2Fixture* fixture);
   void AddPolygon(b2Body& body, const Vec2* pts, std::size_t count);
   void DestroyFixtures();
+  const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
   // The body the fixtures live on (own or the Rigidbody2D's), or null.
   b2Body* attachedBody() const;
   PhysicsWorld* world() const;

@@ -57,6 +57,7 @@ void CompositeCollider2D::ReleaseMembers() {
 
 void CompositeCollider2D::AddMember(Collider2D& c) {
   members_.push_back(&c);
+  joined_.push_back(&c);
   dirty_ = true;
 }
 
@@ -67,18 +68,38 @@ void CompositeCollider2D::RemoveMember(Collider2D& c) {
   dirty_ = true;
 }
 
-void CompositeCollider2D::CollectMemberPolygons(std::vector<std::vector<Vec2>>& out) {
+void CompositeCollider2D::CollectMemberPolygons() {
+  // A member whose transform and shape are as last built keeps its polygon: one brick
+  // leaving or joining measures only that brick. Members keep their order, so the last
+  // build's list is walked alongside.
+  bool reuse = !shapesChanged_ && builtFrameVersion_ == transform().worldVersion();
+  std::vector<std::vector<Vec2>> polygons(members_.size());
+  std::vector<Rect> bounds(members_.size());
+  std::vector<std::uint64_t> versions(members_.size());
   Affine frame = polygon::BodyFrameInverse(transform().localToWorld());
-  out.resize(members_.size());
-  builtMembers_.assign(members_.begin(), members_.end());
-  memberBounds_.resize(members_.size());
-  memberVersions_.resize(members_.size());
-  frameVersion_ = transform().worldVersion();
+  std::size_t next = 0;
   for (std::size_t i = 0; i < members_.size(); ++i) {
-    members_[i]->GetPolygonIn(frame * members_[i]->transform().localToWorld(), out[i]);
-    memberBounds_[i] = BoundsOf(out[i]);
-    memberVersions_[i] = members_[i]->transform().worldVersion();
+    Collider2D& m = *members_[i];
+    versions[i] = m.transform().worldVersion();
+    std::size_t k = next;
+    while (reuse && k < builtMembers_.size() && builtMembers_[k].Get() != &m) ++k;
+    bool joined = std::find(joined_.begin(), joined_.end(), &m) != joined_.end();
+    if (reuse && k < builtMembers_.size() && !joined && memberVersions_[k] == versions[i]) {
+      polygons[i] = std::move(memberPolygons_[k]);
+      bounds[i] = memberBounds_[k];
+      next = k + 1;
+      continue;
+    }
+    m.GetPolygonIn(frame * m.transform().localToWorld(), polygons[i]);
+    bounds[i] = BoundsOf(polygons[i]);
   }
+  joined_.clear();
+  memberPolygons_ = std::move(polygons);
+  memberBounds_ = std::move(bounds);
+  memberVersions_ = std::move(versions);
+  builtMembers_.assign(members_.begin(), members_.end());
+  builtFrameVersion_ = frameVersion_ = transform().worldVersion();
+  shapesChanged_ = false;
 }
 
 bool CompositeCollider2D::MembersMoved() {
@@ -93,13 +114,14 @@ bool CompositeCollider2D::MembersMoved() {
     if (builtMembers_[i].Get() != members_[i]) return true;
     std::uint64_t version = members_[i]->transform().worldVersion();
     if (!frameChanged && version == memberVersions_[i]) continue;
-    memberVersions_[i] = version;
     members_[i]->GetPolygonIn(frame * members_[i]->transform().localToWorld(), now);
     const std::vector<Vec2>& was = memberPolygons_[i];
     if (now.size() != was.size()) return true;
     for (std::size_t k = 0; k < now.size(); ++k) {
       if (Vec2::Distance(now[k], was[k]) > 1e-5f) return true;
     }
+    // Moved by less than the tolerance: the built polygon stands for this version too.
+    memberVersions_[i] = version;
   }
   return false;
 }
@@ -108,22 +130,59 @@ bool CompositeCollider2D::RebuildIfNeeded(bool checkMoved) {
   b2Body* body = attachedBody();
   if (!body) return false;
   if (!dirty_ && !(checkMoved && MembersMoved())) return false;
-  DestroyFixtures();
-  CreateFixtures(*body);
+  UpdateOutline(*body);
   return true;
 }
 
 void CompositeCollider2D::CreateFixtures(b2Body& body) {
-  CollectMemberPolygons(memberPolygons_);
+  // A fresh build: none of the edges exist any more.
+  edges_.clear();
+  loops_.clear();
+  UpdateOutline(body);
+}
+
+void CompositeCollider2D::UpdateOutline(b2Body& body) {
+  CollectMemberPolygons();
   loops_ = OutlineBuilder::Union(memberPolygons_);
-  std::vector<b2Vec2> v;
+  // Each edge of a loop is a one-sided fixture that knows its neighbours, which collides
+  // exactly like the same edge of a chain loop. An edge the change did not touch (same
+  // corners, same neighbours) stays: no broad-phase churn, and a ball against it sees no
+  // new contact.
+  if (fixtures().size() != edges_.size()) edges_.clear();  // torn down meanwhile
+  std::sort(edges_.begin(), edges_.end(),
+            [](const Edge& a, const Edge& b) { return a.key < b.key; });
+  std::vector<Edge> next;
+  std::vector<std::size_t> missing;  // indexes into next
   for (const auto& loop : loops_) {
-    v.resize(loop.size());
-    for (std::size_t i = 0; i < loop.size(); ++i) v[i].Set(loop[i].x, loop[i].y);
-    b2ChainShape chain;
-    chain.CreateLoop(v.data(), static_cast<int32>(v.size()));
-    AddFixture(body, chain);
+    const std::size_t n = loop.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      Vec2 v0 = loop[(k + n - 1) % n], v1 = loop[k], v2 = loop[(k + 1) % n], v3 = loop[(k + 2) % n];
+      Edge e{{v0.x, v0.y, v1.x, v1.y, v2.x, v2.y, v3.x, v3.y}, nullptr};
+      auto it = std::lower_bound(edges_.begin(), edges_.end(), e,
+                                 [](const Edge& a, const Edge& b) { return a.key < b.key; });
+      if (it != edges_.end() && it->key == e.key && it->fixture) {
+        e.fixture = it->fixture;
+        it->fixture = nullptr;
+      } else {
+        missing.push_back(next.size());
+      }
+      next.push_back(e);
+    }
   }
+  if (missing.size() == next.size()) {
+    DestroyFixtures();
+  } else {
+    for (const Edge& old : edges_) {
+      if (old.fixture) DestroyFixture(old.fixture);
+    }
+  }
+  for (std::size_t i : missing) {
+    const auto& k = next[i].key;
+    b2EdgeShape edge;
+    edge.SetOneSided({k[0], k[1]}, {k[2], k[3]}, {k[4], k[5]}, {k[6], k[7]});
+    next[i].fixture = AddFixture(body, edge);
+  }
+  edges_ = std::move(next);
   dirty_ = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -34,7 +35,8 @@ class CompositeCollider2D : public Collider2D {
   void GetLocalShape(LocalShape& out) const override;
   void AddMember(Collider2D& c);
   void RemoveMember(Collider2D& c);
-  void MarkDirty() { dirty_ = true; }
+  // A member's shape changed.
+  void MarkDirty() { dirty_ = shapesChanged_ = true; }
   // Rebuilds when members changed (or, with `checkMoved`, moved); returns whether it did.
   bool RebuildIfNeeded(bool checkMoved);
   std::size_t compositeIndex = 0;
@@ -44,7 +46,8 @@ class CompositeCollider2D : public Collider2D {
 
  private:
   bool MembersMoved();
-  void CollectMemberPolygons(std::vector<std::vector<Vec2>>& out);
+  void CollectMemberPolygons();
+  void UpdateOutline(b2Body& body);
   void ReleaseMembers();
 
   std::vector<Collider2D*> members_;
@@ -52,10 +55,18 @@ class CompositeCollider2D : public Collider2D {
   std::vector<std::vector<Vec2>> memberPolygons_;  // their shapes, body frame
   std::vector<Rect> memberBounds_;                 // and bounds
   std::vector<std::uint64_t> memberVersions_;      // their transforms' world versions
-  std::uint64_t frameVersion_ = 0;
+  std::uint64_t frameVersion_ = 0;                 // as last checked for moves
+  std::uint64_t builtFrameVersion_ = 0;            // as last built
+  std::vector<Collider2D*> joined_;                // members added since the last build
   std::vector<std::vector<Vec2>> loops_;           // body frame
+  struct Edge {
+    std::array<float, 8> key;  // the ghost corner before, the two corners, the one after
+    b2Fixture* fixture;
+  };
+  std::vector<Edge> edges_;                        // the loops' edges as fixtures
   std::vector<Vec2> scratch_;
   bool dirty_ = true;
+  bool shapesChanged_ = true;
 };
 
 }  // namespace engine

@@ -21,11 +21,17 @@ bool Passes(b2Fixture* f, std::uint32_t layerMask, bool hitTriggers) {
   return (f->GetFilterData().categoryBits & layerMask) != 0 && ColliderOf(f);
 }
 
+// In a lane only the balls count: the rest are copies of main-world bodies.
+bool IsLaneCopy(const b2Fixture* f, bool inLane) {
+  return inLane && f->GetBody()->GetType() != b2_dynamicBody;
+}
+
 class FixtureGather : public b2QueryCallback {
  public:
   std::vector<b2Fixture*> found;
+  bool inLane = false;
   bool ReportFixture(b2Fixture* f) override {
-    found.push_back(f);
+    if (!IsLaneCopy(f, inLane)) found.push_back(f);
     return true;
   }
 };
@@ -38,11 +44,18 @@ struct CastRequest {
   b2CircleShape circle;
 };
 
-// The edge of a chain child faces one way; a sweep arriving from behind passes through.
+// A chain child or a one-sided edge faces one way; a sweep arriving from behind passes
+// through.
 bool FacesAway(const b2Shape& shape, int child, const b2Transform& xf, b2Vec2 dir) {
-  if (shape.GetType() != b2Shape::e_chain) return false;
   b2EdgeShape edge;
-  static_cast<const b2ChainShape&>(shape).GetChildEdge(&edge, child);
+  if (shape.GetType() == b2Shape::e_chain) {
+    static_cast<const b2ChainShape&>(shape).GetChildEdge(&edge, child);
+  } else if (shape.GetType() == b2Shape::e_edge) {
+    edge = static_cast<const b2EdgeShape&>(shape);
+    if (!edge.m_oneSided) return false;
+  } else {
+    return false;
+  }
   b2Vec2 e = b2Mul(xf.q, edge.m_vertex2 - edge.m_vertex1);
   b2Vec2 normal(e.y, -e.x);
   return b2Dot(normal, dir) >= 0;
@@ -83,7 +96,9 @@ class RayClosest : public b2RayCastCallback {
  public:
   RayClosest(std::uint32_t mask, bool triggers) : mask_(mask), triggers_(triggers) {}
   float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
-    if (!Passes(f, mask_, triggers_)) return -1;
+    if (IsLaneCopy(f, inLane) || !Passes(f, mask_, triggers_)) return -1;
+    // Later worlds report against the same ray: keep the nearest of all.
+    if (found && fraction >= hit.fraction) return hit.fraction;
     hit.point = {p.x, p.y};
     hit.normal = {n.x, n.y};
     hit.fraction = fraction;
@@ -93,6 +108,7 @@ class RayClosest : public b2RayCastCallback {
   }
   RaycastHit2D hit;
   bool found = false;
+  bool inLane = false;
 
  private:
   std::uint32_t mask_;
@@ -113,7 +129,7 @@ Vec2 Physics2D::gravity() const {
   return {g.x, g.y};
 }
 
-void Physics2D::SetGravity(Vec2 g) { world_->world().SetGravity({g.x, g.y}); }
+void Physics2D::SetGravity(Vec2 g) { world_->SetGravity({g.x, g.y}); }
 
 std::optional<RaycastHit2D> Physics2D::CircleCast(Vec2 origin, float radius, Vec2 direction,
                                                   float distance, std::uint32_t layerMask) {
@@ -131,6 +147,10 @@ std::optional<RaycastHit2D> Physics2D::CircleCast(Vec2 origin, float radius, Vec
   r.circle.m_radius = radius;
   FixtureGather gather;
   world_->world().QueryAABB(&gather, r.sweep);
+  gather.inLane = true;
+  for (std::size_t i = 0; i < world_->lanes().count(); ++i) {
+    world_->lanes().lane(i).QueryAABB(&gather, r.sweep);
+  }
   RaycastHit2D hit;
   bool found = false;
   for (b2Fixture* f : gather.found) {
@@ -155,6 +175,10 @@ std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, floa
   RayClosest ray(layerMask, queriesHitTriggers_);
   b2Vec2 from(origin.x, origin.y), to(origin.x + dir.x * length, origin.y + dir.y * length);
   world_->world().RayCast(&ray, from, to);
+  ray.inLane = true;
+  for (std::size_t i = 0; i < world_->lanes().count(); ++i) {
+    world_->lanes().lane(i).RayCast(&ray, from, to);
+  }
   if (!ray.found) return std::nullopt;
   RaycastHit2D hit = ray.hit;
   hit.distance = hit.fraction * length;

@@ -43,7 +43,39 @@ void RemoveFrom(std::vector<T*>& list, T& item, std::size_t T::*index) {
 }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, 0)) { world_.SetContactListener(this); }
+PhysicsWorld::PhysicsWorld()
+    : world_(b2Vec2(0, 0)), lanes_(world_, *this, kBallLanes, kBallsPerWorld) {
+  world_.SetContactListener(this);
+}
+
+b2Body* PhysicsWorld::CreateBody(const b2BodyDef& def, bool ball) {
+  if (ball) return lanes_.CreateBall(def);
+  b2Body* body = world_.CreateBody(&def);
+  lanes_.Mirror(*body);
+  return body;
+}
+
+void PhysicsWorld::DestroyBody(b2Body* body) {
+  if (lanes_.DestroyBall(body)) return;
+  lanes_.Unmirror(*body);
+  world_.DestroyBody(body);
+}
+
+b2Fixture* PhysicsWorld::CreateFixture(b2Body& body, const b2FixtureDef& def) {
+  b2Fixture* fixture = body.CreateFixture(&def);
+  lanes_.MirrorFixture(*fixture, def);
+  return fixture;
+}
+
+void PhysicsWorld::DestroyFixture(b2Fixture* fixture) {
+  lanes_.UnmirrorFixture(*fixture);
+  fixture->GetBody()->DestroyFixture(fixture);
+}
+
+void PhysicsWorld::SetGravity(b2Vec2 g) {
+  world_.SetGravity(g);
+  lanes_.SetGravity(g);
+}
 
 PhysicsWorld::~PhysicsWorld() { world_.SetContactListener(nullptr); }
 
@@ -65,7 +97,15 @@ void PhysicsWorld::Remove(CompositeCollider2D& composite) {
 
 void PhysicsWorld::Step(float dt) {
   SyncFromTransforms();
-  world_.Step(dt, kVelocityIterations, kPositionIterations);
+  lanes_.Sync();
+  // Without balls or other bodies that move the main world has nothing to solve; its step
+  // then only takes in new fixtures.
+  bool moving = lanes_.mainBallCount() > 0 ||
+                std::any_of(bodies_.begin(), bodies_.end(), [](const Rigidbody2D* b) {
+                  return !b->isBouncingBall() && b->bodyType() != RigidbodyType2D::Static;
+                });
+  world_.Step(moving ? dt : 0, kVelocityIterations, kPositionIterations);
+  lanes_.Step(dt, kVelocityIterations, kPositionIterations);
   SyncToTransforms();
   Dispatch();
 }

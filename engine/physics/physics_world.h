@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/physics/ball_lanes.h"
 #include "engine/physics/collision2d.h"
 
 namespace engine {
@@ -23,11 +24,30 @@ class Rigidbody2D;
 // began during a step, and runs the step pipeline described in Physics2D.
 class PhysicsWorld : public b2ContactListener {
  public:
+  // Up to this many balls fly in the main world, and as many in each of up to four lanes
+  // (see BallLanes): enough to cut the broad phase's ball pairs by five at 300 balls, few
+  // enough that copying the board stays cheap.
+  static constexpr std::size_t kBallsPerWorld = 64;
+  static constexpr std::size_t kBallLanes = 4;
+
   PhysicsWorld();
   ~PhysicsWorld() override;
 
+  // The main world: every body but the bouncing balls, which fly in the lanes.
   b2World& world() { return world_; }
-  bool isLocked() const { return world_.IsLocked(); }
+  BallLanes& lanes() { return lanes_; }
+  bool isLocked() const { return world_.IsLocked() || lanes_.IsLocked(); }
+  // Bodies in the world, balls included (their copies in the lanes not counted).
+  std::size_t bodyCount() const {
+    return static_cast<std::size_t>(world_.GetBodyCount()) + lanes_.laneBallCount();
+  }
+
+  // Bodies and fixtures are made and removed through these, which keep the lanes' copies.
+  b2Body* CreateBody(const b2BodyDef& def, bool ball);
+  void DestroyBody(b2Body* body);
+  b2Fixture* CreateFixture(b2Body& body, const b2FixtureDef& def);
+  void DestroyFixture(b2Fixture* fixture);
+  void SetGravity(b2Vec2 g);
 
   void Step(float dt);
   // Rebuilds composite outlines marked dirty (not checking moved members).
@@ -60,6 +80,7 @@ class PhysicsWorld : public b2ContactListener {
   void DispatchOne(const PendingContact& c);
 
   b2World world_;
+  BallLanes lanes_;
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Collider2D*> colliders_;
   std::vector<CompositeCollider2D*> composites_;

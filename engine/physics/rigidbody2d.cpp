@@ -47,7 +47,7 @@ b2Body& Rigidbody2D::EnsureBody() {
   def.allowSleep = !ball_;
   def.enabled = ShouldBeEnabled();
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-  body_ = world_->world().CreateBody(&def);
+  body_ = world_->CreateBody(def, ball_);
   world_->Add(*this);
   UpdateMass();
   AdoptColliders();
@@ -70,7 +70,7 @@ void Rigidbody2D::DestroyBody() {
   for (Collider2D* c : attached) c->ForgetBody();
   colliders_.clear();
   world_->Remove(*this);
-  world_->world().DestroyBody(body_);
+  world_->DestroyBody(body_);
   body_ = nullptr;
   // Colliders that live on stand alone from now on.
   for (Collider2D* c : attached) c->Rebuild();
@@ -182,6 +182,12 @@ void Rigidbody2D::SetBouncingBall(bool on) {
     fixedRotation_ = true;
     keepSpeed_ = true;
     SetBodyType(RigidbodyType2D::Dynamic);
+  }
+  if (body_) {
+    // Balls fly in lanes of their own (see BallLanes): the body moves there, or back.
+    pendingVelocity_ = velocity();
+    DestroyBody();
+    EnsureBody();
   }
   ApplySettings();
   // Filters and materials of the colliders change with the role.

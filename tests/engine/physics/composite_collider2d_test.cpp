@@ -114,6 +114,34 @@ TEST_F(CompositeTest, OutlineFollowsBricksRemovedAndMovedOncePerStep) {
   EXPECT_NEAR(area, 0.5f, 1e-3f);
 }
 
+// Only the bricks that changed are measured again on a rebuild; one that changed shape as
+// another left, or moved while it was back in the pool, must not keep its old outline.
+TEST_F(CompositeTest, OutlineFollowsShapesChangedWhileOthersLeaveAndJoin) {
+  auto& board = Board();
+  Brick(board, "A", {0.25f, 0.25f});
+  auto& b = Brick(board, "B", {0.75f, 0.25f});
+  auto& c = Brick(board, "C", {1.25f, 0.25f});
+  engine->Tick();
+  auto totalArea = [&] {
+    float area = 0;
+    for (const auto& loop : board.outline()) area += Area(loop);
+    return area;
+  };
+  c.gameObject().SetActive(false);
+  b.SetPoints({{-0.25f, -0.25f}, {0.25f, -0.25f}, {0.25f, 0.75f}, {-0.25f, 0.75f}});
+  engine->Tick();
+  EXPECT_NEAR(totalArea(), 0.25f + 0.5f, 1e-3f);
+  c.transform().SetPosition({0.75f, -0.25f});
+  c.gameObject().SetActive(true);
+  engine->Tick();
+  EXPECT_NEAR(totalArea(), 1.0f, 1e-3f);
+  auto loops = board.outline();
+  ASSERT_EQ(loops.size(), 1u);
+  float minY = 1;
+  for (Vec2 p : loops[0]) minY = std::min(minY, p.y);
+  EXPECT_NEAR(minY, -0.5f, 1e-3f);
+}
+
 TEST_F(CompositeTest, BrickTurnedIntoAnItemLeavesTheOutlineAndTriggers) {
   auto& board = Board();
   Brick(board, "Brick", {0.25f, 2.25f});

@@ -174,5 +174,23 @@ TEST_F(Physics2DTest, CastsSkipTriggersAndMaskedLayers) {
   ExpectNear(hit->point, {0, 1.75f}, 1e-4f, "ray");
 }
 
+TEST_F(Physics2DTest, CastsFindFlyingBalls) {
+  Wall("Wall", {0, 5}, {10, 0.2f});
+  FillMainWorldWithBalls();  // the ball flies in a world of its own
+  Ball("Ball", {0, 2}, {0, 0.5f});
+  engine->Tick();
+  auto ray = physics().Raycast({0, 0}, {0, 1});
+  ASSERT_TRUE(ray);
+  EXPECT_EQ(ray->collider->gameObject().name(), "Ball");
+  auto cast = physics().CircleCast({0, 0}, 0.1f, {0, 1});
+  ASSERT_TRUE(cast);
+  EXPECT_EQ(cast->collider->gameObject().name(), "Ball");
+  // Masked out, the ball lets the sweep through to the wall.
+  cast = physics().CircleCast({0, 0}, 0.1f, {0, 1}, engine::Physics2D::kUnlimited,
+                              engine::kLayerAll & ~engine::kLayerBall);
+  ASSERT_TRUE(cast);
+  EXPECT_EQ(cast->collider->gameObject().name(), "Wall");
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -13,6 +13,7 @@
 #include "engine/physics/collision2d.h"
 #include "engine/physics/composite_collider2d.h"
 #include "engine/physics/physics2d.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "support/engine_test.h"
@@ -94,6 +95,12 @@ class PhysicsTest : public testing_support::EngineTest {
     rb.SetBouncingBall(true);
     rb.SetVelocity(velocity);
     return rb;
+  }
+  // Balls standing still far below, enough that the next balls fly in a world of their own.
+  void FillMainWorldWithBalls() {
+    for (std::size_t i = 0; i < engine::PhysicsWorld::kBallsPerWorld; ++i) {
+      Ball("Filler", {static_cast<float>(i), -100}, {});
+    }
   }
   engine::CompositeCollider2D& Board() {
     auto& o = scene().CreateObject("Board");

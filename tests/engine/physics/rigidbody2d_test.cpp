@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/physics/physics_world.h"
 #include "physics_scene.h"
@@ -12,7 +13,7 @@ namespace {
 
 using RigidbodyTest = PhysicsTest;
 
-int BodyCount(engine::Physics2D& p) { return p.world().world().GetBodyCount(); }
+int BodyCount(engine::Physics2D& p) { return static_cast<int>(p.world().bodyCount()); }
 
 // A ball in a closed box with a dozen bricks (squares and triangles, some side by side so
 // it meets seams and corner pockets) keeps its launch speed however often it bounces.
@@ -74,6 +75,75 @@ TEST_F(RigidbodyTest, InactiveBallStandsStillAndGoesOnWhenShownAgain) {
   EXPECT_EQ(rec.seen.size(), 1u);
   EXPECT_LT(ball.velocity().x, 0);
   EXPECT_NEAR(ball.velocity().Length(), 6, 1e-3);
+}
+
+// A flying ball meets the other bodies where the game has put them by now: moved, switched
+// on or off, or moving on their own, whenever that happened.
+TEST_F(RigidbodyTest, BallMeetsBodiesAsTheGameLeftThem) {
+  struct Case {
+    const char* name;
+    std::function<void()> before, afterOneFrame;
+    bool bounces;
+  };
+  auto box = [this]() -> engine::GameObject& { return *scene().Find("Box"); };
+  const std::vector<Case> cases = {
+      {"moved into the path",
+       [&] {
+         Wall("Box", {1.5f, 20}, {0.2f, 2});
+       },
+       [&] {
+         box().transform().SetPosition({1.5f, 0});
+       },
+       true},
+      {"moved out of the path",
+       [&] {
+         Wall("Box", {1.5f, 0}, {0.2f, 2});
+       },
+       [&] {
+         box().transform().SetPosition({1.5f, 20});
+       },
+       false},
+      {"switched on",
+       [&] {
+         Wall("Box", {1.5f, 0}, {0.2f, 2}).GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
+       },
+       [&] { box().GetComponent<engine::BoxCollider2D>()->SetEnabled(true); }, true},
+      {"switched off",
+       [&] {
+         Wall("Box", {1.5f, 0}, {0.2f, 2});
+       },
+       [&] { box().SetActive(false); }, false},
+      {"moving across the path",
+       [&] {
+         auto& rb = Wall("Box", {5, 10}, {0.2f, 2}).AddComponent<engine::Rigidbody2D>();
+         rb.SetBodyType(engine::RigidbodyType2D::Kinematic);
+         rb.SetVelocity({0, -12});  // in the path when the ball comes by
+       },
+       nullptr, true},
+  };
+  // The ball flies in the main world, or in a lane of its own once the main world is full.
+  for (bool ownWorld : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (ownWorld ? ", own world" : ""));
+      RestartEngine();
+      if (ownWorld) FillMainWorldWithBalls();
+      c.before();
+      auto& ball = Ball("Ball", {0, 0}, {6, 0});
+      engine->Tick();
+      if (c.afterOneFrame) c.afterOneFrame();
+      float farthest = 0;
+      for (int i = 0; i < 90; ++i) {
+        engine->Tick();
+        farthest = std::max(farthest, ball.position().x);
+      }
+      if (c.bounces) {
+        EXPECT_LT(ball.velocity().x, 0);
+        EXPECT_LT(farthest, c.afterOneFrame ? 1.5f : 5.0f);
+      } else {
+        EXPECT_GT(ball.position().x, 5);
+      }
+    }
+  }
 }
 
 TEST_F(RigidbodyTest, DisabledColliderLetsTheBallThrough) {
