@@ -54,6 +54,7 @@ std::string AddLineRenderer(GameObject& go, const json& f) {
   line.endColor = endColor;
   line.useWorldSpace = f.value("useWorldSpace", true);
   line.tileLength = f.value("tileLength", 0.0f);
+  line.uprightTiles = f.value("uprightTiles", false);
   line.blend = blend == "additive" ? BlendMode::Additive : BlendMode::Alpha;
   if (f.contains("sprite")) line.SetSprite(f["sprite"].get<std::string>());
   if (f.contains("sortingOrder")) line.SetSortingOrder(f["sortingOrder"].get<int>());

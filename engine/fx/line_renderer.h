@@ -15,7 +15,8 @@ struct Sprite;
 // A strip through `points`, its width and colour running from the start values at the first
 // point to the end values at the last. Points are world positions, or positions in the
 // object's space when useWorldSpace is off. The texture is stretched along the whole line,
-// or repeated every `tileLength` world units when that is above 0.
+// or repeated every `tileLength` world units when that is above 0 (one quad per tile, cut where
+// the line bends, so the texture need not wrap).
 class LineRenderer : public Renderable {
  public:
   void SetPositions(std::vector<Vec2> points) { points_ = std::move(points); }
@@ -30,6 +31,10 @@ class LineRenderer : public Renderable {
   Color endColor = Color::White();
   bool useWorldSpace = true;
   float tileLength = 0;
+  // With tileLength: each tile an upright square of the line's width at the tile's middle,
+  // not turned with the line. Right for round patterns (a dotted aim line), and drawn by the
+  // renderer's quick path for upright quads.
+  bool uprightTiles = false;
   BlendMode blend = BlendMode::Alpha;
 
   void SetSprite(std::string name);
@@ -46,6 +51,13 @@ class LineRenderer : public Renderable {
   void Draw(DrawList& list) override;
 
  private:
+  float HalfWidthAt(float t) const;
+  Color ColorAt(float t) const;
+  void BuildUprightTiles(const std::vector<Vec2>& world, float total, std::vector<DrawVertex>& vertices,
+                         std::vector<std::uint16_t>& indices) const;
+  void BuildTiles(const std::vector<Vec2>& world, float total, std::vector<DrawVertex>& vertices,
+                  std::vector<std::uint16_t>& indices) const;
+
   std::vector<Vec2> points_;
   std::vector<DrawVertex> drawVertices_;  // kept between frames: drawing allocates nothing
   std::vector<std::uint16_t> drawIndices_;

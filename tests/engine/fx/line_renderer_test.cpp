@@ -55,6 +55,53 @@ TEST_F(LineRendererTest, BendsKeepTheirWidthAndLocalPointsFollowTheObject) {
   EXPECT_NEAR(v[2].position.y, 5.1f, 1e-4f);
 }
 
+// The renderer does not wrap textures: a repeated texture comes as one quad per tile, each
+// carrying only its share of the texture, cut where the line bends.
+TEST_F(LineRendererTest, RepeatedTextureIsOneQuadPerTileCutAtBends) {
+  auto& line = Make();
+  line.SetPositions({{0, 0}, {1, 0}, {1, 0.5f}});
+  line.tileLength = 0.4f;
+  std::vector<engine::DrawVertex> v;
+  std::vector<std::uint16_t> idx;
+  line.BuildMesh(v, idx);
+  struct { float x0, y0, x1, y1, u0, u1; } tiles[] = {
+      {0, 0, 0.4f, 0, 0, 1}, {0.4f, 0, 0.8f, 0, 0, 1}, {0.8f, 0, 1, 0, 0, 0.5f},
+      {1, 0, 1, 0.2f, 0.5f, 1}, {1, 0.2f, 1, 0.5f, 0, 0.75f}};
+  ASSERT_EQ(v.size(), 4 * std::size(tiles));
+  ASSERT_EQ(idx.size(), 6 * std::size(tiles));
+  for (size_t k = 0; k < std::size(tiles); ++k) {
+    const auto& t = tiles[k];
+    const engine::DrawVertex* q = &v[4 * k];
+    Vec2 start = (q[0].position + q[1].position) * 0.5f, end = (q[2].position + q[3].position) * 0.5f;
+    EXPECT_NEAR(start.x, t.x0, 1e-5f) << k;
+    EXPECT_NEAR(start.y, t.y0, 1e-5f) << k;
+    EXPECT_NEAR(end.x, t.x1, 1e-5f) << k;
+    EXPECT_NEAR(end.y, t.y1, 1e-5f) << k;
+    EXPECT_NEAR(q[0].uv.x, t.u0, 1e-5f) << k;
+    EXPECT_NEAR(q[2].uv.x, t.u1, 1e-5f) << k;
+  }
+}
+
+TEST_F(LineRendererTest, UprightTilesAreSquaresAtTheTileMiddlesWhateverTheBend) {
+  auto& line = Make();
+  line.SetPositions({{0, 0}, {1, 0}, {1, 1}});
+  line.tileLength = 0.5f;
+  line.uprightTiles = true;
+  line.startWidth = line.endWidth = 0.2f;
+  std::vector<engine::DrawVertex> v;
+  std::vector<std::uint16_t> idx;
+  line.BuildMesh(v, idx);
+  Vec2 middles[] = {{0.25f, 0}, {0.75f, 0}, {1, 0.25f}, {1, 0.75f}};
+  ASSERT_EQ(v.size(), 4 * std::size(middles));
+  for (size_t k = 0; k < std::size(middles); ++k) {
+    const engine::DrawVertex* q = &v[4 * k];
+    EXPECT_NEAR(q[0].position.x, middles[k].x - 0.1f, 1e-5f) << k;  // lower left
+    EXPECT_NEAR(q[0].position.y, middles[k].y - 0.1f, 1e-5f) << k;
+    EXPECT_NEAR(q[2].position.x, middles[k].x + 0.1f, 1e-5f) << k;  // upper right
+    EXPECT_NEAR(q[2].position.y, middles[k].y + 0.1f, 1e-5f) << k;
+  }
+}
+
 TEST_F(LineRendererTest, TooFewPointsDrawNothing) {
   auto& line = Make();
   engine::DrawList list;
