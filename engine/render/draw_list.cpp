@@ -77,7 +77,11 @@ void DrawList::AddTriangles(TextureRef texture, const std::vector<DrawVertex>& v
   DrawCommand& c = Target(texture, blend);
   auto base = static_cast<std::uint16_t>(c.vertices.size());
   c.vertices.insert(c.vertices.end(), vertices.begin(), vertices.end());
-  for (std::uint16_t i : indices) c.indices.push_back(static_cast<std::uint16_t>(base + i));
+  std::size_t at = c.indices.size();
+  c.indices.resize(at + indices.size());
+  std::uint16_t* out = c.indices.data() + at;
+  for (std::size_t k = 0; k < indices.size(); ++k)
+    out[k] = static_cast<std::uint16_t>(base + indices[k]);
 }
 
 std::vector<const DrawCommand*> DrawList::Sorted() const {

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/sdl_texture_store.h"
+#include "engine/render/tinted_blit.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ struct SdlRenderer::Impl {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // of the command being drawn
+  bool directWrites = true;
 
   // Draws the command's triangles; axis-aligned quads of one colour take SDL's blitter (far
   // quicker in software than the triangle filler), the rest go as geometry, in order.
@@ -36,12 +38,28 @@ struct SdlRenderer::Impl {
                 float ppu);
 
   SDL_Rect clip{};  // of the command being drawn, in output pixels
-  // The surface drawn into, when its pixels can be written directly (four bytes a pixel).
-  SDL_Surface* Target() const;
+  // The surface drawn into, when its pixels can be written directly (four bytes a pixel);
+  // looked up once a frame.
+  SDL_Surface* FindTarget() const;
+  SDL_Surface* Target() const { return target; }
+  SDL_Surface* target = nullptr;
+  bool blitTarget = false;  // the target is one TintedBlit writes
+  bool sdlQueued = false;   // SDL has drawing queued that has not reached the target
+  int texWidth = 0, texHeight = 0;  // of the command being drawn
+  // Lets what SDL has queued reach the target before we write into it.
+  void FlushSdl() {
+    if (sdlQueued) SDL_RenderFlush(renderer);
+    sdlQueued = false;
+  }
+  // Draws the copy with our own blitter when it gives SDL's pixels; false when SDL must.
+  bool BlitTinted(std::uint32_t id, const SDL_Rect& src, const SDL_Rect& at, SDL_Color col);
   // Fills `dst` (float pixels, truncated as the software renderer does) within `clip` with
   // an opaque colour, written straight into the target; false when there is no such target.
   bool FillOpaque(const SDL_FRect& dst, SDL_Color col);
   void Fill(const SDL_Rect& rect, SDL_Color col);
+  // Whether `c` starts with an opaque fill straight into the target over all of `area`.
+  bool CoversWithFill(const DrawCommand& c, const SDL_Rect& area, float cx, float cy,
+                      float ppu) const;
 
   void DestroyAll() {
     textures.Clear();
@@ -68,7 +86,38 @@ namespace {
 
 bool SameColor(const Color& a, const Color& b) { return a == b; }
 
+// std::lround without the library call (a few of them per quad): halves away from zero.
+int Round(float x) {
+  double d = std::clamp(static_cast<double>(x), -1e9, 1e9);
+  return d >= 0 ? static_cast<int>(d + 0.5) : -static_cast<int>(-d + 0.5);
+}
+
+// A plain quad's corners (as IsPlainQuad accepts them) in output pixels.
+SDL_FRect PixelRect(const DrawVertex* v, float cx, float cy, float ppu) {
+  return {cx + v[1].position.x * ppu, cy - v[1].position.y * ppu,
+          (v[3].position.x - v[1].position.x) * ppu, (v[1].position.y - v[3].position.y) * ppu};
+}
+
+// The pixels a fill of `dst` covers, truncated as the software renderer truncates them.
+SDL_Rect FillRect(const SDL_FRect& dst) {
+  return {static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
+          std::max(static_cast<int>(dst.h), 1)};
+}
+
 }  // namespace
+
+bool SdlRenderer::Impl::CoversWithFill(const DrawCommand& c, const SDL_Rect& area, float cx,
+                                       float cy, float ppu) const {
+  if (c.texture.id != 0 || c.blend != BlendMode::Alpha || c.clipped || c.indices.size() < 6 ||
+      !IsPlainQuad(c, 0) || !Target()) {
+    return false;
+  }
+  const DrawVertex* v = &c.vertices[c.indices[0]];
+  if (ToSdl(v[0].color).a != 255) return false;
+  SDL_Rect r = FillRect(PixelRect(v, cx, cy, ppu));
+  return r.x <= area.x && r.y <= area.y && r.x + r.w >= area.x + area.w &&
+         r.y + r.h >= area.y + area.h;
+}
 
 // Six indices naming one quad as DrawList::AddQuad lays it out, axis-aligned on screen and in
 // the texture, with one colour.
@@ -92,8 +141,9 @@ bool SdlRenderer::Impl::IsPlainQuad(const DrawCommand& c, std::size_t first) {
   return true;
 }
 
-SDL_Surface* SdlRenderer::Impl::Target() const {
+SDL_Surface* SdlRenderer::Impl::FindTarget() const {
   // The software renderer draws a window into the window's own surface.
+  if (!directWrites) return nullptr;
   SDL_Surface* target = surface ? surface : (window ? SDL_GetWindowSurface(window) : nullptr);
   if (!target || SDL_MUSTLOCK(target) || target->format->BytesPerPixel != 4) return nullptr;
   return target;
@@ -103,16 +153,13 @@ SDL_Surface* SdlRenderer::Impl::Target() const {
 // follows reads the frame back from memory; an ordinary fill keeps it in cache and is more
 // than a millisecond a frame quicker. The pixels are the same.
 bool SdlRenderer::Impl::FillOpaque(const SDL_FRect& dst, SDL_Color col) {
-  SDL_Surface* target = Target();
   if (!target) return false;
-  // The rect as the software renderer truncates it.
-  SDL_Rect r{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
-             std::max(static_cast<int>(dst.h), 1)};
+  SDL_Rect r = FillRect(dst);
   // The clip, and the surface itself: a window surface can lag behind a resize.
   SDL_Rect bounds{0, 0, target->w, target->h}, inClip, at;
   if (!SDL_IntersectRect(&r, &clip, &inClip) || !SDL_IntersectRect(&inClip, &bounds, &at))
     return true;
-  SDL_RenderFlush(renderer);  // what SDL has queued lies under this fill
+  FlushSdl();  // what SDL has queued lies under this fill
   Uint32 value = SDL_MapRGBA(target->format, col.r, col.g, col.b, col.a);
   for (int y = at.y; y < at.y + at.h; ++y) {
     auto* row =
@@ -122,18 +169,40 @@ bool SdlRenderer::Impl::FillOpaque(const SDL_FRect& dst, SDL_Color col) {
   return true;
 }
 
+// NOTE: SDL blends a tinted or additive copy pixel by pixel through a generic loop, some
+// sixteen nanoseconds a pixel; the trails behind a volley's balls are thousands of such
+// copies a frame. Ours gives the same pixels at a fraction of the cost.
+bool SdlRenderer::Impl::BlitTinted(std::uint32_t id, const SDL_Rect& src, const SDL_Rect& at,
+                                   SDL_Color col) {
+  if (!TintedBlitMatchesSdl(col, blend)) return false;
+  if (!blitTarget) return false;
+  const SDL_Surface* pixels = nullptr;
+  SDL_Rect from = src;
+  if (at.w == src.w && at.h == src.h) {
+    pixels = textures.Pixels(id);
+  } else {
+    pixels = textures.ScaledPixels(id, src, at.w, at.h, frame);
+    from = {0, 0, at.w, at.h};
+  }
+  if (!pixels) return false;
+  FlushSdl();  // what SDL has queued lies under this copy
+  TintedBlit(*pixels, from, *target, {at.x, at.y}, clip, col, blend,
+             target->format->format == SDL_PIXELFORMAT_RGB888);
+  return true;
+}
+
 void SdlRenderer::Impl::Fill(const SDL_Rect& rect, SDL_Color col) {
   SDL_FRect f{static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
               static_cast<float>(rect.h)};
   if (FillOpaque(f, col)) return;
   SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
   SDL_RenderFillRect(renderer, &rect);
+  sdlQueued = true;
 }
 
 void SdlRenderer::Impl::DrawRect(const DrawVertex* v, std::uint32_t id, SDL_Texture* tex,
                                  float cx, float cy, float ppu) {
-  SDL_FRect dst{cx + v[1].position.x * ppu, cy - v[1].position.y * ppu,
-                (v[3].position.x - v[1].position.x) * ppu, (v[1].position.y - v[3].position.y) * ppu};
+  SDL_FRect dst = PixelRect(v, cx, cy, ppu);
   SDL_Color col = ToSdl(v[0].color);
   if (!tex) {
     // An opaque alpha-blended fill gives the same pixels as a plain one, and the plain
@@ -143,32 +212,35 @@ void SdlRenderer::Impl::DrawRect(const DrawVertex* v, std::uint32_t id, SDL_Text
     SDL_SetRenderDrawBlendMode(renderer, mode);
     SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
     SDL_RenderFillRectF(renderer, &dst);
+    sdlQueued = true;
     SDL_SetRenderDrawBlendMode(renderer, blend);
     return;
   }
-  int tw = 0, th = 0;
-  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-  int sx0 = static_cast<int>(std::lround(v[1].uv.x * tw)), sy0 = static_cast<int>(std::lround(v[1].uv.y * th));
-  int sx1 = static_cast<int>(std::lround(v[3].uv.x * tw)), sy1 = static_cast<int>(std::lround(v[3].uv.y * th));
+  int tw = texWidth, th = texHeight;
+  int sx0 = Round(v[1].uv.x * tw), sy0 = Round(v[1].uv.y * th);
+  int sx1 = Round(v[3].uv.x * tw), sy1 = Round(v[3].uv.y * th);
   if (sx1 <= sx0 || sy1 <= sy0) return;
   CopyRect(id, tex, {sx0, sy0, sx1 - sx0, sy1 - sy0}, dst, col);
 }
 
 void SdlRenderer::Impl::CopyRect(std::uint32_t id, SDL_Texture* tex, SDL_Rect src,
                                  const SDL_FRect& dst, SDL_Color col) {
-  int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
-  int x1 = static_cast<int>(std::lround(dst.x + dst.w)), y1 = static_cast<int>(std::lround(dst.y + dst.h));
+  int x0 = Round(dst.x), y0 = Round(dst.y);
+  int x1 = Round(dst.x + dst.w), y1 = Round(dst.y + dst.h);
   if (x1 <= x0 || y1 <= y0) return;
   SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
+  if (BlitTinted(id, src, at, col)) return;
   if (at.w != src.w || at.h != src.h) {
     if (SDL_Texture* copy = textures.Scaled(renderer, id, src, at.w, at.h, frame)) {
       tex = copy;
       src = {0, 0, at.w, at.h};
+      SDL_SetTextureBlendMode(tex, blend);  // a copy is shared by additive and blended quads
     }
   }
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex, col.a);
   SDL_RenderCopy(renderer, tex, &src, &at);
+  sdlQueued = true;
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
 }
@@ -177,26 +249,40 @@ void SdlRenderer::Impl::FlushGeometry(SDL_Texture* tex) {
   if (indices.empty()) return;
   SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()),
                      indices.data(), static_cast<int>(indices.size()));
+  sdlQueued = true;
   indices.clear();
 }
 
 void SdlRenderer::Impl::DrawCommandPixels(const DrawCommand& c, SDL_Texture* tex, float cx,
                                           float cy, float ppu) {
-  vertices.resize(c.vertices.size());
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    const DrawVertex& v = c.vertices[i];
-    vertices[i].position = {cx + v.position.x * ppu, cy - v.position.y * ppu};
-    vertices[i].color = ToSdl(v.color);
-    vertices[i].tex_coord = {v.uv.x, v.uv.y};
-  }
+  if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texWidth, &texHeight);
+  // Vertices in pixels, made only when some triangles go to SDL as geometry: particles and
+  // sprites are mostly plain quads.
+  bool converted = false;
   indices.clear();
   std::size_t n = c.indices.size();
   for (std::size_t i = 0; i + 2 < n;) {
+    // A few quads ahead: long particle commands read their vertices from memory.
+    if (i + 24 < n) {
+      const DrawVertex* ahead = &c.vertices[c.indices[i + 24]];
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 2);
+    }
     if (i + 5 < n && IsPlainQuad(c, i)) {
       FlushGeometry(tex);
       DrawRect(&c.vertices[c.indices[i]], c.texture.id, tex, cx, cy, ppu);
       i += 6;
       continue;
+    }
+    if (!converted) {
+      vertices.resize(c.vertices.size());
+      for (std::size_t k = 0; k < vertices.size(); ++k) {
+        const DrawVertex& v = c.vertices[k];
+        vertices[k].position = {cx + v.position.x * ppu, cy - v.position.y * ppu};
+        vertices[k].color = ToSdl(v.color);
+        vertices[k].tex_coord = {v.uv.x, v.uv.y};
+      }
+      converted = true;
     }
     for (int k = 0; k < 3; ++k) indices.push_back(c.indices[i + k]);
     i += 3;
@@ -259,6 +345,8 @@ bool SdlRenderer::CreateOffscreen(int width, int height) {
   return true;
 }
 
+void SdlRenderer::SetDirectWrites(bool on) { impl_->directWrites = on; }
+
 bool SdlRenderer::hasWindow() const { return impl_->window != nullptr; }
 
 std::uint32_t SdlRenderer::windowId() const {
@@ -285,6 +373,10 @@ void SdlRenderer::Present(const std::vector<const DrawCommand*>& commands) {
   SDL_Renderer* r = impl_->renderer;
   if (!r) return;
   SDL_RenderSetClipRect(r, nullptr);
+  impl_->target = impl_->FindTarget();
+  Uint32 format = impl_->target ? impl_->target->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+  impl_->blitTarget = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+  impl_->sdlQueued = true;  // whatever was queued before this frame
   Rect vp = viewport();
   SDL_Rect vpPixels{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width),
                     static_cast<int>(vp.height)};
@@ -296,12 +388,15 @@ void SdlRenderer::Present(const std::vector<const DrawCommand*>& commands) {
   if (vpPixels.x > 0 || vpPixels.y > 0 || vpPixels.w < whole.w || vpPixels.h < whole.h) {
     impl_->Fill(whole, {0, 0, 0, 255});
   }
-  Color clear = clearColor();
-  impl_->Fill(vpPixels, {clear.R8(), clear.G8(), clear.B8(), 255});
-
   const Camera& camera = engine().Get<Camera>();
   float ppu = camera.pixelsPerUnit();
   float cx = vp.x + vp.width * 0.5f, cy = vp.y + vp.height * 0.5f;
+  // A screen background hides the clear colour entirely: then the clear is a wasted pass
+  // over every pixel.
+  if (commands.empty() || !impl_->CoversWithFill(*commands.front(), vpPixels, cx, cy, ppu)) {
+    Color clear = clearColor();
+    impl_->Fill(vpPixels, {clear.R8(), clear.G8(), clear.B8(), 255});
+  }
   for (const DrawCommand* c : commands) {
     if (c->indices.empty()) continue;
     SDL_Texture* tex = nullptr;
@@ -314,10 +409,10 @@ void SdlRenderer::Present(const std::vector<const DrawCommand*>& commands) {
     }
     if (c->clipped) {
       // World y runs up, pixels run down: the clip's top edge is its max y.
-      int x0 = static_cast<int>(std::lround(cx + c->clip.x * ppu));
-      int x1 = static_cast<int>(std::lround(cx + (c->clip.x + c->clip.width) * ppu));
-      int y0 = static_cast<int>(std::lround(cy - (c->clip.y + c->clip.height) * ppu));
-      int y1 = static_cast<int>(std::lround(cy - c->clip.y * ppu));
+      int x0 = Round(cx + c->clip.x * ppu);
+      int x1 = Round(cx + (c->clip.x + c->clip.width) * ppu);
+      int y0 = Round(cy - (c->clip.y + c->clip.height) * ppu);
+      int y1 = Round(cy - c->clip.y * ppu);
       if (x1 <= x0 || y1 <= y0) continue;
       SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
       SDL_RenderSetClipRect(r, &clip);
@@ -332,6 +427,7 @@ void SdlRenderer::Present(const std::vector<const DrawCommand*>& commands) {
   }
   SDL_RenderSetClipRect(r, nullptr);
   SDL_RenderPresent(r);
+  impl_->target = nullptr;
   if (++impl_->frame % 60 == 0) impl_->textures.Trim(impl_->frame, 120);
 }
 

@@ -29,6 +29,9 @@ class SdlRenderer : public Renderer {
   void OnWindowResized(int width, int height);
   // The SDL window id (0 offscreen), for the window layer's event filtering.
   std::uint32_t windowId() const;
+  // Fills and tinted copies are written straight into the target surface by our own loops,
+  // which give SDL's pixels much more quickly (on by default). Off, SDL draws everything.
+  void SetDirectWrites(bool on);
 
   TextureRef CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba) override;
   void DestroyTexture(TextureRef texture) override;

@@ -6,6 +6,13 @@ namespace {
 constexpr int kMaxCopySide = 1024;
 }
 
+std::size_t SdlTextureStore::CopyKeyHash::operator()(const CopyKey& k) const {
+  std::size_t h = k.id;
+  for (int v : {k.x, k.y, k.w, k.h, k.width, k.height})
+    h = h * 0x100000001b3ull ^ static_cast<std::uint32_t>(v);
+  return h ^ (h >> 29);
+}
+
 bool SdlTextureStore::Create(SDL_Renderer* renderer, std::uint32_t id, int width, int height,
                              const std::vector<std::uint8_t>& rgba) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -27,15 +34,27 @@ SDL_Texture* SdlTextureStore::Get(std::uint32_t id) const {
   return it == entries_.end() ? nullptr : it->second.texture;
 }
 
+const SDL_Surface* SdlTextureStore::Pixels(std::uint32_t id) const {
+  auto it = entries_.find(id);
+  return it == entries_.end() ? nullptr : it->second.pixels;
+}
+
+void SdlTextureStore::Free(Copy& copy) {
+  if (copy.texture) SDL_DestroyTexture(copy.texture);
+  SDL_FreeSurface(copy.pixels);
+  copy = {};
+}
+
 void SdlTextureStore::Destroy(std::uint32_t id) {
   auto it = entries_.find(id);
   if (it == entries_.end()) return;
   SDL_DestroyTexture(it->second.texture);
   SDL_FreeSurface(it->second.pixels);
   entries_.erase(it);
+  recent_.fill({});
   for (auto c = copies_.begin(); c != copies_.end();) {
-    if (std::get<0>(c->first) == id) {
-      SDL_DestroyTexture(c->second.texture);
+    if (c->first.id == id) {
+      Free(c->second);
       c = copies_.erase(c);
     } else {
       ++c;
@@ -43,32 +62,58 @@ void SdlTextureStore::Destroy(std::uint32_t id) {
   }
 }
 
-SDL_Texture* SdlTextureStore::Scaled(SDL_Renderer* renderer, std::uint32_t id, const SDL_Rect& src,
-                                     int w, int h, std::int64_t frame) {
+SdlTextureStore::Copy* SdlTextureStore::FindOrMakeCopy(std::uint32_t id, const SDL_Rect& src, int w,
+                                                       int h, std::int64_t frame) {
   if (w <= 0 || h <= 0 || w > kMaxCopySide || h > kMaxCopySide) return nullptr;
   CopyKey key{id, src.x, src.y, src.w, src.h, w, h};
+  Recent& slot = recent_[CopyKeyHash{}(key) % kRecentSlots];
+  if (slot.copy && slot.key == key) {
+    slot.copy->lastUsed = frame;
+    return slot.copy;
+  }
   if (auto it = copies_.find(key); it != copies_.end()) {
     it->second.lastUsed = frame;
-    return it->second.texture;
+    slot = {key, &it->second};
+    return &it->second;
   }
   auto entry = entries_.find(id);
   if (entry == entries_.end()) return nullptr;
   SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!scaled) return nullptr;
   SDL_Rect from = src;
-  SDL_SoftStretchLinear(entry->second.pixels, &from, scaled, nullptr);
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, scaled);
-  SDL_FreeSurface(scaled);
-  if (!t) return nullptr;
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  copies_[key] = {t, frame};
-  return t;
+  if (SDL_SoftStretchLinear(entry->second.pixels, &from, scaled, nullptr) != 0) {
+    SDL_FreeSurface(scaled);
+    return nullptr;
+  }
+  Copy& copy = copies_[key];
+  copy = {scaled, nullptr, frame};
+  slot = {key, &copy};
+  return &copy;
+}
+
+SDL_Texture* SdlTextureStore::Scaled(SDL_Renderer* renderer, std::uint32_t id, const SDL_Rect& src,
+                                     int w, int h, std::int64_t frame) {
+  Copy* copy = FindOrMakeCopy(id, src, w, h, frame);
+  if (!copy) return nullptr;
+  if (!copy->texture) {
+    copy->texture = SDL_CreateTextureFromSurface(renderer, copy->pixels);
+    if (!copy->texture) return nullptr;
+    SDL_SetTextureBlendMode(copy->texture, SDL_BLENDMODE_BLEND);
+  }
+  return copy->texture;
+}
+
+const SDL_Surface* SdlTextureStore::ScaledPixels(std::uint32_t id, const SDL_Rect& src, int w,
+                                                 int h, std::int64_t frame) {
+  Copy* copy = FindOrMakeCopy(id, src, w, h, frame);
+  return copy ? copy->pixels : nullptr;
 }
 
 void SdlTextureStore::Trim(std::int64_t frame, std::int64_t keepFrames) {
+  recent_.fill({});
   for (auto c = copies_.begin(); c != copies_.end();) {
     if (frame - c->second.lastUsed > keepFrames) {
-      SDL_DestroyTexture(c->second.texture);
+      Free(c->second);
       c = copies_.erase(c);
     } else {
       ++c;
@@ -77,8 +122,9 @@ void SdlTextureStore::Trim(std::int64_t frame, std::int64_t keepFrames) {
 }
 
 void SdlTextureStore::Clear() {
-  for (auto& [key, c] : copies_) SDL_DestroyTexture(c.texture);
+  for (auto& [key, c] : copies_) Free(c);
   copies_.clear();
+  recent_.fill({});
   for (auto& [id, e] : entries_) {
     SDL_DestroyTexture(e.texture);
     SDL_FreeSurface(e.pixels);

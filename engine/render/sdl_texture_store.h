@@ -4,15 +4,15 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
-#include <map>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
 
-// The SDL backend's textures, with their pixels kept for pre-scaled copies.
+// The SDL backend's textures, with their pixels kept for pre-scaled copies and for the
+// backend's own blitter.
 //
 // The software renderer blends an unscaled, unmodulated copy several times faster than a
 // scaled or tinted one, so quads drawn at a size other than their texture's use a copy of
@@ -27,10 +27,15 @@ class SdlTextureStore {
   void Destroy(std::uint32_t id);
   bool Has(std::uint32_t id) const { return entries_.count(id) != 0; }
   SDL_Texture* Get(std::uint32_t id) const;
+  // The ARGB8888 pixels of texture `id`; null when there is no such texture.
+  const SDL_Surface* Pixels(std::uint32_t id) const;
   // The `src` region of texture `id` scaled to `w` × `h`, made on first use; null when it
   // cannot be made (then draw the original scaled).
   SDL_Texture* Scaled(SDL_Renderer* renderer, std::uint32_t id, const SDL_Rect& src, int w, int h,
                       std::int64_t frame);
+  // The pixels of that same copy (ARGB8888, `w` × `h`); null when it cannot be made.
+  const SDL_Surface* ScaledPixels(std::uint32_t id, const SDL_Rect& src, int w, int h,
+                                  std::int64_t frame);
   // Drops copies not used since `frame` - `keepFrames`.
   void Trim(std::int64_t frame, std::int64_t keepFrames);
   void Clear();
@@ -41,13 +46,33 @@ class SdlTextureStore {
     SDL_Surface* pixels = nullptr;
   };
   struct Copy {
-    SDL_Texture* texture = nullptr;
+    SDL_Surface* pixels = nullptr;
+    SDL_Texture* texture = nullptr;  // made when SDL first draws the copy
     std::int64_t lastUsed = 0;
   };
-  using CopyKey = std::tuple<std::uint32_t, int, int, int, int, int, int>;
+  struct CopyKey {
+    std::uint32_t id;
+    int x, y, w, h;     // the region of the texture
+    int width, height;  // scaled to
+    bool operator==(const CopyKey&) const = default;
+  };
+  struct CopyKeyHash {
+    std::size_t operator()(const CopyKey& k) const;
+  };
+
+  Copy* FindOrMakeCopy(std::uint32_t id, const SDL_Rect& src, int w, int h, std::int64_t frame);
+  static void Free(Copy& copy);
 
   std::unordered_map<std::uint32_t, Entry> entries_;
-  std::map<CopyKey, Copy> copies_;
+  std::unordered_map<CopyKey, Copy, CopyKeyHash> copies_;
+  // Recent look-ups in front of the map (thousands of particles a frame ask for copies);
+  // emptied whenever a copy is dropped.
+  struct Recent {
+    CopyKey key{};
+    Copy* copy = nullptr;
+  };
+  static constexpr std::size_t kRecentSlots = 256;
+  std::array<Recent, kRecentSlots> recent_{};
 };
 
 }  // namespace engine

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/render/renderable.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/tinted_blit.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+std::uint32_t Next(std::uint32_t& seed) {
+  seed = seed * 1103515245u + 12345u;
+  return seed >> 8;
+}
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+Surface MakeSurface(int w, int h, Uint32 format) {
+  return Surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+}
+
+std::uint32_t* Row(SDL_Surface* s, int y) {
+  return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+}
+
+// Random texels across the whole range, with rows of the alphas that take shortcuts:
+// all clear, all opaque, and alternating.
+Surface RandomSource(int w, int h) {
+  Surface s = MakeSurface(w, h, SDL_PIXELFORMAT_ARGB8888);
+  std::uint32_t seed = 11;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t a = y == 0 ? 0 : y == 1 ? 255 : y == 2 ? (x % 2 ? 255 : 0) : Next(seed) & 0xff;
+      Row(s.get(), y)[x] = (a << 24) | (Next(seed) & 0xffffff);
+    }
+  }
+  return s;
+}
+
+TEST(TintedBlitTest, GivesSdlsPixelsForEveryTintPlacementAndTarget) {
+  // Odd sizes leave pixels for the loop's tail; the copy is placed inside, over each edge
+  // of the target and across a clip.
+  Surface src = RandomSource(37, 23);
+  const SDL_Color tints[] = {{255, 255, 255, 255}, {255, 255, 255, 200}, {255, 230, 100, 255},
+                             {92, 255, 138, 176},  {1, 2, 3, 4},         {0, 0, 0, 255},
+                             {200, 100, 50, 254},  {255, 255, 255, 0}};
+  const SDL_Point places[] = {{10, 12}, {-9, -5}, {45, 40}, {-40, 0}, {60, 70}};
+  const SDL_Rect clips[] = {{0, 0, 64, 48}, {14, 15, 17, 9}};
+  const SDL_Rect froms[] = {{0, 0, 37, 23}, {3, 2, 30, 19}};
+  int compared = 0;
+  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    Surface ours = MakeSurface(64, 48, format), theirs = MakeSurface(64, 48, format);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(theirs.get());
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, src.get());
+    ASSERT_NE(tex, nullptr) << SDL_GetError();
+    bool noAlpha = format == SDL_PIXELFORMAT_RGB888;
+    for (SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD}) {
+      for (const SDL_Color& tint : tints) {
+        if (!engine::TintedBlitMatchesSdl(tint, mode)) continue;
+        ++compared;
+        for (const SDL_Point& at : places) {
+          for (const SDL_Rect& clip : clips) {
+            for (const SDL_Rect& from : froms) {
+              std::uint32_t seed = 5;
+              for (int y = 0; y < 48; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                  std::uint32_t v = Next(seed) | (Next(seed) << 24);
+                  Row(ours.get(), y)[x] = Row(theirs.get(), y)[x] = noAlpha ? v & 0xffffff : v;
+                }
+              }
+              SDL_SetTextureBlendMode(tex, mode);
+              SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+              SDL_SetTextureAlphaMod(tex, tint.a);
+              SDL_RenderSetClipRect(sdl, &clip);
+              SDL_Rect to{at.x, at.y, from.w, from.h};
+              SDL_RenderCopy(sdl, tex, &from, &to);
+              SDL_RenderFlush(sdl);
+              engine::TintedBlit(*src, from, *ours, at, clip, tint, mode, noAlpha);
+              int wrong = 0;
+              for (int y = 0; y < 48; ++y)
+                wrong += std::memcmp(Row(ours.get(), y), Row(theirs.get(), y), 64 * 4) != 0;
+              EXPECT_EQ(wrong, 0) << "format " << SDL_GetPixelFormatName(format) << " mode " << mode
+                                  << " tint " << int(tint.r) << "," << int(tint.g) << ","
+                                  << int(tint.b) << "," << int(tint.a) << " at " << at.x << ","
+                                  << at.y << " clip " << clip.x << " from " << from.x;
+            }
+          }
+        }
+      }
+    }
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(sdl);
+  }
+  // Additive and tinted copies always take our blitter; the plain blend where it can.
+  EXPECT_GE(compared, 2 * 13);
+}
+
+// Soft discs as sprites and effects draw them: tinted and plain, scaled up and down, additive
+// and alpha-blended (an additive quad at another size than its texture once came out
+// alpha-blended), some over the edges of the viewport and some inside a clip rect.
+class SpriteSpray : public engine::Renderable {
+ public:
+  engine::TextureRef disc;
+  void Draw(engine::DrawList& list) override {
+    const Color tints[] = {{1, 0.9f, 0.4f, 0.8f},
+                           {0.36f, 1, 0.54f, 0.69f},
+                           {1, 1, 1, 1},
+                           {1, 1, 1, 0.3f},
+                           {0.2f, 0.4f, 1, 1}};
+    for (int i = 0; i < 60; ++i) {
+      float x = -3 + (i % 10) * 0.63f, y = -5.4f + (i / 10) * 1.9f;
+      float w = 0.05f + (i % 7) * 0.37f, h = 0.05f + (i % 5) * 0.41f;
+      if (i == 30) list.PushClip({-1.1f, -0.7f, 1.9f, 1.3f});
+      if (i == 42) list.PopClip();
+      Vec2 c[4] = {{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}};
+      engine::Rect uv =
+          i % 4 == 3 ? engine::Rect{0.25f, 0.25f, 0.5f, 0.5f} : engine::Rect{0, 0, 1, 1};
+      list.AddQuad(disc, c, uv, tints[i % 5],
+                   i % 3 == 0 ? engine::BlendMode::Alpha : engine::BlendMode::Additive);
+    }
+  }
+};
+
+class DirectWritesTest : public testing_support::EngineTest {
+ protected:
+  // The same frame drawn with our blitters and by SDL alone.
+  void ExpectSameFrame(std::unique_ptr<engine::SdlRenderer> owned) {
+    engine::SdlRenderer& r = *owned;
+    engine::Renderer& renderer = engine->Install<engine::Renderer>(std::move(owned));
+    std::vector<std::uint8_t> rgba(16 * 16 * 4);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        float d = std::hypot(x - 7.5f, y - 7.5f) / 8;
+        std::uint8_t* p = &rgba[(y * 16 + x) * 4];
+        p[0] = 255;
+        p[1] = static_cast<std::uint8_t>(100 + x * 9);
+        p[2] = static_cast<std::uint8_t>(40 + y * 13);
+        p[3] = d >= 1 ? 0 : static_cast<std::uint8_t>(255 * (1 - d * d));
+      }
+    }
+    auto& spray = engine->scene().CreateObject("Spray").AddComponent<SpriteSpray>();
+    spray.disc = renderer.CreateTexture(16, 16, rgba);
+    renderer.SetClearColor({0.07f, 0.11f, 0.24f, 1});
+    std::vector<std::uint8_t> direct, sdl;
+    int w = 0, h = 0;
+    renderer.RenderFrame();
+    ASSERT_TRUE(renderer.ReadPixels(direct, w, h));
+    r.SetDirectWrites(false);
+    renderer.RenderFrame();
+    ASSERT_TRUE(renderer.ReadPixels(sdl, w, h));
+    ASSERT_EQ(direct.size(), sdl.size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < direct.size(); ++i) wrong += direct[i] != sdl[i];
+    EXPECT_EQ(wrong, 0);
+    // The frame is not blank: the spray drew.
+    int lit = 0;
+    for (std::size_t i = 0; i < direct.size(); i += 4) lit += direct[i] > 100;
+    EXPECT_GT(lit, 500);
+  }
+};
+
+TEST_F(DirectWritesTest, OffscreenFramesMatchSdlsOwnDrawing) {
+  auto r = std::make_unique<engine::SdlRenderer>(*engine);
+  ASSERT_TRUE(r->CreateOffscreen(100, 200));
+  ExpectSameFrame(std::move(r));
+}
+
+TEST_F(DirectWritesTest, WindowFramesMatchSdlsOwnDrawing) {
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  auto r = std::make_unique<engine::SdlRenderer>(*engine);
+  bool made = r->CreateWindow(130, 200, "Brick Volley");
+  if (old)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+  if (!made) GTEST_SKIP() << "no dummy video driver";
+  ExpectSameFrame(std::move(r));
+}
+
+}  // namespace
