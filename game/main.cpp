@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/device.h"
 #include "game/app/asset_checker.h"
+#include "game/app/autoplay_run.h"
 #include "game/app/game_paths.h"
 #include "game/app/game_scenes.h"
 #include "game/app/game_setup.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
                                                        : std::filesystem::path(cl->assetsDir);
   if (cl->checkAssets) return game::AssetChecker(assets).Report(std::cout);
   if (!cl->remoteConfig.empty()) game::RemoteConfigManager::SetDefaultSource(cl->remoteConfig);
+
+  if (cl->autoplay) return game::RunAutoplay(*cl, OptionsOf(*cl, assets));
 
   engine::App app(OptionsOf(*cl, assets));
   if (!app.Start(catalog, error)) return Fail(error);

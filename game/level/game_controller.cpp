@@ -220,6 +220,7 @@ bool GameController::AllShowBreaked() const {
 void GameController::OnShootStartEvent(const ShootStartEvent& e) {
   if (gameState != GameState::PLAY) return;  // a shot only while the level waits for one
   ShootTimes += 1;
+  engine::Log::Info("[GameController] shot ", ShootTimes, " with ", _BallRealNum, " balls");
   framesTurno = engine().time().frameCount();
   ChangeState(GameState::LAUNCHED);
   isFirstBallArrived = true;

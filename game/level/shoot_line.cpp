@@ -131,7 +131,11 @@ void ShootLine::Aim() {
 }
 
 void ShootLine::Release() {
-  bottom = engine().Get<engine::Camera>().WorldToScreen(starPostion);
+  // NOTE: without golden aim the trajectory leaves starPostion at the first contact, which
+  // lies above the finger; the release is measured from the launch point itself.
+  const engine::Vec2 launchPoint =
+      ballTransform ? ballTransform->transform().position() : engine::Vec2{};
+  bottom = engine().Get<engine::Camera>().WorldToScreen(launchPoint);
   if (destiny.y < bottom.y && angle > 0 && angle < 180) {  // released above the launch point
     launch = true;
   } else {

@@ -172,6 +172,18 @@ TEST_F(ShootLineTest, WithoutGoldenAimOneSegmentAndAStubAfterTheBounce) {
   EXPECT_TRUE(line->line(2)->positions().empty());  // the golden segments are not drawn
 }
 
+// The plain line moves its start to the first contact while drawing; the release must still
+// be judged against the launch point, or no shot ever fires without golden aim.
+TEST_F(ShootLineTest, WithoutGoldenAimAReleaseAboveTheLaunchPointFires) {
+  engine->Get<game::StatusManager>().useGoldAim = false;
+  Press(ScreenAt(70));
+  DragTo(ScreenAt(70));
+  Release(ScreenAt(70));
+  ASSERT_EQ(shots.size(), 1u);
+  const float fired = std::atan2(shots[0].y, shots[0].x) * 57.2957795f;
+  EXPECT_NEAR(fired, 70, 0.05f);
+}
+
 TEST_F(ShootLineTest, ALargerBallSkinPredictsAnEarlierContact) {
   Press(ScreenAt(90));
   game::SaveManager::SetTryBall(208);  // ballScale 1.3

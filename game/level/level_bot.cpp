@@ -1,0 +1,327 @@
+#include "game/level/level_bot.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+
+#include "engine/core/camera.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/events/event_bus.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics2d.h"
+#include "engine/ui/button.h"
+#include "engine/ui/panel_manager.h"
+#include "game/board/block.h"
+#include "game/level/ball_skin.h"
+#include "game/level/game_controller.h"
+#include "game/level/level_events.h"
+#include "game/level/panel_game.h"
+#include "game/level/shoot_line.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kHitDecay = 0.75f;   // each bounce counts for less than the one before
+constexpr float kProbe = 0.05f;      // how far behind a contact the brick is looked for
+constexpr int kSettleFrames = 20;    // the board glides into its new rows before an aim
+constexpr float kAimReach = 0.25f;   // the finger's distance from the launch point, of the height
+constexpr float kScreenMargin = 2;   // pixels kept free of the screen's edge
+constexpr float kRetryTurn = 17;     // degrees added to an aim for each release that missed
+
+// The screens' buttons the bot prefers, in order: the ones that move the game on.
+constexpr const char* kScreenButtons[] = {"BtnPlay",  "BtnNext", "BtnContinue", "BtnClaim",
+                                          "BtnOk",    "BtnGet",  "BtnNoThanks", "BtnGiveUp",
+                                          "BtnClose", "BtnBack"};
+
+engine::Vec2 DirectionOf(float degrees) {
+  return {std::cos(degrees * kDegToRad), std::sin(degrees * kDegToRad)};
+}
+
+engine::Vec2 Reflect(engine::Vec2 d, engine::Vec2 n) {
+  return d - n * (2 * engine::Vec2::Dot(d, n));
+}
+
+bool Tappable(engine::GameObject* g) {
+  if (!g || !g->activeInHierarchy()) return false;
+  auto* button = g->GetComponent<engine::Button>();
+  return button && button->interactable();
+}
+
+}  // namespace
+
+void LevelBot::Awake() {
+  random_.Seed(engine().options().seed);
+}
+
+PanelGame* LevelBot::Level() const {
+  auto* panel = engine::PanelManager::Of().Get<PanelGame>();
+  return panel && panel->isOpen() ? panel : nullptr;
+}
+
+engine::Vec2 LevelBot::ScreenOf(engine::Vec2 world) const {
+  return engine().Get<engine::Camera>().WorldToScreen(world);
+}
+
+void LevelBot::Update() {
+  if (StepTouches()) return;
+  auto& panels = engine::PanelManager::Of();
+  engine::PanelBase* top = panels.Top();
+  PanelGame* panel = Level();
+  if (!top || top == panel) seenTop_ = nullptr;
+  if (top && top != panel) {
+    TapScreen(*top);
+    return;
+  }
+  if (!panel || !panel->controller) return;
+  if (panel->controller->inGameStatus(GameState::PLAY)) {
+    PlayTurn(*panel);
+  } else {
+    WatchVolley(*panel);
+  }
+}
+
+// Injects the next queued touch once the frames after the previous one have run; true while
+// a touch sequence is under way.
+bool LevelBot::StepTouches() {
+  if (wait_ > 0) {
+    --wait_;
+    return true;
+  }
+  if (touches_.empty()) return false;
+  const Touch t = touches_.front();
+  touches_.pop_front();
+  auto& input = engine().Get<engine::Input>();
+  switch (t.kind) {
+    case TouchKind::Down: input.InjectTouchDown(t.screen); break;
+    case TouchKind::Move: input.InjectTouchMove(t.screen); break;
+    case TouchKind::Up: input.InjectTouchUp(t.screen); break;
+  }
+  wait_ = t.framesAfter;
+  return true;
+}
+
+void LevelBot::PlayTurn(PanelGame& panel) {
+  GameController& controller = *panel.controller;
+  ShootLine* line = controller.shootLine();
+  volleyFrames_ = 0;
+  if (!line || !line->gameObject().activeInHierarchy()) return;
+  // The first frames of a turn: the board is still gliding into its new rows.
+  if (playFrames_++ < kSettleFrames) return;
+  if (aimedTurn_ == controller.ShootTimes) {
+    ++failedAims_;  // the last release started no volley (the touch went elsewhere)
+  } else {
+    failedAims_ = 0;
+  }
+  if (TryProp(panel)) return;
+  float degrees = ChooseAngle();
+  if (failedAims_ > 0) {
+    const float span = 180 - 2 * kLeastAngle;
+    degrees = kLeastAngle + std::fmod(degrees - kLeastAngle + failedAims_ * kRetryTurn, span);
+  }
+  Aim(panel, degrees);
+  aimedTurn_ = controller.ShootTimes;
+}
+
+void LevelBot::WatchVolley(PanelGame& panel) {
+  GameController& controller = *panel.controller;
+  const bool flying =
+      controller.inGameStatus(GameState::LAUNCHED) || controller.inGameStatus(GameState::FAST);
+  if (!flying) return;
+  playFrames_ = 0;
+  if (++volleyFrames_ < kRecallFrames) return;
+  // A ball caught in an endless loop between bricks: call the volley home.
+  volleyFrames_ = 0;
+  if (TapWidget(panel.widget("BtnRecycleBall"))) ++recalls;
+}
+
+// Near the loss line a prop can save the level: the lowest row goes, or every brick is hit.
+bool LevelBot::TryProp(PanelGame& panel) {
+  GameController& controller = *panel.controller;
+  if (!panel.isDangerShown() || propTurn_ == controller.ShootTimes) return false;
+  propTurn_ = controller.ShootTimes;
+  const char* choice = controller.CanRemoveRow() ? "BtnRemove" : "BtnQuake";
+  if (!TapWidget(panel.widget(choice))) return false;
+  ++propsTapped;
+  playFrames_ = 0;  // the prop plays out before the aim
+  return true;
+}
+
+void LevelBot::Aim(PanelGame& panel, float degrees) {
+  const engine::Vec2 launch = ScreenOf(panel.BallCounterPosition());
+  const engine::Vec2 size = engine().Get<engine::Camera>().screenSize();
+  const engine::Vec2 towards{std::cos(degrees * kDegToRad), -std::sin(degrees * kDegToRad)};
+  // As far out as the screen allows, up to a quarter of its height.
+  float reach = size.y * kAimReach;
+  if (towards.x > 1e-4f) reach = std::min(reach, (size.x - kScreenMargin - launch.x) / towards.x);
+  if (towards.x < -1e-4f) reach = std::min(reach, (kScreenMargin - launch.x) / towards.x);
+  if (towards.y < -1e-4f) reach = std::min(reach, (kScreenMargin - launch.y) / towards.y);
+  const engine::Vec2 finger = launch + towards * std::max(reach, 1.0f);
+  touches_.push_back({TouchKind::Down, finger, 1});
+  touches_.push_back({TouchKind::Move, finger, 2});
+  touches_.push_back({TouchKind::Up, finger, 3});
+  lastAngle = degrees;
+  ++volleysAimed;
+}
+
+void LevelBot::TapScreen(engine::PanelBase& top) {
+  volleyFrames_ = 0;
+  playFrames_ = 0;
+  if (seenTop_ != &top) {
+    // A screen that has just opened may still be coming in and take no tap yet.
+    seenTop_ = &top;
+    wait_ = kScreenSettleFrames;
+    return;
+  }
+  engine::GameObject& root = top.gameObject();
+  for (const char* name : kScreenButtons) {
+    engine::GameObject* g = root.Find(name);
+    if (Tappable(g) && TapWidget(g)) {
+      ++screenTaps;
+      return;
+    }
+  }
+  std::vector<engine::Button*> buttons;
+  root.GetComponentsInChildren(buttons);
+  for (engine::Button* b : buttons) {
+    if (Tappable(&b->gameObject()) && TapWidget(&b->gameObject())) {
+      ++screenTaps;
+      return;
+    }
+  }
+  wait_ = kScreenTapFrames;  // nothing to tap yet: the screen may still be coming in
+}
+
+bool LevelBot::TapWidget(engine::GameObject* widget) {
+  if (!widget || !widget->activeInHierarchy()) return false;
+  engine::Vec2 corners[4];
+  widget->transform().GetWorldCorners(corners);
+  const engine::Vec2 centre = ScreenOf((corners[0] + corners[2]) * 0.5f);
+  touches_.push_back({TouchKind::Down, centre, 1});
+  touches_.push_back({TouchKind::Up, centre, kScreenTapFrames});
+  return true;
+}
+
+// --- choosing the aim ---------------------------------------------------------------------
+
+float LevelBot::ChooseAngle() {
+  PanelGame* panel = Level();
+  if (!panel || !panel->controller) return 90;
+  CollectTargets(*panel);
+  const float offset = random_.Range(0.0f, kAngleStep);
+  float best = 0;
+  float bestAngle = 90 + offset;
+  for (float a = kLeastAngle + offset; a <= 180 - kLeastAngle; a += kAngleStep) {
+    const float score = ScorePath(DirectionOf(a));
+    if (score > best + 1e-4f) {
+      best = score;
+      bestAngle = a;
+    }
+  }
+  return bestAngle;
+}
+
+void LevelBot::CollectTargets(PanelGame& panel) {
+  targets_.clear();
+  for (const auto& record : *panel.controller->blocks) {
+    if (!record->inCreated || record->isDestory) continue;
+    Block* block = record->getBlock().Get();
+    if (!block || !block->gameObject().activeInHierarchy()) continue;
+    engine::Vec2 c[4];
+    block->transform().GetWorldCorners(c);
+    Target t{};
+    t.minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x}) - kProbe;
+    t.maxX = std::max({c[0].x, c[1].x, c[2].x, c[3].x}) + kProbe;
+    t.minY = std::min({c[0].y, c[1].y, c[2].y, c[3].y}) - kProbe;
+    t.maxY = std::max({c[0].y, c[1].y, c[2].y, c[3].y}) + kProbe;
+    t.row = record->posY;
+    t.counting = record->blockType <= 1;
+    targets_.push_back(t);
+  }
+}
+
+const LevelBot::Target* LevelBot::TargetAt(engine::Vec2 p) const {
+  for (const Target& t : targets_) {
+    if (p.x >= t.minX && p.x <= t.maxX && p.y >= t.minY && p.y <= t.maxY) return &t;
+  }
+  return nullptr;
+}
+
+float LevelBot::ScorePath(engine::Vec2 direction) {
+  PanelGame* panel = Level();
+  if (!panel) return 0;
+  auto& physics = engine().Get<engine::Physics2D>();
+  const float radius = ShootLine::cicrle * CurrentBallScale();
+  const engine::Vec2 launch = panel->BallCounterPosition();
+  engine::Vec2 at = launch;
+  engine::Vec2 dir = direction;
+  float weight = 1;
+  float score = 0;
+  for (int bounce = 0; bounce < kBounces; ++bounce) {
+    std::optional<engine::RaycastHit2D> hit = physics.CircleCast(at, radius, dir);
+    if (!hit || engine::Vec2::Dot(hit->normal, dir) >= 0) break;
+    if (const Target* t = TargetAt(hit->point - hit->normal * kProbe)) {
+      const float low = 1.0f - static_cast<float>(t->row) / GameController::verNum;
+      score += weight * (t->counting ? 1 + 3 * low * low : 0.5f);
+    }
+    at = hit->centroid;
+    dir = Reflect(dir, hit->normal).Normalized();
+    weight *= kHitDecay;
+    if (dir.y < 0 && at.y <= launch.y) break;  // back down at the floor
+  }
+  return score;
+}
+
+// --- a whole level ------------------------------------------------------------------------
+
+LevelBotRecord PlayLevelWithBot(engine::Engine& engine, int level, const LevelBotLimits& limits) {
+  LevelBotRecord record;
+  record.level = level;
+  const auto started = std::chrono::steady_clock::now();
+  const int token = 0;  // the owner of this run's subscription
+  engine::EventBus::Of().Register<ShootBallEvent>(&token,
+                                                  [&record](ShootBallEvent&) { ++record.ballsFired; });
+  engine::GameObject& host = engine.scene().CreateObject("LevelBot");
+  host.AddComponent<LevelBot>();
+  record.result = "stuck";
+  for (; record.frames < limits.frames; ++record.frames) {
+    engine.Tick();
+    auto* panel = engine::PanelManager::Of().Get<PanelGame>();
+    GameController* controller = panel ? panel->controller : nullptr;
+    if (!controller) continue;
+    record.turns = controller->ShootTimes;
+    record.score = controller->Score;
+    record.stars = controller->StarCount;
+    if (controller->inGameStatus(GameState::NEXT)) record.result = "win";
+    if (controller->inGameStatus(GameState::DEAD)) record.result = "lose";
+    if (record.result != "stuck") break;
+    if (record.turns > limits.turns) break;
+  }
+  engine::EventBus::Of().UnregisterAll(&token);
+  record.wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return record;
+}
+
+std::string LevelBotReportJson(const std::vector<LevelBotRecord>& records, std::uint64_t seed) {
+  std::ostringstream out;
+  out << "{\n  \"seed\": " << seed << ",\n  \"levels\": [";
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const LevelBotRecord& r = records[i];
+    char wall[32];
+    std::snprintf(wall, sizeof wall, "%.4f", r.wallSeconds);
+    out << (i ? "," : "") << "\n    {\"level\": " << r.level << ", \"result\": \"" << r.result
+        << "\", \"turns\": " << r.turns << ", \"score\": " << r.score
+        << ", \"stars\": " << r.stars << ", \"frames\": " << r.frames
+        << ", \"balls_fired\": " << r.ballsFired << ", \"wall_seconds\": " << wall << "}";
+  }
+  out << (records.empty() ? "" : "\n  ") << "]\n}\n";
+  return out.str();
+}
+
+}  // namespace game
