@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: play build test bench deps soak clean format
+.PHONY: play build test bench deps soak client-test clean format
 
 deps:
 	@scripts/install-deps
@@ -24,6 +24,9 @@ bench: build
 
 soak: build
 	@build/release/brickvolley --headless --autoplay --levels 1-300 --report build/soak.json
+
+client-test: build
+	@tools/client_test.sh
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -162,6 +162,7 @@ PanelBase* PanelManager::OpenPanel(std::type_index type, std::string_view name, 
     // Set-up ends with the click sound hook on every button, those made by OnInit included.
     if (alive) HookButtons(*panel);
   }
+  Log::Info("PanelManager: open ", panel->panelName_);
   EventBus::Of().Send(GEventOnPanelOpen{panel->panelName_});
   // A handler or step may close or destroy the panel; stop once it is gone or shut.
   if (!alive || !panel->open_) return alive.Get();

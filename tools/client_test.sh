@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Plays the start of the game the way a player does: the real window under a virtual X server,
+# driven with real mouse and key events, from launch through the first volley of stage 1.
+#
+#   tools/client_test.sh              # uses build/release/brickvolley
+#   BIN=build/other/brickvolley tools/client_test.sh
+#   KEEP=1 tools/client_test.sh       # keep the work folder (log, screenshots) afterwards
+#
+# Each step is confirmed by the diagnostic lines the game prints with --dev-log (a panel
+# opening, a shot fired). Screenshots of the window are taken when xwd or import is present.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BIN="${BIN:-$root/build/release/brickvolley}"
+STEP_TIMEOUT="${STEP_TIMEOUT:-20}"   # seconds to wait for each step
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" > /dev/null || { echo "client-test: $tool is missing (run scripts/install-deps)" >&2; exit 1; }
+done
+[ -x "$BIN" ] || { echo "client-test: no game at $BIN (run make build)" >&2; exit 1; }
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/bv-client.XXXXXX")"
+log="$work/game.log"
+xvfb_pid=""
+game_pid=""
+
+cleanup() {
+  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2> /dev/null; then kill "$game_pid" 2> /dev/null || true; fi
+  if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2> /dev/null; then kill "$xvfb_pid" 2> /dev/null || true; fi
+  wait 2> /dev/null || true
+  if [ -n "${KEEP:-}" ]; then
+    echo "client-test: kept $work"
+  else
+    rm -rf "$work"
+  fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "client-test: FAIL: $*" >&2
+  if [ -f "$log" ]; then
+    echo "---- last lines of the game's log ----" >&2
+    tail -n 40 "$log" >&2
+  fi
+  exit 1
+}
+
+step() { echo "client-test: $*"; }
+
+# Waits until the game's log has a line matching the extended regular expression $1.
+wait_for_log() {
+  local pattern="$1" what="$2" waited=0
+  while ! grep -Eq "$pattern" "$log" 2> /dev/null; do
+    kill -0 "$game_pid" 2> /dev/null || fail "the game exited while waiting for: $what"
+    [ "$waited" -ge $((STEP_TIMEOUT * 10)) ] && fail "no sign of: $what (after ${STEP_TIMEOUT}s)"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+
+shots=0
+screenshot() {
+  local file
+  file="$work/$(printf '%02d' "$shots")-$1"
+  shots=$((shots + 1))
+  if command -v xwd > /dev/null; then
+    xwd -silent -id "$window" -out "$file.xwd" 2> /dev/null && step "screenshot $file.xwd"
+  elif command -v import > /dev/null && import -version 2> /dev/null | grep -q ImageMagick; then
+    import -window "$window" "$file.png" 2> /dev/null && step "screenshot $file.png"
+  fi
+  return 0
+}
+
+# The window is 540x960 at half the 1080x1920 canvas: a canvas point (x, y) measured from the
+# canvas centre, y upwards, is the window pixel (270 + x/2, 480 - y/2).
+click_at() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.15
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+}
+
+# --- virtual display ---------------------------------------------------------------------------
+# Xvfb picks a free display itself and writes its number to the pipe.
+exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2> "$work/xvfb.log")
+xvfb_pid=$!
+display=""
+read -r -t 10 display <&3 || true
+[ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log" 2> /dev/null)"
+export DISPLAY=":$display"
+step "virtual display $DISPLAY"
+
+# --- launch: loading screen, then home -----------------------------------------------------------
+SDL_AUDIODRIVER=dummy "$BIN" --dev-log --data-dir "$work/data" > "$log" 2>&1 &
+game_pid=$!
+window="$(timeout "$STEP_TIMEOUT" xdotool search --sync --name "Brick Volley" | head -n 1)" ||
+  fail "no window named Brick Volley"
+[ -n "$window" ] || fail "no window named Brick Volley"
+step "window $window"
+xdotool windowfocus --sync "$window" 2> /dev/null || xdotool windowfocus "$window" || true
+
+wait_for_log "PanelManager: open PanelPreload" "the loading screen"
+step "loading screen open"
+screenshot loading
+wait_for_log "PanelManager: open PanelHome" "the home screen"
+sleep 0.6   # the panel's show animation
+step "home screen open"
+screenshot home
+
+# --- home Play (canvas 0, -380) -> level preview -------------------------------------------------
+click_at 270 670
+wait_for_log "PanelManager: open PanelPreview" "the level preview after Play on the home screen"
+sleep 0.6
+step "level preview open"
+screenshot preview
+
+# --- preview Play (canvas 0, -700) -> level screen -----------------------------------------------
+click_at 270 830
+wait_for_log "PanelManager: open PanelGame" "the level screen after Play on the preview"
+sleep 1.0   # the board comes in and the level starts
+step "level screen open"
+screenshot level
+
+# --- aim: press on the board, drag up and to the right, release ----------------------------------
+# The launcher sits at canvas (0, -515), window (270, 737); the aim is the finger's direction
+# from it, and a release above it fires.
+xdotool mousemove --window "$window" 270 600
+sleep 0.15
+xdotool mousedown 1
+for y in 580 560 540 520 500 480 460 440; do
+  xdotool mousemove --window "$window" $((270 + (600 - y) / 2)) "$y"
+  sleep 0.05
+done
+sleep 0.2
+screenshot aiming
+xdotool mouseup 1
+wait_for_log "\[GameController\] shot 1 " "the first volley after the release"
+sleep 0.5
+step "first volley fired"
+screenshot volley
+
+# --- quit with Escape; the game must end by itself with status 0 ---------------------------------
+xdotool key --clearmodifiers Escape
+status=""
+for _ in $(seq 1 $((STEP_TIMEOUT * 10))); do
+  if ! kill -0 "$game_pid" 2> /dev/null; then
+    set +e
+    wait "$game_pid"
+    status=$?
+    set -e
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$status" ] || fail "the game did not quit on Escape"
+game_pid=""
+[ "$status" -eq 0 ] || fail "the game exited with status $status"
+step "quit on Escape, exit status 0"
+echo "client-test: PASS"
