@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "game/board/board_showcase.h"
 #include "game/level/level_scene.h"
+#include "game/screens/booster_scenes.h"
+#include "game/screens/end_scenes.h"
 #include "game/screens/gallery_scene.h"
 
 namespace game {
@@ -31,6 +33,8 @@ engine::SceneCatalog MakeSceneCatalog(const StartOptions& start) {
   AddLevelShot(catalog, "level-golden", LevelShot::GoldenAim, "stage 1 aiming with golden aim");
   AddLevelShot(catalog, "level-volley", LevelShot::Volley, "stage 1 mid-volley with 50 balls");
   AddLevelShot(catalog, "level-danger", LevelShot::Danger, "the danger warning");
+  AddEndScenes(catalog);
+  AddBoosterScenes(catalog);
   return catalog;
 }
 
