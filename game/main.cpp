@@ -2,6 +2,7 @@
 // the game in its window or headless.
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/app/game_paths.h"
 #include "game/app/game_scenes.h"
 #include "game/app/game_setup.h"
+#include "game/app/scratch_data_dir.h"
 #include "game/data/remote_config_manager.h"
 
 namespace {
@@ -71,6 +73,12 @@ int main(int argc, char** argv) {
 
   if (cl->autoplay) return game::RunAutoplay(*cl, OptionsOf(*cl, assets));
 
+  // A screenshot shows the game as it starts on a new phone and leaves the player's saves alone.
+  std::unique_ptr<game::ScratchDataDir> scratch;
+  if (!cl->screenshotPath.empty() && cl->dataDir.empty()) {
+    scratch = std::make_unique<game::ScratchDataDir>("screenshot");
+    cl->dataDir = scratch->path().string();
+  }
   engine::App app(OptionsOf(*cl, assets));
   if (!app.Start(catalog, error)) return Fail(error);
   return app.Run();
