@@ -6,7 +6,15 @@ class SceneCatalog;
 
 namespace game {
 
-// Review scenes of the end-of-level screens, for screenshots.
+// Review scenes of the end-of-level screens, for screenshots: each puts the real level screen
+// up and opens the screen over it as the stage's end would.
+//   result-win    stage 7 won with three stars and the stage-5 chest to claim
+//   result-loss   stage 7 lost
+//   award         the reward pop-up of three chests, one of them a ball
+//   revive        the revive offer three seconds into its countdown
+//   pause         the pause screen, music off
+//   pause-affirm  Home pressed with a win streak of 2 at stake
+//   pause-help    the props' help
 void AddEndScenes(engine::SceneCatalog& catalog);
 
 }  // namespace game

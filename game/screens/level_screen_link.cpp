@@ -7,6 +7,7 @@
 #include "game/level/level_screens.h"
 #include "game/level/panel_game.h"
 #include "game/screens/btn_coin.h"
+#include "game/screens/end_screen_openers.h"
 #include "game/screens/panel_preview.h"
 
 namespace game {
@@ -33,6 +34,7 @@ void LevelScreenLink::Connect() {
   screens.refreshCoins = [](engine::GameObject& g) { WithCounter(g, &BtnCoin::UpDataCoins); };
   screens.muteCoins = [](engine::GameObject& g) { WithCounter(g, &BtnCoin::UnRegisterListener); };
   screens.unmuteCoins = [](engine::GameObject& g) { WithCounter(g, &BtnCoin::RegiestLisenter); };
+  ConnectEndScreens();
 }
 
 void LevelScreenLink::OpenLevel() { engine::PanelManager::Of().Open<PanelGame>(); }

@@ -23,6 +23,7 @@
 #include "game/data/save_manager.h"
 #include "game/data/utils.h"
 #include "game/screens/level_screen_link.h"
+#include "game/screens/panel_booster_faq.h"
 #include "game/screens/panel_home.h"
 #include "game/screens/stage_caption.h"
 
@@ -99,10 +100,7 @@ void PanelPreview::OnBtnClose() {
   }
 }
 
-void PanelPreview::OnBtnFAQ() {
-  // The booster help screen joins with the win-streak screens.
-  engine::Log::Info("PanelPreview: no booster help screen yet");
-}
+void PanelPreview::OnBtnFAQ() { engine::PanelManager::Of().Open<PanelBoosterFAQ>(); }
 
 float PanelPreview::itemWith(int columns) const {
   if (!Content || columns <= 0) return 0;

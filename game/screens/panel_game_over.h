@@ -1,0 +1,79 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/tween/sequence.h"
+#include "engine/ui/panel_base.h"
+#include "game/data/award_data.h"
+#include "game/data/template_records.h"
+#include "game/level/level_screens.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Graphic;
+class Image;
+class SkeletonGraphic;
+struct Sprite;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class BtnCoin;
+
+// The result of a stage: on a win the stars earned, the stage chest and Next; on a loss the
+// defeat picture with Restart and Home. (The prize-wheel and slot entrances join later.)
+class PanelGameOver : public engine::PanelBase {
+ public:
+  static constexpr std::string_view kPanelName = "PanelGameOver";
+  static constexpr float kStarSeconds = 0.5f;
+
+  void NextLevel();
+  void OnBtnHome();
+  // The chests earned and not yet claimed, up to `level`, in table order.
+  std::vector<AwardData> GetBoxRewards() const;
+  // The first chest still ahead of the player, if any.
+  std::optional<ChestTemplate> GetFirstReward() const;
+  void BtnOpenBox();
+
+  int level = 0;
+  engine::Text* TxtStage = nullptr;
+  engine::GameObject* StarsGroup = nullptr;
+  engine::Image* ImgResult = nullptr;
+  engine::Button* BtnNext = nullptr;
+  engine::Button* BtnRestart = nullptr;
+  engine::Button* BtnHome = nullptr;
+  engine::GameObject* SpineBox = nullptr;
+  engine::Text* TextBox = nullptr;
+  BtnCoin* TxtCoin = nullptr;
+
+ protected:
+  void OnInit() override;
+  void OnOpen(const std::shared_ptr<engine::PanelData>& data) override;
+  void OnShow() override;
+  void OnClose() override;
+
+ private:
+  void ShowWin();
+  void ShowLose();
+  void ShowStars(int count);
+  void ShowBoxCaption();
+  void ResetLayout();
+  engine::Image* StarImage(std::size_t i) const;
+
+  engine::Sequence stars_;
+  std::vector<engine::Handle<engine::GameObject>> starEffects_;
+  // The star images' alphas as laid out (unlit: transparent), put back at every open.
+  std::vector<std::pair<engine::Graphic*, float>> starAlphas_;
+  float resultRestY_ = 0;
+  // The picture's sprite as laid out (by name: the image keeps its own copy of a sprite).
+  std::string resultSprite_;
+  bool boxAnimates_ = false;
+};
+
+}  // namespace game
