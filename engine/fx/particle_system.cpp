@@ -13,6 +13,7 @@ namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr int kMaxQuads = 16000;  // 16-bit indices
+constexpr int kMaxCyclesPerStep = 1000;  // a longer step skips the cycles past these
 constexpr const char* kDefaultSprite = "eff_hx_glow_001";
 
 Vec2 Direction(float degrees) { return {std::cos(degrees * kDegToRad), std::sin(degrees * kDegToRad)}; }
@@ -47,6 +48,7 @@ void ParticleSystem::Update() {
 void ParticleSystem::Play() {
   if (playing_ && emitting_) return;
   elapsed_ = 0;
+  cycleTime_ = 0;
   rateCarry_ = 0;
   playing_ = emitting_ = true;
   if (settings_.prewarm && settings_.looping) {
@@ -78,11 +80,20 @@ void ParticleSystem::Simulate(float seconds) {
     if (after > 0) {
       float from = std::max(0.0f, before), dur = settings_.duration;
       if (settings_.looping) {
-        while (from < after) {
-          float cycleStart = std::floor(from / dur) * dur;
-          float end = std::min(after, cycleStart + dur);
-          EmitInWindow(from - cycleStart, end - cycleStart);
-          from = end;
+        // Walked on the time within the cycle, which stays small: cycle starts worked out from
+        // the whole time since Play round badly once it is a few seconds long (2.1 s over
+        // cycles of 0.1 s gave a cycle that ended where the window began, for ever).
+        float left = after - from;
+        for (int cycles = 0; left > 0 && cycles < kMaxCyclesPerStep; ++cycles) {
+          const float rest = dur - cycleTime_;
+          if (left < rest) {
+            EmitInWindow(cycleTime_, cycleTime_ + left);
+            cycleTime_ += left;
+            break;
+          }
+          EmitInWindow(cycleTime_, dur);
+          left -= rest;
+          cycleTime_ = 0;
         }
       } else {
         EmitInWindow(from, std::min(after, dur));

@@ -85,6 +85,7 @@ class ParticleSystem : public Renderable {
   std::function<void()> onFinished_;
   const Sprite* sprite_ = nullptr;
   float elapsed_ = 0;
+  float cycleTime_ = 0;  // time within the current cycle of a looping system
   float rateCarry_ = 0;
   float alpha_ = 1;
   bool playing_ = false;

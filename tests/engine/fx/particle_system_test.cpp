@@ -85,6 +85,22 @@ TEST_F(ParticleSystemTest, OneShotFinishesOnceItsLastParticleDiesAndLoopingNever
   }
 }
 
+TEST_F(ParticleSystemTest, ShortCyclesKeepBurstingLongAfterPlay) {
+  // Cycles of 0.1 s used to stall the frame for good at 2.1 s; the others ran past it.
+  for (float duration : {0.1f, 0.3f, 0.7f}) {
+    SCOPED_TRACE(duration);
+    auto s = Base();
+    s.duration = duration;
+    s.looping = true;
+    s.startLifetime = {100, 100};
+    s.maxParticles = 1000;
+    s.bursts = {{0, 1, 1, 1, 0}};
+    auto& ps = Make(s);
+    engine->TickSeconds(6.0);
+    EXPECT_NEAR(ps.particleCount(), 6.0f / duration, 1.0f);
+  }
+}
+
 TEST_F(ParticleSystemTest, StopWithClearFinishesAtOnceAndPlayRestarts) {
   auto s = Base();
   s.bursts = {{0, 6, 6, 1, 0}};
