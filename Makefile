@@ -22,8 +22,15 @@ test: deps
 bench: build
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
 
+# Every shipped stage by the bot on the release build, then the first 30 on the sanitizer
+# build (leaks and undefined behaviour end it with a failure). A stage the bot cannot win in
+# three attempts fails the target.
 soak: build
 	@build/release/brickvolley --headless --autoplay --levels 1-300 --report build/soak.json
+	@cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DBV_SANITIZE=ON -DBV_BENCH=OFF > /dev/null
+	@cmake --build build/debug -j $(JOBS) --target brickvolley
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp build/debug/brickvolley --headless --autoplay \
+		--levels 1-30 --report build/soak-sanitize.json
 
 client-test: build
 	@tools/client_test.sh

@@ -2,12 +2,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/app/app.h"
@@ -18,11 +26,16 @@
 #include "engine/core/game_object.h"
 #include "engine/events/event_bus.h"
 #include "engine/ui/panel_manager.h"
+#include "game/app/game_scenes.h"
+#include "game/app/scratch_data_dir.h"
+#include "game/data/save_manager.h"
+#include "game/data/status_manager.h"
 #include "game/level/game_controller.h"
 #include "game/level/level_bot.h"
 #include "game/level/level_events.h"
-#include "game/level/level_scene.h"
 #include "game/level/panel_game.h"
+#include "game/screens/game_start.h"
+#include "game/screens/panel_home.h"
 
 namespace game {
 
@@ -30,128 +43,307 @@ namespace {
 
 constexpr int kFirstLevel = 1;
 constexpr int kLastLevel = 20;
-constexpr int kEndFrames = 60;  // the window shows the end of a stage this long before closing
+constexpr int kEndFrames = 60;  // the window shows the end of the run this long before closing
+constexpr int kAttempts = 3;    // plays of a stage that is not won
 
-// In the window the app runs the frames; this follows the stage like PlayLevelWithBot does
-// and ends the run once the stage is over or has run too long.
-class AutoplayWatch : public engine::Component {
+// Counts the frames the stage runs, for the watchdog.
+class Heartbeat : public engine::Component {
  public:
-  LevelBotRecord* record = nullptr;
+  std::atomic<std::int64_t>* beats = nullptr;
+  void Update() override {
+    if (beats) beats->fetch_add(1, std::memory_order_relaxed);
+  }
+};
+
+// Ends the process when one frame has run for kStallSeconds: a stage that can never end
+// must not hang the run. The report (the stages so far and this one, stuck) is written first.
+class Watchdog {
+ public:
+  Watchdog(const engine::CommandLine& cl, std::uint64_t seed) : cl_(cl), seed_(seed) {
+    thread_ = std::thread([this] { Watch(); });
+  }
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+  std::atomic<std::int64_t> beats{0};
+
+  void Playing(int level, int attempt) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    level_ = level;
+    attempt_ = attempt;
+  }
+  void Played(const LevelBotRecord& r) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    records_.push_back(r);
+  }
+  std::vector<LevelBotRecord> records() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return records_;
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    std::int64_t last = beats.load();
+    auto since = std::chrono::steady_clock::now();
+    while (!done_) {
+      wake_.wait_for(lock, std::chrono::seconds(1));
+      const std::int64_t now = beats.load();
+      if (now != last) {
+        last = now;
+        since = std::chrono::steady_clock::now();
+        continue;
+      }
+      const double stalled =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+      if (done_ || stalled < kStallSeconds) continue;
+      std::fprintf(
+          stderr,
+          "brickvolley: autoplay: stage %d (attempt %d): one frame has run for %d s; stopped\n",
+          level_, attempt_, kStallSeconds);
+      LevelBotRecord stuck;
+      stuck.level = level_;
+      stuck.result = "stuck";
+      stuck.attempts = attempt_;
+      stuck.wallSeconds = stalled;
+      records_.push_back(stuck);
+      if (!cl_.reportPath.empty()) {
+        std::ofstream out(cl_.reportPath);
+        out << LevelBotReportJson(records_, seed_);
+      }
+      std::fflush(stdout);
+      std::_Exit(1);
+    }
+  }
+
+  static constexpr int kStallSeconds = 60;
+  const engine::CommandLine& cl_;
+  std::uint64_t seed_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<LevelBotRecord> records_;
+  int level_ = 0;
+  int attempt_ = 0;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+// The run from the home screen: follows each play of a stage on the level screen while the
+// bot taps its way through the screens around it, and keeps the per-stage records. A stage
+// is played again after a loss (the result screen's Restart) up to kAttempts times; a loss
+// undone by a revive is the same attempt.
+class RunWatch : public engine::Component {
+ public:
+  int last = 0;
   LevelBotLimits limits;
+  Watchdog* watchdog = nullptr;
+  bool done = false;
 
   void Awake() override {
     engine::EventBus::Of().Register<ShootBallEvent>(this, [this](ShootBallEvent&) {
-      if (record) ++record->ballsFired;
+      if (phase_ == Phase::Playing) ++current_.ballsFired;
     });
   }
   void OnDestroy() override { engine::EventBus::Of().UnregisterAll(this); }
 
   void Update() override {
-    if (!record) return;
-    if (ending_ > 0) {
-      if (--ending_ == 0) engine().RequestQuit();
-      return;
-    }
-    ++record->frames;
+    if (done) return;
+    ++idleFrames_;
     auto* panel = engine::PanelManager::Of().Get<PanelGame>();
-    GameController* controller = panel ? panel->controller : nullptr;
+    GameController* controller = panel && panel->isOpen() ? panel->controller : nullptr;
     if (controller) {
-      record->turns = controller->ShootTimes;
-      record->score = controller->Score;
-      record->stars = controller->StarCount;
-      if (controller->inGameStatus(GameState::NEXT)) record->result = "win";
-      if (controller->inGameStatus(GameState::DEAD)) record->result = "lose";
+      const bool playing = controller->inGameStatus(GameState::PLAY);
+      if (playing && controller->ShootTimes == 0 && phase_ != Phase::Playing) StartAttempt();
+      if (phase_ == Phase::Lost && playing && controller->ShootTimes > 0)
+        phase_ = Phase::Playing;  // revived
+      // A revive can also win outright: the rows it clears may hold the last bricks.
+      if (phase_ == Phase::Playing || phase_ == Phase::Lost) {
+        idleFrames_ = 0;
+        ++current_.frames;
+        current_.turns = controller->ShootTimes;
+        current_.score = controller->Score;
+        current_.stars = controller->StarCount;
+        if (controller->inGameStatus(GameState::NEXT)) {
+          current_.result = "win";
+          Finish();
+          if (current_.level >= last) done = true;
+          return;
+        }
+        if (controller->inGameStatus(GameState::DEAD)) {
+          current_.result = "lose";
+          phase_ = Phase::Lost;
+        }
+      }
     }
-    const bool over = record->result != "stuck";
-    if (over || record->frames >= limits.frames || record->turns > limits.turns) ending_ = kEndFrames;
+    const bool overLimit = current_.frames >= limits.frames || current_.turns > limits.turns;
+    if (((phase_ == Phase::Playing || phase_ == Phase::Lost) && overLimit) ||
+        idleFrames_ > limits.frames) {
+      // A stage that runs too long, or screens that never lead (back) into a stage: then the
+      // stage the save is on is the stuck one.
+      if (phase_ != Phase::Playing && phase_ != Phase::Lost) {
+        current_ = LevelBotRecord{};
+        current_.level = SaveManager::GetLevel();
+        current_.frames = idleFrames_;
+      }
+      current_.result = "stuck";
+      Finish();
+      done = true;
+    }
   }
 
  private:
-  int ending_ = 0;
+  enum class Phase { None, Playing, Lost, Won };
+
+  void StartAttempt() {
+    const int stage = SaveManager::GetLevel();
+    // A loss followed by another stage (never by the game's own screens): keep it on record.
+    if (phase_ == Phase::Lost && stage != current_.level) Finish();
+    int attempt = 1;
+    if (phase_ == Phase::Lost && stage == current_.level) {
+      attempt = current_.attempts + 1;
+      if (attempt > kAttempts) {  // lost at every attempt: the run ends here
+        Finish();
+        done = true;
+        return;
+      }
+    }
+    current_ = LevelBotRecord{};
+    current_.level = stage;
+    current_.attempts = attempt;
+    current_.result = "stuck";
+    started_ = std::chrono::steady_clock::now();
+    if (watchdog) watchdog->Playing(stage, attempt);
+    phase_ = Phase::Playing;
+  }
+
+  void Finish() {
+    const auto now = std::chrono::steady_clock::now();
+    current_.wallSeconds = std::chrono::duration<double>(now - started_).count();
+    started_ = now;  // an idle spell that ends stuck counts from here
+    if (watchdog) watchdog->Played(current_);
+    phase_ = current_.result == "win" ? Phase::Won : Phase::None;
+    idleFrames_ = 0;
+  }
+
+  Phase phase_ = Phase::None;
+  LevelBotRecord current_;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  std::int64_t idleFrames_ = 0;
 };
 
-// A folder of its own for one stage's saves, gone with the object.
-class ScratchDataDir {
+// Puts the save on the run's first stage as soon as the home screen is up, before the bot
+// (which lets a new screen settle first) taps Play. Screens that never reach the home screen
+// leave the watch idle until it gives up.
+class FirstStage : public engine::Component {
  public:
-  explicit ScratchDataDir(int level) {
-    path_ = std::filesystem::temp_directory_path() /
-            ("brickvolley-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(level));
-    std::filesystem::create_directories(path_);
+  int stage = 1;
+  void Update() override {
+    if (done_ || !engine::PanelManager::Of().IsOpen<PanelHome>()) return;
+    StatusManager& status = engine().Get<StatusManager>();
+    status.gameData.level = stage;
+    status.SaveData();
+    done_ = true;
   }
-  ~ScratchDataDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDataDir(const ScratchDataDir&) = delete;
-  ScratchDataDir& operator=(const ScratchDataDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
 
  private:
-  std::filesystem::path path_;
+  bool done_ = false;
 };
 
-bool PlayInWindow(engine::App& app, int level, LevelBotRecord& record) {
-  record.level = level;
-  record.result = "stuck";
-  const auto started = std::chrono::steady_clock::now();
-  engine::GameObject& host = app.engine().scene().CreateObject("LevelBot");
-  host.AddComponent<LevelBot>();
-  host.AddComponent<AutoplayWatch>().record = &record;
-  app.Run();
-  record.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  return true;
-}
+// Ends the window's run once the watch is done.
+class QuitWhenDone : public engine::Component {
+ public:
+  RunWatch* watch = nullptr;
+  void LateUpdate() override {
+    if (watch && watch->done && --ending_ <= 0) engine().RequestQuit();
+  }
 
-// One stage on a fresh engine; false (with a message) when it could not be set up.
-bool PlayStage(const engine::CommandLine& cl, const engine::AppOptions& base, int level,
-               LevelBotRecord& record) {
+ private:
+  int ending_ = kEndFrames;
+};
+
+// The whole run of stages first..last as a player plays it: the game from its loading
+// screen, the home screen, the preview, the level and the screens after it. False (with a
+// message) when the game could not be started.
+bool PlayRunFromHome(const engine::CommandLine& cl, const engine::AppOptions& base, int first,
+                     int last, Watchdog& watchdog) {
   std::unique_ptr<ScratchDataDir> scratch;
   engine::AppOptions options = base;
-  options.scene.clear();
+  options.scene = kStartScene;
   options.frames.reset();
   options.mode = cl.headless ? engine::AppMode::Headless : engine::AppMode::Window;
   if (cl.dataDir.empty()) {
-    scratch = std::make_unique<ScratchDataDir>(level);
+    scratch = std::make_unique<ScratchDataDir>("autoplay-" + std::to_string(first));
     options.engine.dataDir = scratch->path();
   }
   engine::App app(options);
   std::string error;
-  if (!app.Start(engine::SceneCatalog{}, error)) {
+  StartOptions start;
+  start.showLog = cl.devLog;
+  start.product = cl.product;
+  if (!app.Start(MakeSceneCatalog(start), error)) {
     std::fprintf(stderr, "brickvolley: autoplay: %s\n", error.c_str());
     return false;
   }
-  if (!BuildLevelScene(app.engine(), level)) {
-    std::fprintf(stderr, "brickvolley: autoplay: the level screen of stage %d could not be made\n", level);
-    return false;
-  }
+  engine::Engine& engine = app.engine();
+  engine::GameObject& host = engine.scene().CreateObject("LevelBot");
+  host.AddComponent<Heartbeat>().beats = &watchdog.beats;
+  host.AddComponent<FirstStage>().stage = first;
+  host.AddComponent<LevelBot>();
+  RunWatch& watch = host.AddComponent<RunWatch>();
+  watch.last = last;
+  watch.watchdog = &watchdog;
   if (cl.headless) {
-    record = PlayLevelWithBot(app.engine(), level);
-    return true;
+    while (!watch.done && !engine.quitRequested()) engine.Tick();
+  } else {
+    host.AddComponent<QuitWhenDone>().watch = &watch;
+    app.Run();
   }
-  return PlayInWindow(app, level, record);
+  return true;
 }
 
 void PrintStage(const LevelBotRecord& r) {
-  std::printf("level %d: %s, %d turns, score %d, %d stars, %lld frames, %d balls, %.3f s\n", r.level,
-              r.result.c_str(), r.turns, r.score, r.stars, static_cast<long long>(r.frames), r.ballsFired,
-              r.wallSeconds);
+  std::printf(
+      "level %d: %s, attempt %d, %d turns, score %d, %d stars, %lld frames, %d balls, %.3f s\n",
+      r.level, r.result.c_str(), r.attempts, r.turns, r.score, r.stars,
+      static_cast<long long>(r.frames), r.ballsFired, r.wallSeconds);
   std::fflush(stdout);
 }
 
-void PrintSummary(const std::vector<LevelBotRecord>& records) {
+void PrintSummary(const std::vector<LevelBotRecord>& records, double runSeconds) {
   int won = 0, lost = 0, stuck = 0;
+  int wonAt[kAttempts + 1] = {};
   long long frames = 0;
+  const LevelBotRecord* longest = nullptr;
   double wall = 0;
   for (const LevelBotRecord& r : records) {
     won += r.result == "win";
     lost += r.result == "lose";
     stuck += r.result == "stuck";
+    if (r.result == "win" && r.attempts >= 1 && r.attempts <= kAttempts) ++wonAt[r.attempts];
+    if (!longest || r.frames > longest->frames) longest = &r;
     frames += r.frames;
     wall += r.wallSeconds;
   }
   const double gameSeconds = frames / 60.0;
-  std::printf("%zu levels: %d won, %d lost, %d stuck; %.1f s of game time in %.2f s (%.0fx real time)\n",
-              records.size(), won, lost, stuck, gameSeconds, wall, wall > 0 ? gameSeconds / wall : 0.0);
+  std::printf(
+      "%zu levels: %d won (%d at the first attempt, %d at the second, %d at the third), %d lost, "
+      "%d stuck\n",
+      records.size(), won, wonAt[1], wonAt[2], wonAt[3], lost, stuck);
+  if (longest) {
+    std::printf("longest: level %d, %lld frames\n", longest->level,
+                static_cast<long long>(longest->frames));
+  }
+  std::printf(
+      "last attempts: %.1f s of game time in %.2f s (%.0fx real time); the whole run %.2f s\n",
+      gameSeconds, wall, wall > 0 ? gameSeconds / wall : 0.0, runSeconds);
 }
 
 }  // namespace
@@ -159,25 +351,29 @@ void PrintSummary(const std::vector<LevelBotRecord>& records) {
 int RunAutoplay(const engine::CommandLine& cl, const engine::AppOptions& options) {
   const auto range = cl.levels.value_or(std::pair<int, int>{kFirstLevel, kLastLevel});
   if (range.first < 1 || range.second < range.first) {
-    std::fprintf(stderr, "brickvolley: autoplay: bad level range %d-%d\n", range.first, range.second);
+    std::fprintf(stderr, "brickvolley: autoplay: bad level range %d-%d\n", range.first,
+                 range.second);
     return 2;
   }
-  std::vector<LevelBotRecord> records;
-  for (int level = range.first; level <= range.second; ++level) {
-    LevelBotRecord record;
-    if (!PlayStage(cl, options, level, record)) return 1;
-    PrintStage(record);
-    records.push_back(record);
+  const auto started = std::chrono::steady_clock::now();
+  Watchdog watchdog(cl, cl.seed);
+  if (!PlayRunFromHome(cl, options, range.first, range.second, watchdog)) return 1;
+  const std::vector<LevelBotRecord> records = watchdog.records();
+  for (const LevelBotRecord& r : records) PrintStage(r);
+  PrintSummary(records,
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  const bool allWon = std::all_of(records.begin(), records.end(),
+                                  [](const LevelBotRecord& r) { return r.result == "win"; });
+  if (!cl.reportPath.empty()) {
+    std::ofstream out(cl.reportPath);
+    out << LevelBotReportJson(records, cl.seed);
+    if (!out) {
+      std::fprintf(stderr, "brickvolley: autoplay: cannot write the report %s\n",
+                   cl.reportPath.c_str());
+      return 1;
+    }
   }
-  PrintSummary(records);
-  if (cl.reportPath.empty()) return 0;
-  std::ofstream out(cl.reportPath);
-  out << LevelBotReportJson(records, cl.seed);
-  if (!out) {
-    std::fprintf(stderr, "brickvolley: autoplay: cannot write the report %s\n", cl.reportPath.c_str());
-    return 1;
-  }
-  return 0;
+  return allWon ? 0 : 3;
 }
 
 }  // namespace game

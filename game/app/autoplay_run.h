@@ -7,17 +7,23 @@ struct CommandLine;
 
 namespace game {
 
-// `--autoplay`: the level bot plays the stages of `--levels A-B` (default 1-20), each anew on
-// the level screen of a fresh engine, headless with `--headless` (as fast as the machine
-// goes) or in the game window at normal speed otherwise. A stage that runs past 60 turns or
-// ten minutes of game time counts as "stuck". One line per stage goes to stdout and, with
-// `--report FILE`, the whole run to FILE as JSON (per stage: level, result, turns, score,
-// stars, frames, balls_fired, wall_seconds).
+// `--autoplay`: the level bot plays stages `--levels A-B` (default 1-20) the way a player
+// does, in one game from its loading screen: Play on the home screen and the preview, the
+// level, then the screens after it (a revive when it can be paid, the chest, Next after a
+// win, Restart after a loss), all through injected touches. Headless with `--headless` (as
+// fast as the machine goes) or in the game window at normal speed otherwise. The save starts
+// at stage A. A stage not won is played again, up to three attempts (a revive keeps the
+// attempt); a stage lost three times ends the run. A play that runs past 60 turns or ten
+// minutes of game time, or screens that never lead back into a stage, count as "stuck" and
+// end the run, and so does a frame that runs for a minute. One line per stage goes to stdout
+// and, with `--report FILE`, the whole run to FILE as JSON (per stage: level, result,
+// attempts, turns, score, stars, frames, balls_fired, wall_seconds of its last attempt).
 //
 // `options` are the app options the command line gave (engine seed, assets, setup); without
-// `--data-dir` every stage keeps its saves in a temporary folder, so the player's own saves
-// are never touched. Returns the process exit code: 0, 1 when a stage could not be set up or
-// the report not written, 2 for a bad level range.
+// `--data-dir` the run keeps its saves in a temporary folder, so the player's own saves are
+// never touched. Returns the process exit code: 0 when every stage was won, 3 when one was
+// not, 1 when the game could not be started or the report not written (or a frame hung), 2
+// for a bad level range.
 int RunAutoplay(const engine::CommandLine& commandLine, const engine::AppOptions& options);
 
 }  // namespace game

@@ -16,6 +16,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/panel_manager.h"
 #include "game/board/block.h"
+#include "game/data/prop.h"
+#include "game/data/save_manager.h"
 #include "game/level/ball_skin.h"
 #include "game/level/game_controller.h"
 #include "game/level/level_events.h"
@@ -27,17 +29,23 @@ namespace game {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-constexpr float kHitDecay = 0.75f;   // each bounce counts for less than the one before
-constexpr float kProbe = 0.05f;      // how far behind a contact the brick is looked for
-constexpr int kSettleFrames = 20;    // the board glides into its new rows before an aim
-constexpr float kAimReach = 0.25f;   // the finger's distance from the launch point, of the height
-constexpr float kScreenMargin = 2;   // pixels kept free of the screen's edge
-constexpr float kRetryTurn = 17;     // degrees added to an aim for each release that missed
+constexpr float kHitDecay = 0.85f;  // each bounce counts for less than the one before
+constexpr float kProbe = 0.05f;     // how far behind a contact the brick is looked for
+constexpr int kSettleFrames = 20;   // the board glides into its new rows before an aim
+constexpr float kAimReach = 0.25f;  // the finger's distance from the launch point, of the height
+constexpr float kScreenMargin = 2;  // pixels kept free of the screen's edge
+constexpr float kRetryTurn = 17;    // degrees added to an aim for each release that missed
+constexpr int kUrgentRow = 4;       // from this row down the lowest bricks are urgent
+constexpr float kUrgency = 4;       // how much more an urgent brick counts
 
-// The screens' buttons the bot prefers, in order: the ones that move the game on.
-constexpr const char* kScreenButtons[] = {"BtnPlay",  "BtnNext", "BtnContinue", "BtnClaim",
-                                          "BtnOk",    "BtnGet",  "BtnNoThanks", "BtnGiveUp",
-                                          "BtnClose", "BtnBack"};
+// The screens' buttons the bot prefers, in order: the ones that move the game on. A revive
+// that cannot be paid, or a chest that is not ready, leaves its screen up, and the bot goes
+// on down the list. Home is never tapped: it would leave the run.
+constexpr const char* kScreenButtons[] = {
+    "BtnPlay",     "SpineBox",    "BtnNext",   "BtnCoinReBitrh", "BtnRestart",
+    "BtnAwardGet", "BtnContinue", "BtnClaim",  "BtnOk",          "BtnGet",
+    "BtnSkip",     "BtnNoThanks", "BtnGiveUp", "BtnClose",       "BtnBack"};
+constexpr const char* kNeverTapped = "BtnHome";
 
 engine::Vec2 DirectionOf(float degrees) {
   return {std::cos(degrees * kDegToRad), std::sin(degrees * kDegToRad)};
@@ -73,7 +81,10 @@ void LevelBot::Update() {
   auto& panels = engine::PanelManager::Of();
   engine::PanelBase* top = panels.Top();
   PanelGame* panel = Level();
-  if (!top || top == panel) seenTop_ = nullptr;
+  if (!top || top == panel) {
+    seenTop_ = nullptr;
+    tapped_.clear();
+  }
   if (top && top != panel) {
     TapScreen(*top);
     return;
@@ -98,9 +109,15 @@ bool LevelBot::StepTouches() {
   touches_.pop_front();
   auto& input = engine().Get<engine::Input>();
   switch (t.kind) {
-    case TouchKind::Down: input.InjectTouchDown(t.screen); break;
-    case TouchKind::Move: input.InjectTouchMove(t.screen); break;
-    case TouchKind::Up: input.InjectTouchUp(t.screen); break;
+    case TouchKind::Down:
+      input.InjectTouchDown(t.screen);
+      break;
+    case TouchKind::Move:
+      input.InjectTouchMove(t.screen);
+      break;
+    case TouchKind::Up:
+      input.InjectTouchUp(t.screen);
+      break;
   }
   wait_ = t.framesAfter;
   return true;
@@ -141,13 +158,19 @@ void LevelBot::WatchVolley(PanelGame& panel) {
 }
 
 // Near the loss line a prop can save the level: the lowest row goes, or every brick is hit.
+// The prop in hand comes first; with neither in hand the tap buys one if the diamonds allow.
+// Extra balls in hand go into the same turn.
 bool LevelBot::TryProp(PanelGame& panel) {
   GameController& controller = *panel.controller;
   if (!panel.isDangerShown() || propTurn_ == controller.ShootTimes) return false;
   propTurn_ = controller.ShootTimes;
-  const char* choice = controller.CanRemoveRow() ? "BtnRemove" : "BtnQuake";
-  if (!TapWidget(panel.widget(choice))) return false;
+  const bool removeInHand = SaveManager::GetProp(Prop::REMOVE) > 0;
+  const bool quakeInHand = SaveManager::GetProp(Prop::QUAKE) > 0;
+  const bool remove = controller.CanRemoveRow() && (removeInHand || !quakeInHand);
+  if (!TapWidget(panel.widget(remove ? "BtnRemove" : "BtnQuake"))) return false;
   ++propsTapped;
+  if (SaveManager::GetProp(Prop::ADDBALL) > 0 && TapWidget(panel.widget("BtnAddBall")))
+    ++propsTapped;
   playFrames_ = 0;  // the prop plays out before the aim
   return true;
 }
@@ -178,22 +201,29 @@ void LevelBot::TapScreen(engine::PanelBase& top) {
     wait_ = kScreenSettleFrames;
     return;
   }
+  std::vector<const engine::GameObject*>& tried = tapped_[&top];
+  auto untried = [&tried](engine::GameObject* g) {
+    return Tappable(g) && std::find(tried.begin(), tried.end(), g) == tried.end();
+  };
+  auto tap = [&](engine::GameObject* g) {
+    if (!TapWidget(g)) return false;
+    tried.push_back(g);
+    ++screenTaps;
+    return true;
+  };
   engine::GameObject& root = top.gameObject();
   for (const char* name : kScreenButtons) {
     engine::GameObject* g = root.Find(name);
-    if (Tappable(g) && TapWidget(g)) {
-      ++screenTaps;
-      return;
-    }
+    if (untried(g) && tap(g)) return;
   }
   std::vector<engine::Button*> buttons;
   root.GetComponentsInChildren(buttons);
   for (engine::Button* b : buttons) {
-    if (Tappable(&b->gameObject()) && TapWidget(&b->gameObject())) {
-      ++screenTaps;
-      return;
-    }
+    engine::GameObject* g = &b->gameObject();
+    if (g->name() != kNeverTapped && untried(g) && tap(g)) return;
   }
+  // Every button has had its tap and the screen is still up: start the round again.
+  tried.clear();
   wait_ = kScreenTapFrames;  // nothing to tap yet: the screen may still be coming in
 }
 
@@ -228,6 +258,7 @@ float LevelBot::ChooseAngle() {
 
 void LevelBot::CollectTargets(PanelGame& panel) {
   targets_.clear();
+  lowestRow_ = GameController::verNum;
   for (const auto& record : *panel.controller->blocks) {
     if (!record->inCreated || record->isDestory) continue;
     Block* block = record->getBlock().Get();
@@ -241,6 +272,7 @@ void LevelBot::CollectTargets(PanelGame& panel) {
     t.maxY = std::max({c[0].y, c[1].y, c[2].y, c[3].y}) + kProbe;
     t.row = record->posY;
     t.counting = record->blockType <= 1;
+    if (t.counting) lowestRow_ = std::min(lowestRow_, t.row);
     targets_.push_back(t);
   }
 }
@@ -267,7 +299,10 @@ float LevelBot::ScorePath(engine::Vec2 direction) {
     if (!hit || engine::Vec2::Dot(hit->normal, dir) >= 0) break;
     if (const Target* t = TargetAt(hit->point - hit->normal * kProbe)) {
       const float low = 1.0f - static_cast<float>(t->row) / GameController::verNum;
-      score += weight * (t->counting ? 1 + 3 * low * low : 0.5f);
+      float worth = t->counting ? 1 + 3 * low * low : 0.5f;
+      // The lowest row is the one that loses the level: near the bottom it comes first.
+      if (t->counting && t->row == lowestRow_ && lowestRow_ <= kUrgentRow) worth *= kUrgency;
+      score += weight * worth;
     }
     at = hit->centroid;
     dir = Reflect(dir, hit->normal).Normalized();
@@ -284,8 +319,8 @@ LevelBotRecord PlayLevelWithBot(engine::Engine& engine, int level, const LevelBo
   record.level = level;
   const auto started = std::chrono::steady_clock::now();
   const int token = 0;  // the owner of this run's subscription
-  engine::EventBus::Of().Register<ShootBallEvent>(&token,
-                                                  [&record](ShootBallEvent&) { ++record.ballsFired; });
+  engine::EventBus::Of().Register<ShootBallEvent>(
+      &token, [&record](ShootBallEvent&) { ++record.ballsFired; });
   engine::GameObject& host = engine.scene().CreateObject("LevelBot");
   host.AddComponent<LevelBot>();
   record.result = "stuck";
@@ -316,8 +351,8 @@ std::string LevelBotReportJson(const std::vector<LevelBotRecord>& records, std::
     char wall[32];
     std::snprintf(wall, sizeof wall, "%.4f", r.wallSeconds);
     out << (i ? "," : "") << "\n    {\"level\": " << r.level << ", \"result\": \"" << r.result
-        << "\", \"turns\": " << r.turns << ", \"score\": " << r.score
-        << ", \"stars\": " << r.stars << ", \"frames\": " << r.frames
+        << "\", \"attempts\": " << r.attempts << ", \"turns\": " << r.turns
+        << ", \"score\": " << r.score << ", \"stars\": " << r.stars << ", \"frames\": " << r.frames
         << ", \"balls_fired\": " << r.ballsFired << ", \"wall_seconds\": " << wall << "}";
   }
   out << (records.empty() ? "" : "\n  ") << "]\n}\n";

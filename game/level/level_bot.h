@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,23 +22,25 @@ class PanelGame;
 
 // Plays the level screen the way a player would, through the engine's injected touches only:
 // it drags an aim on the real aim line and lets go, taps a prop button when the board has
-// come down to the danger rows, taps the recall button when a volley goes on for too long,
-// and taps a button of any screen that covers the level screen. It never calls into the
-// level controller.
+// come down to the danger rows (the prop it holds first), taps the recall button when a
+// volley goes on for too long, and taps a button of any screen that covers the level screen
+// (or comes before it): the buttons that move the game on first, each once while its screen
+// stays up, and never Home. It never calls into the level controller.
 //
 // The aim is chosen from circle casts along the path a ball would take (bounces included):
 // every brick the path meets scores, the lower its row the more, earlier contacts more than
-// later ones. The candidate angles are shifted by a small offset drawn from the bot's own
-// generator, seeded with the engine's seed, so a run is the same for the same seed.
+// later ones, and the lowest row most of all once it nears the bottom. The candidate angles
+// are shifted by a small offset drawn from the bot's own generator, seeded with the engine's
+// seed, so a run is the same for the same seed.
 //
-// Add it to any object of the scene once the level screen is open (BuildLevelScene).
+// Add it to any object of the scene, before the level screen opens or once it is open.
 class LevelBot : public engine::Component {
  public:
-  static constexpr float kLeastAngle = 8;       // degrees above the horizontal, both sides
-  static constexpr float kAngleStep = 2;        // degrees between candidate aims
-  static constexpr int kBounces = 8;            // bounces followed per candidate
-  static constexpr int kRecallFrames = 60 * 60;  // a volley longer than this is recalled
-  static constexpr int kScreenTapFrames = 20;   // frames between taps on a covering screen
+  static constexpr float kLeastAngle = 8;         // degrees above the horizontal, both sides
+  static constexpr float kAngleStep = 2;          // degrees between candidate aims
+  static constexpr int kBounces = 12;             // bounces followed per candidate
+  static constexpr int kRecallFrames = 60 * 60;   // a volley longer than this is recalled
+  static constexpr int kScreenTapFrames = 20;     // frames between taps on a covering screen
   static constexpr int kScreenSettleFrames = 30;  // frames a new screen gets before a tap
 
   // What the bot has done so far.
@@ -83,13 +86,16 @@ class LevelBot : public engine::Component {
   engine::Random random_;
   std::deque<Touch> touches_;
   std::vector<Target> targets_;
+  int lowestRow_ = 0;  // the lowest row a counting brick stands on
   int wait_ = 0;
   int volleyFrames_ = 0;
-  int playFrames_ = 0;   // frames the level has waited for an aim this turn
-  int aimedTurn_ = -1;   // the controller's shot count when the last aim was made
-  int propTurn_ = -1;    // the shot count of the turn a prop was last tapped in
+  int playFrames_ = 0;  // frames the level has waited for an aim this turn
+  int aimedTurn_ = -1;  // the controller's shot count when the last aim was made
+  int propTurn_ = -1;   // the shot count of the turn a prop was last tapped in
   const engine::PanelBase* seenTop_ = nullptr;  // the covering screen last seen
-  int failedAims_ = 0;   // releases in a row that started no volley
+  // The buttons tapped on each covering screen since the level was last on top.
+  std::map<const engine::PanelBase*, std::vector<const engine::GameObject*>> tapped_;
+  int failedAims_ = 0;  // releases in a row that started no volley
 };
 
 // One level played by the bot, as the autoplay report gives it.
@@ -102,6 +108,7 @@ struct LevelBotRecord {
   std::int64_t frames = 0;
   int ballsFired = 0;
   double wallSeconds = 0;
+  int attempts = 1;  // plays of the stage up to this one (a lost stage is played again)
 };
 
 // How long a level may run before it counts as stuck: whichever limit comes first.
@@ -112,10 +119,12 @@ struct LevelBotLimits {
 
 // Plays the level screen already open in `engine` (BuildLevelScene) with a LevelBot until the
 // level is won or lost, or a limit is reached ("stuck").
-LevelBotRecord PlayLevelWithBot(engine::Engine& engine, int level, const LevelBotLimits& limits = {});
+LevelBotRecord PlayLevelWithBot(engine::Engine& engine, int level,
+                                const LevelBotLimits& limits = {});
 
 // The report of an autoplay run as JSON: {"seed": S, "levels": [{...}, ...]}, each level
-// with level, result, turns, score, stars, frames, balls_fired and wall_seconds.
+// with level, result, attempts, turns, score, stars, frames, balls_fired and wall_seconds (of
+// the last attempt).
 std::string LevelBotReportJson(const std::vector<LevelBotRecord>& records, std::uint64_t seed);
 
 }  // namespace game

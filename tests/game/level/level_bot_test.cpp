@@ -47,7 +47,8 @@ TEST_F(LevelBotTest, WinsASmallLevelThroughTouchesAlone) {
   EXPECT_EQ(r.score, controller->Score);
   EXPECT_GE(r.score, 50);
   EXPECT_EQ(r.stars, controller->StarCount);
-  EXPECT_GE(r.ballsFired, 50 * r.turns) << "each volley fires at least the starting balls";
+  // The win can come mid-volley and stop the launcher; every earlier volley fired them all.
+  EXPECT_GE(r.ballsFired, 50 * (r.turns - 1) + 1) << "each volley fires the starting balls";
   EXPECT_GT(r.frames, 0);
   EXPECT_GE(r.wallSeconds, 0);
   LevelBot* bot = BotOnScene();
@@ -56,18 +57,22 @@ TEST_F(LevelBotTest, WinsASmallLevelThroughTouchesAlone) {
 }
 
 // The wall comes down to the loss line in two turns. With a row-removal prop in hand the
-// bot spends it when the danger warning shows and the level survives; without one (and no
-// diamonds to buy it) the tap buys nothing and the level is lost.
+// bot spends it when the danger warning shows and the level survives; without any prop (and
+// no diamonds to buy one) the tap buys nothing and the level is lost.
 class LevelBotWallTest : public LevelBotTest {
  protected:
-  LevelBotRecord PlayTheWall(int props) {
+  LevelBotRecord PlayTheWall(int removes, int quakes = 0) {
     Record(LevelScreen::ReBirth);
     Record(LevelScreen::GameOver);
     StartLevelText(FixtureMap("loop_lose.txt"));
-    game::SaveManager::AddProp(game::Prop::REMOVE,
-                               props - game::SaveManager::GetProp(game::Prop::REMOVE));
+    Hold(game::Prop::REMOVE, removes);
+    Hold(game::Prop::QUAKE, quakes);
+    Hold(game::Prop::ADDBALL, 0);
     game::SaveManager::AddCoin(-game::SaveManager::GetCoins());
     return game::PlayLevelWithBot(*engine, 1, {10, 60 * 60 * 3});
+  }
+  static void Hold(game::Prop prop, int count) {
+    game::SaveManager::AddProp(prop, count - game::SaveManager::GetProp(prop));
   }
 };
 
@@ -77,6 +82,14 @@ TEST_F(LevelBotWallTest, APropInHandIsSpentAtTheDangerRowsAndSavesTheLevel) {
   ASSERT_NE(BotOnScene(), nullptr);
   EXPECT_EQ(BotOnScene()->propsTapped, 1);
   EXPECT_EQ(game::SaveManager::GetProp(game::Prop::REMOVE), 0);
+}
+
+// With no row removal in hand the bot does not tap it in vain: the earthquake it holds goes.
+TEST_F(LevelBotWallTest, OnlyAQuakeInHandIsSpentInstead) {
+  PlayTheWall(0, 1);
+  ASSERT_NE(BotOnScene(), nullptr);
+  EXPECT_GE(BotOnScene()->propsTapped, 1);
+  EXPECT_EQ(game::SaveManager::GetProp(game::Prop::QUAKE), 0);
 }
 
 TEST_F(LevelBotWallTest, WithoutAPropTheWallReachesTheBottom) {
@@ -137,9 +150,48 @@ TEST_F(LevelBotTest, TapsTheButtonOfAScreenThatCoversTheLevel) {
   EXPECT_EQ(controller->ShootTimes, 0) << "no volley while the screen covered the level";
 }
 
+// A revive that cannot be paid: its button takes the tap and leaves the screen up. The bot
+// goes on to Close and never taps Home, which would leave the run.
+class PanelUnpaid : public engine::PanelBase {
+ public:
+  static constexpr std::string_view kPanelName = "PanelUnpaid";
+  int revives = 0, closes = 0, homes = 0;
+
+ protected:
+  void OnInit() override {
+    AddButton("BtnHome", {0, 200}, [this] { ++homes; });
+    AddButton("BtnCoinReBitrh", {0, -100}, [this] { ++revives; });
+    AddButton("BtnClose", {0, -400}, [this] {
+      ++closes;
+      engine::PanelManager::Of().Close(*this);
+    });
+  }
+
+ private:
+  void AddButton(const char* name, engine::Vec2 at, std::function<void()> onClick) {
+    engine::GameObject& btn = gameObject().scene().CreateObject(name, &gameObject());
+    btn.transform().SetSizeDelta({300, 120});
+    btn.transform().SetAnchoredPosition(at);
+    btn.AddComponent<engine::Image>();
+    btn.AddComponent<engine::Button>().AddListener(std::move(onClick));
+  }
+};
+
+TEST_F(LevelBotTest, AButtonThatLeavesItsScreenUpIsNotTappedAgain) {
+  StartLevelText(FixtureMap("loop_win.txt"));
+  auto* cover = engine::PanelManager::Of().Open<PanelUnpaid>();
+  ASSERT_NE(cover, nullptr);
+  engine->scene().CreateObject("Bot").AddComponent<LevelBot>();
+  TickUntil([&] { return !cover->isOpen(); }, 300);
+  EXPECT_EQ(cover->revives, 1);
+  EXPECT_EQ(cover->closes, 1);
+  EXPECT_EQ(cover->homes, 0);
+}
+
 TEST_F(LevelBotTest, TheReportHoldsEveryFieldOfEveryLevel) {
   LevelBotRecord won{3, "win", 4, 170, 2, 2400, 212, 0.25};
   LevelBotRecord stuck{4, "stuck", 61, 10, 1, 36000, 3050, 1.5};
+  stuck.attempts = 3;
   const auto report = nlohmann::json::parse(game::LevelBotReportJson({won, stuck}, 7));
   EXPECT_EQ(report["seed"], 7);
   ASSERT_EQ(report["levels"].size(), 2u);
@@ -152,7 +204,9 @@ TEST_F(LevelBotTest, TheReportHoldsEveryFieldOfEveryLevel) {
   EXPECT_EQ(first["frames"], 2400);
   EXPECT_EQ(first["balls_fired"], 212);
   EXPECT_DOUBLE_EQ(first["wall_seconds"].get<double>(), 0.25);
+  EXPECT_EQ(first["attempts"], 1);
   EXPECT_EQ(report["levels"][1]["result"], "stuck");
+  EXPECT_EQ(report["levels"][1]["attempts"], 3);
   EXPECT_EQ(nlohmann::json::parse(game::LevelBotReportJson({}, 1))["levels"].size(), 0u);
 }
 

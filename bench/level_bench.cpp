@@ -1,0 +1,288 @@
+// The cost of a level frame in the middle of a big volley: the real level screen with its
+// controller, launcher, bricks, hit tests, effects and tweens, against a bare b2World holding
+// copies of the same bodies and fixtures, and the same frame drawn offscreen. Then whole
+// shipped stages played by the bot headless, against real time.
+//
+// The volley scene: 110 strong bricks fill the board's rows 2 to 11 (a full board of 132
+// leaves the balls no room to fly), the launcher holds 300 balls, grown the way an extra-ball
+// item grows them, and fires them through the aim line's own touches. The floor is held solid
+// (the bounce shield, its count made endless) so every ball stays up; once the last ball has
+// left the launcher the clock is set back to normal speed, so that a frame is one physics
+// step, like the raw peer's.
+//
+// Counters: balls (in the air while measured), bricks (on the board), and for the stages
+// frames, game_s (game time) and x_real_time (game time over wall time).
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include "engine/app/app.h"
+#include "engine/app/scene_catalog.h"
+#include "engine/core/camera.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/events/event_bus.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/panel_manager.h"
+#include "game/app/game_setup.h"
+#include "game/board/board_manager.h"
+#include "game/level/ball_group.h"
+#include "game/level/bottom_land.h"
+#include "game/level/game_controller.h"
+#include "game/level/level_bot.h"
+#include "game/level/level_events.h"
+#include "game/level/level_scene.h"
+#include "game/level/panel_game.h"
+#include "game/level/shoot_line.h"
+
+namespace {
+
+constexpr int kFirstRow = 2;          // board rows 0 and 1 stay free for the balls
+constexpr int kRows = 12;             // the board's visible rows
+constexpr int kBrickLife = 5000000;   // no brick breaks while measured
+constexpr int kStartFrames = 300;     // frames the level may take to wait for an aim
+constexpr int kFireFrames = 60 * 60;  // frames the launcher may take to fire the volley
+constexpr float kAimDegrees = 63;
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+std::filesystem::path BenchAssetsDir() {
+  if (const char* env = std::getenv("BV_ASSETS")) return env;
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+}
+
+struct ScratchDir {
+  ScratchDir() {
+    path = std::filesystem::temp_directory_path() /
+           ("bv-level-bench-" +
+            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+};
+
+// Board rows kFirstRow..11 full of plain bricks, as the level shows them once started: board
+// row y is file row kRows − 1 − y from the top.
+std::string VolleyMap() {
+  const int fileRows = kRows;
+  std::ostringstream ids, lives;
+  for (int r = 0; r < fileRows; ++r) {
+    const int boardRow = fileRows - 1 - r;
+    for (int c = 0; c < 11; ++c) {
+      const bool brick = boardRow >= kFirstRow;
+      ids << (brick ? 1 : 0) << (c < 10 ? "," : "");
+      lives << (brick ? kBrickLife : 0) << (c < 10 ? "," : "");
+    }
+    ids << (r + 1 < fileRows ? ",\n" : ".\n");
+    lives << (r + 1 < fileRows ? ",\n" : ".\n");
+  }
+  return "[layer]\ntype=Tile Layer 1\ndata=\n" + ids.str() +
+         "\n[layer]\ntype=Tile Layer 2\ndata=\n" + lives.str();
+}
+
+engine::AppOptions Options(engine::AppMode mode, const std::filesystem::path& dataDir) {
+  engine::AppOptions o;
+  o.mode = mode;
+  o.engine.assetsDir = BenchAssetsDir();
+  o.engine.dataDir = dataDir;
+  o.setup = [](engine::Engine& engine) { game::SetupGameEngine(engine); };
+  return o;
+}
+
+// The level screen on the volley map with `balls` balls in the air. Null (with `error`) when
+// the level does not get there.
+struct VolleyScene {
+  ScratchDir data;
+  std::unique_ptr<engine::App> app;
+  game::PanelGame* level = nullptr;
+
+  bool Make(engine::AppMode mode, int balls, std::string& error) {
+    engine::Log::SetEnabled(false);
+    app = std::make_unique<engine::App>(Options(mode, data.path));
+    if (!app->Start(engine::SceneCatalog{}, error)) return false;
+    engine::Engine& engine = app->engine();
+    level = game::BuildLevelScene(engine, 1);
+    if (!level) return (error = "no level screen"), false;
+    const std::string map = VolleyMap();
+    game::BoardManager::Instance().reader.SetTextSource([map](std::string_view) { return map; });
+    auto& panels = engine.Get<engine::PanelManager>();
+    auto waiting = [&] {
+      game::GameController* c = level->controller;
+      game::ShootLine* line = c ? c->shootLine() : nullptr;
+      return panels.Top() == level && c && c->inGameStatus(game::GameState::PLAY) && line &&
+             line->gameObject().activeInHierarchy();
+    };
+    for (int i = 0; i < kStartFrames && !waiting(); ++i) engine.Tick();
+    engine.TickFrames(30);  // the board glides into its rows
+    if (!waiting()) return (error = "the level never waited for an aim"), false;
+    game::GameController& controller = *level->controller;
+    engine::EventBus::Of().Send(game::OnAddBallEvent{balls - controller._BallRealNum});
+    if (controller._BallRealNum != balls)
+      return (error = "the launcher does not hold the balls"), false;
+    if (game::BottomLand* floor = controller.bottomLand()) {
+      floor->StartBoosterBounce();
+      floor->BounceNum = INT_MAX;
+    }
+    Release(engine);
+    if (controller.ShootTimes != 1) return (error = "the aim line fired no volley"), false;
+    game::BallGroup& launcher = *level->ballController;
+    for (int i = 0; i < kFireFrames && launcher.isFiring(); ++i) engine.Tick();
+    engine.TickFrames(10);
+    if (static_cast<int>(launcher.balls.size()) != balls) {
+      return (error = std::to_string(launcher.balls.size()) + " balls in the air, not " +
+                      std::to_string(balls)),
+             false;
+    }
+    engine.time().SetTimeScale(1);
+    return true;
+  }
+
+  void Release(engine::Engine& engine) {
+    auto& camera = engine.Get<engine::Camera>();
+    const engine::Vec2 launch = camera.WorldToScreen(level->BallCounterPosition());
+    const engine::Vec2 finger = launch + engine::Vec2{std::cos(kAimDegrees * kDegToRad),
+                                                      -std::sin(kAimDegrees * kDegToRad)} *
+                                             (camera.screenSize().y * 0.2f);
+    auto& input = engine.Get<engine::Input>();
+    input.InjectTouchDown(finger);
+    engine.Tick();
+    input.InjectTouchMove(finger);
+    engine.TickFrames(2);
+    input.InjectTouchUp(finger);
+    engine.TickFrames(2);
+  }
+
+  int bricks() const {
+    int n = 0;
+    for (const auto& b : *level->controller->blocks) n += b->inCreated && !b->isDestory;
+    return n;
+  }
+};
+
+void Frames(benchmark::State& state, engine::AppMode mode) {
+  VolleyScene s;
+  std::string error;
+  if (!s.Make(mode, static_cast<int>(state.range(0)), error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::Engine& engine = s.app->engine();
+  for (auto _ : state) engine.Tick();
+  state.counters["balls"] = static_cast<double>(s.level->ballController->balls.size());
+  state.counters["bricks"] = s.bricks();
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+  Frames(state, engine::AppMode::Headless);
+}
+BENCHMARK(BM_LevelFrame)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelFrameRendered(benchmark::State& state) {
+  Frames(state, engine::AppMode::Screenshot);
+}
+BENCHMARK(BM_LevelFrameRendered)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// Every body and fixture of `from` (only its balls, for a lane, which also holds a copy of
+// the board) made again in `to`.
+void CopyBodies(b2World& from, b2World& to, bool ballsOnly) {
+  for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+    if (ballsOnly && b->GetType() != b2_dynamicBody) continue;
+    b2BodyDef def;
+    def.type = b->GetType();
+    def.position = b->GetPosition();
+    def.angle = b->GetAngle();
+    def.linearVelocity = b->GetLinearVelocity();
+    def.angularVelocity = b->GetAngularVelocity();
+    def.fixedRotation = b->IsFixedRotation();
+    def.bullet = b->IsBullet();
+    def.allowSleep = b->IsSleepingAllowed();
+    def.awake = b->IsAwake();
+    def.enabled = b->IsEnabled();
+    def.gravityScale = b->GetGravityScale();
+    b2Body* copy = to.CreateBody(&def);
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      b2FixtureDef fd;
+      fd.shape = f->GetShape();
+      fd.friction = f->GetFriction();
+      fd.restitution = f->GetRestitution();
+      fd.restitutionThreshold = f->GetRestitutionThreshold();
+      fd.density = f->GetDensity();
+      fd.isSensor = f->IsSensor();
+      fd.filter = f->GetFilterData();
+      copy->CreateFixture(&fd);
+    }
+  }
+}
+
+// The volley scene's bodies in one plain b2World, stepped as Box2D steps it.
+void BM_LevelFrame_Raw(benchmark::State& state) {
+  VolleyScene s;
+  std::string error;
+  if (!s.Make(engine::AppMode::Headless, static_cast<int>(state.range(0)), error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::PhysicsWorld& ours = s.app->engine().Get<engine::Physics2D>().world();
+  b2World raw(ours.world().GetGravity());
+  CopyBodies(ours.world(), raw, false);
+  for (std::size_t i = 0; i < ours.lanes().count(); ++i)
+    CopyBodies(ours.lanes().lane(i), raw, true);
+  int balls = 0;
+  for (b2Body* b = raw.GetBodyList(); b; b = b->GetNext()) balls += b->GetType() == b2_dynamicBody;
+  for (auto _ : state) raw.Step(1.0f / 60, 8, 3);
+  state.counters["balls"] = balls;
+  state.counters["bricks"] = s.bricks();
+}
+BENCHMARK(BM_LevelFrame_Raw)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// A shipped stage played by the bot from its start to its end on a fresh headless engine.
+void BM_LevelPlayedHeadless(benchmark::State& state) {
+  const int stage = static_cast<int>(state.range(0));
+  std::int64_t frames = 0;
+  double wall = 0;
+  for (auto _ : state) {
+    ScratchDir data;
+    engine::Log::SetEnabled(false);
+    engine::App app(Options(engine::AppMode::Headless, data.path));
+    std::string error;
+    if (!app.Start(engine::SceneCatalog{}, error) || !game::BuildLevelScene(app.engine(), stage)) {
+      state.SkipWithError(
+          ("stage " + std::to_string(stage) + " could not be set up " + error).c_str());
+      return;
+    }
+    const game::LevelBotRecord r = game::PlayLevelWithBot(app.engine(), stage);
+    if (r.result != "win") {
+      state.SkipWithError(("the bot did not win stage " + std::to_string(stage)).c_str());
+      return;
+    }
+    frames = r.frames;
+    wall = r.wallSeconds;
+    state.SetIterationTime(r.wallSeconds);
+  }
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["game_s"] = frames / 60.0;
+  state.counters["x_real_time"] = wall > 0 ? frames / 60.0 / wall : 0;
+}
+BENCHMARK(BM_LevelPlayedHeadless)
+    ->Arg(20)
+    ->Arg(150)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
