@@ -36,6 +36,8 @@
 #include "game/level/panel_game.h"
 #include "game/screens/game_start.h"
 #include "game/screens/panel_home.h"
+#include "game/screens/screen_bot.h"
+#include "game/screens/screen_run.h"
 
 namespace game {
 
@@ -46,13 +48,14 @@ constexpr int kLastLevel = 20;
 constexpr int kEndFrames = 60;  // the window shows the end of the run this long before closing
 constexpr int kAttempts = 3;    // plays of a stage that is not won
 
-// Counts the frames the stage runs, for the watchdog.
+class Watchdog;
+
+// Counts the frames for the watchdog and tells it the stage under way.
 class Heartbeat : public engine::Component {
  public:
-  std::atomic<std::int64_t>* beats = nullptr;
-  void Update() override {
-    if (beats) beats->fetch_add(1, std::memory_order_relaxed);
-  }
+  Watchdog* watchdog = nullptr;
+  engine::Handle<StageRecorder> recorder;
+  void Update() override;
 };
 
 // Ends the process when one frame has run for kStallSeconds: a stage that can never end
@@ -136,112 +139,15 @@ class Watchdog {
   std::thread thread_;
 };
 
-// The run from the home screen: follows each play of a stage on the level screen while the
-// bot taps its way through the screens around it, and keeps the per-stage records. A stage
-// is played again after a loss (the result screen's Restart) up to kAttempts times; a loss
-// undone by a revive is the same attempt.
-class RunWatch : public engine::Component {
- public:
-  int last = 0;
-  LevelBotLimits limits;
-  Watchdog* watchdog = nullptr;
-  bool done = false;
-
-  void Awake() override {
-    engine::EventBus::Of().Register<ShootBallEvent>(this, [this](ShootBallEvent&) {
-      if (phase_ == Phase::Playing) ++current_.ballsFired;
-    });
-  }
-  void OnDestroy() override { engine::EventBus::Of().UnregisterAll(this); }
-
-  void Update() override {
-    if (done) return;
-    ++idleFrames_;
-    auto* panel = engine::PanelManager::Of().Get<PanelGame>();
-    GameController* controller = panel && panel->isOpen() ? panel->controller : nullptr;
-    if (controller) {
-      const bool playing = controller->inGameStatus(GameState::PLAY);
-      if (playing && controller->ShootTimes == 0 && phase_ != Phase::Playing) StartAttempt();
-      if (phase_ == Phase::Lost && playing && controller->ShootTimes > 0)
-        phase_ = Phase::Playing;  // revived
-      // A revive can also win outright: the rows it clears may hold the last bricks.
-      if (phase_ == Phase::Playing || phase_ == Phase::Lost) {
-        idleFrames_ = 0;
-        ++current_.frames;
-        current_.turns = controller->ShootTimes;
-        current_.score = controller->Score;
-        current_.stars = controller->StarCount;
-        if (controller->inGameStatus(GameState::NEXT)) {
-          current_.result = "win";
-          Finish();
-          if (current_.level >= last) done = true;
-          return;
-        }
-        if (controller->inGameStatus(GameState::DEAD)) {
-          current_.result = "lose";
-          phase_ = Phase::Lost;
-        }
-      }
-    }
-    const bool overLimit = current_.frames >= limits.frames || current_.turns > limits.turns;
-    if (((phase_ == Phase::Playing || phase_ == Phase::Lost) && overLimit) ||
-        idleFrames_ > limits.frames) {
-      // A stage that runs too long, or screens that never lead (back) into a stage: then the
-      // stage the save is on is the stuck one.
-      if (phase_ != Phase::Playing && phase_ != Phase::Lost) {
-        current_ = LevelBotRecord{};
-        current_.level = SaveManager::GetLevel();
-        current_.frames = idleFrames_;
-      }
-      current_.result = "stuck";
-      Finish();
-      done = true;
-    }
-  }
-
- private:
-  enum class Phase { None, Playing, Lost, Won };
-
-  void StartAttempt() {
-    const int stage = SaveManager::GetLevel();
-    // A loss followed by another stage (never by the game's own screens): keep it on record.
-    if (phase_ == Phase::Lost && stage != current_.level) Finish();
-    int attempt = 1;
-    if (phase_ == Phase::Lost && stage == current_.level) {
-      attempt = current_.attempts + 1;
-      if (attempt > kAttempts) {  // lost at every attempt: the run ends here
-        Finish();
-        done = true;
-        return;
-      }
-    }
-    current_ = LevelBotRecord{};
-    current_.level = stage;
-    current_.attempts = attempt;
-    current_.result = "stuck";
-    started_ = std::chrono::steady_clock::now();
-    if (watchdog) watchdog->Playing(stage, attempt);
-    phase_ = Phase::Playing;
-  }
-
-  void Finish() {
-    const auto now = std::chrono::steady_clock::now();
-    current_.wallSeconds = std::chrono::duration<double>(now - started_).count();
-    started_ = now;  // an idle spell that ends stuck counts from here
-    if (watchdog) watchdog->Played(current_);
-    phase_ = current_.result == "win" ? Phase::Won : Phase::None;
-    idleFrames_ = 0;
-  }
-
-  Phase phase_ = Phase::None;
-  LevelBotRecord current_;
-  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-  std::int64_t idleFrames_ = 0;
-};
+void Heartbeat::Update() {
+  if (!watchdog) return;
+  watchdog->beats.fetch_add(1, std::memory_order_relaxed);
+  if (const StageRecorder* r = recorder.Get()) watchdog->Playing(r->stage(), r->attempt());
+}
 
 // Puts the save on the run's first stage as soon as the home screen is up, before the bot
 // (which lets a new screen settle first) taps Play. Screens that never reach the home screen
-// leave the watch idle until it gives up.
+// leave the recorder idle until it gives up.
 class FirstStage : public engine::Component {
  public:
   int stage = 1;
@@ -257,12 +163,13 @@ class FirstStage : public engine::Component {
   bool done_ = false;
 };
 
-// Ends the window's run once the watch is done.
+// Ends the window's run once the recorder is done.
 class QuitWhenDone : public engine::Component {
  public:
-  RunWatch* watch = nullptr;
+  engine::Handle<StageRecorder> recorder;
   void LateUpdate() override {
-    if (watch && watch->done && --ending_ <= 0) engine().RequestQuit();
+    const StageRecorder* r = recorder.Get();
+    if (r && r->done() && --ending_ <= 0) engine().RequestQuit();
   }
 
  private:
@@ -293,17 +200,24 @@ bool PlayRunFromHome(const engine::CommandLine& cl, const engine::AppOptions& ba
     return false;
   }
   engine::Engine& engine = app.engine();
-  engine::GameObject& host = engine.scene().CreateObject("LevelBot");
-  host.AddComponent<Heartbeat>().beats = &watchdog.beats;
+  engine::GameObject& host = engine.scene().CreateObject("Bots");
   host.AddComponent<FirstStage>().stage = first;
-  host.AddComponent<LevelBot>();
-  RunWatch& watch = host.AddComponent<RunWatch>();
-  watch.last = last;
-  watch.watchdog = &watchdog;
+  LevelBot& levelBot = host.AddComponent<LevelBot>();
+  ScreenBot& screenBot = host.AddComponent<ScreenBot>();
+  screenBot.levelBot = &levelBot;
+  StageRecorder& recorder = host.AddComponent<StageRecorder>();
+  recorder.options.first = first;
+  recorder.options.last = last;
+  recorder.options.attempts = kAttempts;
+  recorder.bot = &screenBot;
+  recorder.onRecord = [&watchdog](const LevelBotRecord& r) { watchdog.Played(r); };
+  Heartbeat& heartbeat = host.AddComponent<Heartbeat>();
+  heartbeat.watchdog = &watchdog;
+  heartbeat.recorder = &recorder;
   if (cl.headless) {
-    while (!watch.done && !engine.quitRequested()) engine.Tick();
+    while (!recorder.done() && !engine.quitRequested()) engine.Tick();
   } else {
-    host.AddComponent<QuitWhenDone>().watch = &watch;
+    host.AddComponent<QuitWhenDone>().recorder = &recorder;
     app.Run();
   }
   return true;

@@ -38,27 +38,12 @@ constexpr float kRetryTurn = 17;    // degrees added to an aim for each release 
 constexpr int kUrgentRow = 4;       // from this row down the lowest bricks are urgent
 constexpr float kUrgency = 4;       // how much more an urgent brick counts
 
-// The screens' buttons the bot prefers, in order: the ones that move the game on. A revive
-// that cannot be paid, or a chest that is not ready, leaves its screen up, and the bot goes
-// on down the list. Home is never tapped: it would leave the run.
-constexpr const char* kScreenButtons[] = {
-    "BtnPlay",     "SpineBox",    "BtnNext",   "BtnCoinReBitrh", "BtnRestart",
-    "BtnAwardGet", "BtnContinue", "BtnClaim",  "BtnOk",          "BtnGet",
-    "BtnSkip",     "BtnNoThanks", "BtnGiveUp", "BtnClose",       "BtnBack"};
-constexpr const char* kNeverTapped = "BtnHome";
-
 engine::Vec2 DirectionOf(float degrees) {
   return {std::cos(degrees * kDegToRad), std::sin(degrees * kDegToRad)};
 }
 
 engine::Vec2 Reflect(engine::Vec2 d, engine::Vec2 n) {
   return d - n * (2 * engine::Vec2::Dot(d, n));
-}
-
-bool Tappable(engine::GameObject* g) {
-  if (!g || !g->activeInHierarchy()) return false;
-  auto* button = g->GetComponent<engine::Button>();
-  return button && button->interactable();
 }
 
 }  // namespace
@@ -77,50 +62,17 @@ engine::Vec2 LevelBot::ScreenOf(engine::Vec2 world) const {
 }
 
 void LevelBot::Update() {
-  if (StepTouches()) return;
+  if (touches_.Step(engine().Get<engine::Input>())) return;
   auto& panels = engine::PanelManager::Of();
   engine::PanelBase* top = panels.Top();
   PanelGame* panel = Level();
-  if (!top || top == panel) {
-    seenTop_ = nullptr;
-    tapped_.clear();
-  }
-  if (top && top != panel) {
-    TapScreen(*top);
-    return;
-  }
+  if (top && top != panel) return;  // the screens around the level are the screen bot's
   if (!panel || !panel->controller) return;
   if (panel->controller->inGameStatus(GameState::PLAY)) {
     PlayTurn(*panel);
   } else {
     WatchVolley(*panel);
   }
-}
-
-// Injects the next queued touch once the frames after the previous one have run; true while
-// a touch sequence is under way.
-bool LevelBot::StepTouches() {
-  if (wait_ > 0) {
-    --wait_;
-    return true;
-  }
-  if (touches_.empty()) return false;
-  const Touch t = touches_.front();
-  touches_.pop_front();
-  auto& input = engine().Get<engine::Input>();
-  switch (t.kind) {
-    case TouchKind::Down:
-      input.InjectTouchDown(t.screen);
-      break;
-    case TouchKind::Move:
-      input.InjectTouchMove(t.screen);
-      break;
-    case TouchKind::Up:
-      input.InjectTouchUp(t.screen);
-      break;
-  }
-  wait_ = t.framesAfter;
-  return true;
 }
 
 void LevelBot::PlayTurn(PanelGame& panel) {
@@ -185,46 +137,11 @@ void LevelBot::Aim(PanelGame& panel, float degrees) {
   if (towards.x < -1e-4f) reach = std::min(reach, (kScreenMargin - launch.x) / towards.x);
   if (towards.y < -1e-4f) reach = std::min(reach, (kScreenMargin - launch.y) / towards.y);
   const engine::Vec2 finger = launch + towards * std::max(reach, 1.0f);
-  touches_.push_back({TouchKind::Down, finger, 1});
-  touches_.push_back({TouchKind::Move, finger, 2});
-  touches_.push_back({TouchKind::Up, finger, 3});
+  touches_.Push(TouchScript::Kind::Down, finger, 1);
+  touches_.Push(TouchScript::Kind::Move, finger, 2);
+  touches_.Push(TouchScript::Kind::Up, finger, 3);
   lastAngle = degrees;
   ++volleysAimed;
-}
-
-void LevelBot::TapScreen(engine::PanelBase& top) {
-  volleyFrames_ = 0;
-  playFrames_ = 0;
-  if (seenTop_ != &top) {
-    // A screen that has just opened may still be coming in and take no tap yet.
-    seenTop_ = &top;
-    wait_ = kScreenSettleFrames;
-    return;
-  }
-  std::vector<const engine::GameObject*>& tried = tapped_[&top];
-  auto untried = [&tried](engine::GameObject* g) {
-    return Tappable(g) && std::find(tried.begin(), tried.end(), g) == tried.end();
-  };
-  auto tap = [&](engine::GameObject* g) {
-    if (!TapWidget(g)) return false;
-    tried.push_back(g);
-    ++screenTaps;
-    return true;
-  };
-  engine::GameObject& root = top.gameObject();
-  for (const char* name : kScreenButtons) {
-    engine::GameObject* g = root.Find(name);
-    if (untried(g) && tap(g)) return;
-  }
-  std::vector<engine::Button*> buttons;
-  root.GetComponentsInChildren(buttons);
-  for (engine::Button* b : buttons) {
-    engine::GameObject* g = &b->gameObject();
-    if (g->name() != kNeverTapped && untried(g) && tap(g)) return;
-  }
-  // Every button has had its tap and the screen is still up: start the round again.
-  tried.clear();
-  wait_ = kScreenTapFrames;  // nothing to tap yet: the screen may still be coming in
 }
 
 bool LevelBot::TapWidget(engine::GameObject* widget) {
@@ -232,8 +149,8 @@ bool LevelBot::TapWidget(engine::GameObject* widget) {
   engine::Vec2 corners[4];
   widget->transform().GetWorldCorners(corners);
   const engine::Vec2 centre = ScreenOf((corners[0] + corners[2]) * 0.5f);
-  touches_.push_back({TouchKind::Down, centre, 1});
-  touches_.push_back({TouchKind::Up, centre, kScreenTapFrames});
+  touches_.Push(TouchScript::Kind::Down, centre, 1);
+  touches_.Push(TouchScript::Kind::Up, centre, kTapGapFrames);
   return true;
 }
 

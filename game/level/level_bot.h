@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/random.h"
 #include "engine/core/vec2.h"
+#include "game/level/touch_script.h"
 
 namespace engine {
 class Engine;
@@ -23,9 +23,9 @@ class PanelGame;
 // Plays the level screen the way a player would, through the engine's injected touches only:
 // it drags an aim on the real aim line and lets go, taps a prop button when the board has
 // come down to the danger rows (the prop it holds first), taps the recall button when a
-// volley goes on for too long, and taps a button of any screen that covers the level screen
-// (or comes before it): the buttons that move the game on first, each once while its screen
-// stays up, and never Home. It never calls into the level controller.
+// volley goes on for too long. While another screen covers the level screen it waits; those
+// screens are the screen bot's (game/screens/screen_bot.h). It never calls into the level
+// controller.
 //
 // The aim is chosen from circle casts along the path a ball would take (bounces included):
 // every brick the path meets scores, the lower its row the more, earlier contacts more than
@@ -40,14 +40,12 @@ class LevelBot : public engine::Component {
   static constexpr float kAngleStep = 2;          // degrees between candidate aims
   static constexpr int kBounces = 12;             // bounces followed per candidate
   static constexpr int kRecallFrames = 60 * 60;   // a volley longer than this is recalled
-  static constexpr int kScreenTapFrames = 20;     // frames between taps on a covering screen
-  static constexpr int kScreenSettleFrames = 30;  // frames a new screen gets before a tap
+  static constexpr int kTapGapFrames = 20;        // frames after a button tap before the next
 
   // What the bot has done so far.
   int volleysAimed = 0;
   int propsTapped = 0;
   int recalls = 0;
-  int screenTaps = 0;
   float lastAngle = 0;  // degrees from the right-pointing horizontal
 
   // The aim the bot would take now, in degrees (90 when there is no level to aim at).
@@ -59,12 +57,6 @@ class LevelBot : public engine::Component {
   void Update() override;
 
  private:
-  enum class TouchKind { Down, Move, Up };
-  struct Touch {
-    TouchKind kind;
-    engine::Vec2 screen;
-    int framesAfter;  // frames to wait once this touch is injected
-  };
   struct Target {
     float minX, minY, maxX, maxY;
     int row;
@@ -72,29 +64,23 @@ class LevelBot : public engine::Component {
   };
 
   PanelGame* Level() const;
-  bool StepTouches();
   void PlayTurn(PanelGame& panel);
   void WatchVolley(PanelGame& panel);
   bool TryProp(PanelGame& panel);
   void Aim(PanelGame& panel, float degrees);
-  void TapScreen(engine::PanelBase& top);
   bool TapWidget(engine::GameObject* widget);
   void CollectTargets(PanelGame& panel);
   const Target* TargetAt(engine::Vec2 p) const;
   engine::Vec2 ScreenOf(engine::Vec2 world) const;
 
   engine::Random random_;
-  std::deque<Touch> touches_;
+  TouchScript touches_;
   std::vector<Target> targets_;
   int lowestRow_ = 0;  // the lowest row a counting brick stands on
-  int wait_ = 0;
   int volleyFrames_ = 0;
   int playFrames_ = 0;  // frames the level has waited for an aim this turn
   int aimedTurn_ = -1;  // the controller's shot count when the last aim was made
   int propTurn_ = -1;   // the shot count of the turn a prop was last tapped in
-  const engine::PanelBase* seenTop_ = nullptr;  // the covering screen last seen
-  // The buttons tapped on each covering screen since the level was last on top.
-  std::map<const engine::PanelBase*, std::vector<const engine::GameObject*>> tapped_;
   int failedAims_ = 0;  // releases in a row that started no volley
 };
 

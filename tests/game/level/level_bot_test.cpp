@@ -139,53 +139,19 @@ class PanelCover : public engine::PanelBase {
   }
 };
 
-TEST_F(LevelBotTest, TapsTheButtonOfAScreenThatCoversTheLevel) {
+TEST_F(LevelBotTest, WaitsWhileAScreenCoversTheLevel) {
   StartLevelText(FixtureMap("loop_win.txt"));
   auto* cover = engine::PanelManager::Of().Open<PanelCover>();
   ASSERT_NE(cover, nullptr);
   auto& bot = engine->scene().CreateObject("Bot").AddComponent<LevelBot>();
-  TickUntil([&] { return !cover->isOpen(); }, 120);
-  EXPECT_EQ(cover->clicks, 1);
-  EXPECT_EQ(bot.screenTaps, 1);
+  engine->TickFrames(120);
+  EXPECT_TRUE(cover->isOpen()) << "a covering screen is left to the screen bot";
+  EXPECT_EQ(cover->clicks, 0);
+  EXPECT_EQ(bot.volleysAimed, 0);
   EXPECT_EQ(controller->ShootTimes, 0) << "no volley while the screen covered the level";
-}
-
-// A revive that cannot be paid: its button takes the tap and leaves the screen up. The bot
-// goes on to Close and never taps Home, which would leave the run.
-class PanelUnpaid : public engine::PanelBase {
- public:
-  static constexpr std::string_view kPanelName = "PanelUnpaid";
-  int revives = 0, closes = 0, homes = 0;
-
- protected:
-  void OnInit() override {
-    AddButton("BtnHome", {0, 200}, [this] { ++homes; });
-    AddButton("BtnCoinReBitrh", {0, -100}, [this] { ++revives; });
-    AddButton("BtnClose", {0, -400}, [this] {
-      ++closes;
-      engine::PanelManager::Of().Close(*this);
-    });
-  }
-
- private:
-  void AddButton(const char* name, engine::Vec2 at, std::function<void()> onClick) {
-    engine::GameObject& btn = gameObject().scene().CreateObject(name, &gameObject());
-    btn.transform().SetSizeDelta({300, 120});
-    btn.transform().SetAnchoredPosition(at);
-    btn.AddComponent<engine::Image>();
-    btn.AddComponent<engine::Button>().AddListener(std::move(onClick));
-  }
-};
-
-TEST_F(LevelBotTest, AButtonThatLeavesItsScreenUpIsNotTappedAgain) {
-  StartLevelText(FixtureMap("loop_win.txt"));
-  auto* cover = engine::PanelManager::Of().Open<PanelUnpaid>();
-  ASSERT_NE(cover, nullptr);
-  engine->scene().CreateObject("Bot").AddComponent<LevelBot>();
-  TickUntil([&] { return !cover->isOpen(); }, 300);
-  EXPECT_EQ(cover->revives, 1);
-  EXPECT_EQ(cover->closes, 1);
-  EXPECT_EQ(cover->homes, 0);
+  engine::PanelManager::Of().Close(*cover);
+  TickUntil([&] { return controller->ShootTimes > 0; }, 600);
+  EXPECT_EQ(controller->ShootTimes, 1) << "the bot aims once the level is on top again";
 }
 
 TEST_F(LevelBotTest, TheReportHoldsEveryFieldOfEveryLevel) {
