@@ -15,6 +15,7 @@
 #include "game/data/status_manager.h"
 #include "game/data/test_manager.h"
 #include "game/level/level_components.h"
+#include "game/level/level_screen_components.h"
 #include "game/screens/data_manager.h"
 #include "game/screens/enter_manager.h"
 #include "game/screens/level_screen_link.h"
@@ -36,6 +37,7 @@ void EnsureComponentTypes(engine::Engine& engine) {
   if (!registry.Has("ParticleSystem")) engine::RegisterFxComponents(registry);
   if (!registry.Has("Block")) RegisterBoardComponents(registry);
   if (!registry.Has("Ball")) RegisterLevelComponents(registry);
+  if (!registry.Has("GameController")) RegisterLevelScreenComponents(registry);
   if (!registry.Has("BtnCoin")) RegisterScreensComponents(registry);
 }
 

@@ -22,7 +22,6 @@
 #include "game/level/game_controller.h"
 #include "game/level/game_state.h"
 #include "game/level/level_bot.h"
-#include "game/level/level_screen_components.h"
 #include "game/level/panel_game.h"
 #include "game/screens/game_start.h"
 #include "game/screens/level_screen_link.h"
@@ -48,8 +47,6 @@ class ScreenBotTest : public ScreensTest {
   // AddBots.
   void StartGame(std::map<int, std::string> levels, int stage, int coins = 150, int boxlevel = 0) {
     levels_ = std::move(levels);
-    // The level screen's own types, which the game registers with the rest at its set-up.
-    game::RegisterLevelScreenComponents(engine->Get<engine::ComponentRegistry>());
     game::BuildStartScene(*engine, {.showLog = true});
     ASSERT_TRUE(TickUntil([] { return PanelManager::Of().IsOpen<game::PanelHome>(); }, 400));
     game::BoardManager::Instance().reader.SetTextSource(
