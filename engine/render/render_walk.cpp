@@ -1,5 +1,10 @@
 #include "engine/render/render_walk.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/renderable.h"
@@ -9,9 +14,32 @@ namespace engine {
 
 namespace {
 
+// `c` as a T, or null: dynamic_cast's answer, kept per dynamic type. The walk asks it about
+// every component of every object each frame, and dynamic_cast climbs the class tree and
+// compares type names each time; a scene holds only a few dozen component types.
+template <class T>
+T* As(Component* c) {
+  if (!c) return nullptr;
+  struct Slot {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;  // from the component to its T, when it is one
+    bool is = false;
+  };
+  static thread_local std::array<Slot, 64> slots;
+  const std::type_info& type = typeid(*c);
+  Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % slots.size()];
+  if (slot.type != &type) {
+    T* t = dynamic_cast<T*>(c);
+    std::ptrdiff_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
+    slot = {&type, offset, t != nullptr};
+    return t;
+  }
+  return slot.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset) : nullptr;
+}
+
 int SortingOf(const GameObject& object, int inherited) {
   for (std::size_t i = 0; i < object.componentCount(); ++i) {
-    auto* group = dynamic_cast<SortingGroup*>(object.component(i));
+    auto* group = As<SortingGroup>(object.component(i));
     if (group && group->enabled() && group->overrideSorting()) return group->sortingOrder();
   }
   return inherited;
@@ -24,7 +52,7 @@ void Visit(const GameObject& object, int inherited,
   if (!object.activeSelf()) return;
   int order = SortingOf(object, inherited);
   for (std::size_t i = 0; i < object.componentCount(); ++i) {
-    auto* r = dynamic_cast<Renderable*>(object.component(i));
+    auto* r = As<Renderable>(object.component(i));
     if (r && IsDrawn(r)) visit(*r, order);
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) Visit(*object.child(i), order, visit);
@@ -36,7 +64,7 @@ void Build(const GameObject& object, int inherited, DrawList& list) {
   std::size_t n = object.componentCount();
   bool any = false;
   for (std::size_t i = 0; i < n; ++i) {
-    auto* r = dynamic_cast<Renderable*>(object.component(i));
+    auto* r = As<Renderable>(object.component(i));
     if (!r || !IsDrawn(r)) continue;
     any = true;
     list.SetSortingOrder(order);
@@ -45,7 +73,7 @@ void Build(const GameObject& object, int inherited, DrawList& list) {
   for (std::size_t i = 0; i < object.childCount(); ++i) Build(*object.child(i), order, list);
   if (!any) return;
   for (std::size_t i = n; i-- > 0;) {
-    auto* r = dynamic_cast<Renderable*>(object.component(i));
+    auto* r = As<Renderable>(object.component(i));
     if (!r || !IsDrawn(r)) continue;
     list.SetSortingOrder(order);
     r->DrawAfterChildren(list);

@@ -176,18 +176,18 @@ bool SdlRenderer::Impl::BlitTinted(std::uint32_t id, const SDL_Rect& src, const 
                                    SDL_Color col) {
   if (!TintedBlitMatchesSdl(col, blend)) return false;
   if (!blitTarget) return false;
-  const SDL_Surface* pixels = nullptr;
+  const SdlTextureStore::Pixels* pixels = nullptr;
   SDL_Rect from = src;
   if (at.w == src.w && at.h == src.h) {
-    pixels = textures.Pixels(id);
+    pixels = textures.PixelsOf(id);
   } else {
     pixels = textures.ScaledPixels(id, src, at.w, at.h, frame);
     from = {0, 0, at.w, at.h};
   }
   if (!pixels) return false;
   FlushSdl();  // what SDL has queued lies under this copy
-  TintedBlit(*pixels, from, *target, {at.x, at.y}, clip, col, blend,
-             target->format->format == SDL_PIXELFORMAT_RGB888);
+  TintedBlit(*pixels->surface, from, *target, {at.x, at.y}, clip, col, blend,
+             target->format->format == SDL_PIXELFORMAT_RGB888, &pixels->ink);
   return true;
 }
 

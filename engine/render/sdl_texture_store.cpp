@@ -25,7 +25,10 @@ bool SdlTextureStore::Create(SDL_Renderer* renderer, std::uint32_t id, int width
     return false;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  entries_[id] = {t, s};
+  Entry& e = entries_[id];
+  if (e.texture) SDL_DestroyTexture(e.texture);
+  if (e.pixels.surface) SDL_FreeSurface(e.pixels.surface);
+  e = {t, {s, InkRows::Of(*s)}};
   return true;
 }
 
@@ -34,14 +37,14 @@ SDL_Texture* SdlTextureStore::Get(std::uint32_t id) const {
   return it == entries_.end() ? nullptr : it->second.texture;
 }
 
-const SDL_Surface* SdlTextureStore::Pixels(std::uint32_t id) const {
+const SdlTextureStore::Pixels* SdlTextureStore::PixelsOf(std::uint32_t id) const {
   auto it = entries_.find(id);
-  return it == entries_.end() ? nullptr : it->second.pixels;
+  return it == entries_.end() ? nullptr : &it->second.pixels;
 }
 
 void SdlTextureStore::Free(Copy& copy) {
   if (copy.texture) SDL_DestroyTexture(copy.texture);
-  SDL_FreeSurface(copy.pixels);
+  SDL_FreeSurface(copy.pixels.surface);
   copy = {};
 }
 
@@ -49,7 +52,7 @@ void SdlTextureStore::Destroy(std::uint32_t id) {
   auto it = entries_.find(id);
   if (it == entries_.end()) return;
   SDL_DestroyTexture(it->second.texture);
-  SDL_FreeSurface(it->second.pixels);
+  SDL_FreeSurface(it->second.pixels.surface);
   entries_.erase(it);
   recent_.fill({});
   for (auto c = copies_.begin(); c != copies_.end();) {
@@ -81,12 +84,12 @@ SdlTextureStore::Copy* SdlTextureStore::FindOrMakeCopy(std::uint32_t id, const S
   SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!scaled) return nullptr;
   SDL_Rect from = src;
-  if (SDL_SoftStretchLinear(entry->second.pixels, &from, scaled, nullptr) != 0) {
+  if (SDL_SoftStretchLinear(entry->second.pixels.surface, &from, scaled, nullptr) != 0) {
     SDL_FreeSurface(scaled);
     return nullptr;
   }
   Copy& copy = copies_[key];
-  copy = {scaled, nullptr, frame};
+  copy = {{scaled, InkRows::Of(*scaled)}, nullptr, frame};
   slot = {key, &copy};
   return &copy;
 }
@@ -96,17 +99,17 @@ SDL_Texture* SdlTextureStore::Scaled(SDL_Renderer* renderer, std::uint32_t id, c
   Copy* copy = FindOrMakeCopy(id, src, w, h, frame);
   if (!copy) return nullptr;
   if (!copy->texture) {
-    copy->texture = SDL_CreateTextureFromSurface(renderer, copy->pixels);
+    copy->texture = SDL_CreateTextureFromSurface(renderer, copy->pixels.surface);
     if (!copy->texture) return nullptr;
     SDL_SetTextureBlendMode(copy->texture, SDL_BLENDMODE_BLEND);
   }
   return copy->texture;
 }
 
-const SDL_Surface* SdlTextureStore::ScaledPixels(std::uint32_t id, const SDL_Rect& src, int w,
-                                                 int h, std::int64_t frame) {
+const SdlTextureStore::Pixels* SdlTextureStore::ScaledPixels(std::uint32_t id, const SDL_Rect& src,
+                                                             int w, int h, std::int64_t frame) {
   Copy* copy = FindOrMakeCopy(id, src, w, h, frame);
-  return copy ? copy->pixels : nullptr;
+  return copy ? &copy->pixels : nullptr;
 }
 
 void SdlTextureStore::Trim(std::int64_t frame, std::int64_t keepFrames) {
@@ -127,7 +130,7 @@ void SdlTextureStore::Clear() {
   recent_.fill({});
   for (auto& [id, e] : entries_) {
     SDL_DestroyTexture(e.texture);
-    SDL_FreeSurface(e.pixels);
+    SDL_FreeSurface(e.pixels.surface);
   }
   entries_.clear();
 }

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/tinted_blit.h"
+
 namespace engine {
 
 // The SDL backend's textures, with their pixels kept for pre-scaled copies and for the
@@ -27,14 +29,19 @@ class SdlTextureStore {
   void Destroy(std::uint32_t id);
   bool Has(std::uint32_t id) const { return entries_.count(id) != 0; }
   SDL_Texture* Get(std::uint32_t id) const;
-  // The ARGB8888 pixels of texture `id`; null when there is no such texture.
-  const SDL_Surface* Pixels(std::uint32_t id) const;
+  // Pixels for the backend's own blitter: ARGB8888, with where each row has ink.
+  struct Pixels {
+    SDL_Surface* surface = nullptr;
+    InkRows ink;
+  };
+  // The pixels of texture `id`; null when there is no such texture.
+  const Pixels* PixelsOf(std::uint32_t id) const;
   // The `src` region of texture `id` scaled to `w` × `h`, made on first use; null when it
   // cannot be made (then draw the original scaled).
   SDL_Texture* Scaled(SDL_Renderer* renderer, std::uint32_t id, const SDL_Rect& src, int w, int h,
                       std::int64_t frame);
-  // The pixels of that same copy (ARGB8888, `w` × `h`); null when it cannot be made.
-  const SDL_Surface* ScaledPixels(std::uint32_t id, const SDL_Rect& src, int w, int h,
+  // The pixels of that same copy (`w` × `h`); null when it cannot be made.
+  const Pixels* ScaledPixels(std::uint32_t id, const SDL_Rect& src, int w, int h,
                                   std::int64_t frame);
   // Drops copies not used since `frame` - `keepFrames`.
   void Trim(std::int64_t frame, std::int64_t keepFrames);
@@ -43,10 +50,10 @@ class SdlTextureStore {
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
-    SDL_Surface* pixels = nullptr;
+    Pixels pixels;
   };
   struct Copy {
-    SDL_Surface* pixels = nullptr;
+    Pixels pixels;
     SDL_Texture* texture = nullptr;  // made when SDL first draws the copy
     std::int64_t lastUsed = 0;
   };

@@ -1,5 +1,7 @@
 #include "engine/render/tinted_blit.h"
 
+#include "engine/render/blend_rows.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -11,12 +13,8 @@ namespace engine {
 
 namespace {
 
-enum class Kind { Tinted, Additive, Plain };
-
-struct Tint {
-  std::uint32_t r, g, b, a;
-  std::uint32_t outMask;  // clears the top byte of a target without alpha
-};
+using blend_rows::Kind;
+using blend_rows::Tint;
 
 #if defined(__SSE2__)
 
@@ -82,6 +80,12 @@ void BlendRowSimd(const std::uint32_t* src, std::uint32_t* dst, int n, const Tin
       __m128i sLo = Premultiply<keepAlpha>(_mm_unpacklo_epi8(s, zero), tint);
       __m128i sHi = Premultiply<keepAlpha>(_mm_unpackhi_epi8(s, zero), tint);
       __m128i out;
+      if constexpr (kKind == Kind::Tinted) {
+        // Opaque texels under an opaque tint hide the pixels: the tinted texels themselves
+        // (Over leaves src exactly when its alpha is 255).
+        if (t.opaque && _mm_movemask_epi8(_mm_cmpeq_epi32(sAlpha, alphaBytes)) == 0xffff)
+          return _mm_and_si128(_mm_packus_epi16(sLo, sHi), outMask);
+      }
       if constexpr (kKind == Kind::Additive) {
         // Colour adds with saturation; the alpha lanes are cleared so dst alpha stays.
         out = _mm_adds_epu8(d, _mm_andnot_si128(alphaBytes, _mm_packus_epi16(sLo, sHi)));
@@ -122,6 +126,13 @@ void BlendRowSimd(const std::uint32_t* src, std::uint32_t* dst, int n, const Tin
 }
 
 void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t, Kind kind) {
+  if (blend_rows::HasAvx2()) {
+    int done = blend_rows::BlendRowAvx2(src, dst, n, t, kind);
+    src += done;
+    dst += done;
+    n -= done;
+    if (n == 0) return;
+  }
   switch (kind) {
     case Kind::Tinted:
       return BlendRowSimd<Kind::Tinted>(src, dst, n, t);
@@ -193,6 +204,22 @@ void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t
 
 }  // namespace
 
+InkRows InkRows::Of(const SDL_Surface& src) {
+  InkRows ink;
+  ink.rows.resize(static_cast<std::size_t>(std::max(src.h, 0)));
+  const auto* bytes = static_cast<const std::uint8_t*>(src.pixels);
+  for (int y = 0; y < src.h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(bytes + y * src.pitch);
+    int begin = 0, end = src.w;
+    while (begin < end && (row[begin] >> 24) == 0) ++begin;
+    while (end > begin && (row[end - 1] >> 24) == 0) --end;
+    bool solid = end > begin && std::all_of(row + begin, row + end,
+                                            [&](std::uint32_t v) { return v == row[begin]; });
+    ink.rows[y] = {begin, end, solid, solid ? row[begin] : 0u};
+  }
+  return ink;
+}
+
 bool TintedBlitMatchesSdl(SDL_Color tint, SDL_BlendMode mode) {
   if (mode == SDL_BLENDMODE_ADD) return true;
   if (mode != SDL_BLENDMODE_BLEND) return false;
@@ -208,7 +235,8 @@ bool TintedBlitMatchesSdl(SDL_Color tint, SDL_BlendMode mode) {
 }
 
 void TintedBlit(const SDL_Surface& src, SDL_Rect from, SDL_Surface& dst, SDL_Point to,
-                const SDL_Rect& clip, SDL_Color tint, SDL_BlendMode mode, bool noAlpha) {
+                const SDL_Rect& clip, SDL_Color tint, SDL_BlendMode mode, bool noAlpha,
+                const InkRows* ink) {
   if (tint.a == 0) return;  // SDL's formulas leave every pixel as it was
   // The source region within the source, then the destination within clip and surface.
   if (from.x < 0) {
@@ -231,15 +259,45 @@ void TintedBlit(const SDL_Surface& src, SDL_Rect from, SDL_Surface& dst, SDL_Poi
                tint.a == 255;
   Kind kind = mode == SDL_BLENDMODE_ADD ? Kind::Additive : plain ? Kind::Plain : Kind::Tinted;
   // SDL's plain loop writes a target's unused top byte as if it were alpha.
-  Tint t{tint.r, tint.g, tint.b, tint.a, noAlpha && !plain ? 0x00ffffffu : 0xffffffffu};
+  Tint t{tint.r, tint.g, tint.b, tint.a, noAlpha && !plain ? 0x00ffffffu : 0xffffffffu,
+         tint.a == 255};
+  // A solid row blends from a short run of its texel, which stays in cache.
+  constexpr int kRun = 256;
+  std::uint32_t run[kRun];
+  std::uint32_t runTexel = 0;
+  int runLength = 0;  // texels of `run` holding runTexel
   const auto* srcBytes = static_cast<const std::uint8_t*>(src.pixels);
   auto* dstBytes = static_cast<std::uint8_t*>(dst.pixels);
   int sx = from.x + (x0 - to.x), sy = from.y + (y0 - to.y);
+  // Ink rows that do not belong to this source are not trusted.
+  if (ink && ink->rows.size() != static_cast<std::size_t>(src.h)) ink = nullptr;
   for (int y = y0; y < y1; ++y) {
-    const auto* s =
-        reinterpret_cast<const std::uint32_t*>(srcBytes + (sy + y - y0) * src.pitch) + sx;
-    auto* d = reinterpret_cast<std::uint32_t*>(dstBytes + y * dst.pitch) + x0;
-    BlendRow(s, d, x1 - x0, t, kind);
+    int row = sy + y - y0, begin = sx, end = sx + (x1 - x0);  // source columns
+    if (ink) {
+      begin = std::max(begin, ink->rows[row].begin);
+      end = std::min(end, ink->rows[row].end);
+      if (end <= begin) continue;
+    }
+    auto* d = reinterpret_cast<std::uint32_t*>(dstBytes + y * dst.pitch) + x0 + (begin - sx);
+    if (ink && ink->rows[row].solid) {
+      std::uint32_t texel = ink->rows[row].texel;
+      if (plain && (texel >> 24) == 255) {
+        std::fill(d, d + (end - begin), texel);  // an opaque texel is copied whole
+        continue;
+      }
+      int n = end - begin;
+      if (runTexel != texel) runLength = 0;
+      if (runLength < std::min(n, kRun)) {
+        runLength = std::min(n, kRun);
+        std::fill(run, run + runLength, texel);
+        runTexel = texel;
+      }
+      for (int at = 0; at < n; at += kRun)
+        BlendRow(run, d + at, std::min(kRun, n - at), t, kind);
+      continue;
+    }
+    const auto* s = reinterpret_cast<const std::uint32_t*>(srcBytes + row * src.pitch) + begin;
+    BlendRow(s, d, end - begin, t, kind);
   }
 }
 

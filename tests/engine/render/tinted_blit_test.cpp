@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/render/blend_rows.h"
 #include "engine/render/renderable.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/tinted_blit.h"
@@ -39,77 +40,113 @@ std::uint32_t* Row(SDL_Surface* s, int y) {
   return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
 }
 
-// Random texels across the whole range, with rows of the alphas that take shortcuts:
-// all clear, all opaque, and alternating.
+// Random texels across the whole range, with rows of the alphas that take shortcuts: all
+// clear, all opaque, alternating, one colour (opaque and not), and clear margins of several
+// widths on either side of the ink.
 Surface RandomSource(int w, int h) {
   Surface s = MakeSurface(w, h, SDL_PIXELFORMAT_ARGB8888);
   std::uint32_t seed = 11;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       std::uint32_t a = y == 0 ? 0 : y == 1 ? 255 : y == 2 ? (x % 2 ? 255 : 0) : Next(seed) & 0xff;
-      Row(s.get(), y)[x] = (a << 24) | (Next(seed) & 0xffffff);
+      std::uint32_t rgb = Next(seed) & 0xffffff;
+      if (y == 3 || y == 4) {
+        a = y == 3 ? 255 : 140;
+        rgb = 0x3a7fd0;
+      }
+      bool margin = y >= 5 && (x < (y * 3) % 11 || x >= w - (y * 5) % 13);
+      Row(s.get(), y)[x] = margin ? rgb : (a << 24) | rgb;
     }
   }
   return s;
 }
 
-TEST(TintedBlitTest, GivesSdlsPixelsForEveryTintPlacementAndTarget) {
-  // Odd sizes leave pixels for the loop's tail; the copy is placed inside, over each edge
-  // of the target and across a clip.
-  Surface src = RandomSource(37, 23);
+// Rows of one colour each (a panel's gradient), wider than the blitter's runs of one texel.
+Surface SolidRows(int w, int h) {
+  Surface s = MakeSurface(w, h, SDL_PIXELFORMAT_ARGB8888);
+  const std::uint32_t rows[] = {0xff203060u, 0x8040a0f0u, 0x01ffffffu, 0xfe102030u};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) Row(s.get(), y)[x] = rows[y % 4];
+  return s;
+}
+
+// Copies `src` with every tint, mode, placement, clip and region onto targets of both formats,
+// with and without its ink rows, and counts the tints compared with SDL's own copies.
+int CompareWithSdl(const Surface& src, int w, int h, const std::vector<SDL_Point>& places,
+                   const std::vector<SDL_Rect>& clips, const std::vector<SDL_Rect>& froms) {
   const SDL_Color tints[] = {{255, 255, 255, 255}, {255, 255, 255, 200}, {255, 230, 100, 255},
                              {92, 255, 138, 176},  {1, 2, 3, 4},         {0, 0, 0, 255},
                              {200, 100, 50, 254},  {255, 255, 255, 0}};
-  const SDL_Point places[] = {{10, 12}, {-9, -5}, {45, 40}, {-40, 0}, {60, 70}};
-  const SDL_Rect clips[] = {{0, 0, 64, 48}, {14, 15, 17, 9}};
-  const SDL_Rect froms[] = {{0, 0, 37, 23}, {3, 2, 30, 19}};
+  const engine::InkRows ink = engine::InkRows::Of(*src);
   int compared = 0;
   for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
-    Surface ours = MakeSurface(64, 48, format), theirs = MakeSurface(64, 48, format);
+    Surface ours = MakeSurface(w, h, format), theirs = MakeSurface(w, h, format);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(theirs.get());
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    EXPECT_NE(sdl, nullptr) << SDL_GetError();
+    if (!sdl) return compared;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, src.get());
-    ASSERT_NE(tex, nullptr) << SDL_GetError();
+    EXPECT_NE(tex, nullptr) << SDL_GetError();
     bool noAlpha = format == SDL_PIXELFORMAT_RGB888;
     for (SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD}) {
       for (const SDL_Color& tint : tints) {
-        if (!engine::TintedBlitMatchesSdl(tint, mode)) continue;
+        if (!tex || !engine::TintedBlitMatchesSdl(tint, mode)) continue;
         ++compared;
         for (const SDL_Point& at : places) {
           for (const SDL_Rect& clip : clips) {
             for (const SDL_Rect& from : froms) {
-              std::uint32_t seed = 5;
-              for (int y = 0; y < 48; ++y) {
-                for (int x = 0; x < 64; ++x) {
-                  std::uint32_t v = Next(seed) | (Next(seed) << 24);
-                  Row(ours.get(), y)[x] = Row(theirs.get(), y)[x] = noAlpha ? v & 0xffffff : v;
+              for (const engine::InkRows* rows : {static_cast<const engine::InkRows*>(nullptr), &ink}) {
+                std::uint32_t seed = 5;
+                for (int y = 0; y < h; ++y) {
+                  for (int x = 0; x < w; ++x) {
+                    std::uint32_t v = Next(seed) | (Next(seed) << 24);
+                    Row(ours.get(), y)[x] = Row(theirs.get(), y)[x] = noAlpha ? v & 0xffffff : v;
+                  }
                 }
+                SDL_SetTextureBlendMode(tex, mode);
+                SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+                SDL_SetTextureAlphaMod(tex, tint.a);
+                SDL_RenderSetClipRect(sdl, &clip);
+                SDL_Rect to{at.x, at.y, from.w, from.h};
+                SDL_RenderCopy(sdl, tex, &from, &to);
+                SDL_RenderFlush(sdl);
+                engine::TintedBlit(*src, from, *ours, at, clip, tint, mode, noAlpha, rows);
+                int wrong = 0;
+                for (int y = 0; y < h; ++y)
+                  wrong += std::memcmp(Row(ours.get(), y), Row(theirs.get(), y), w * 4) != 0;
+                EXPECT_EQ(wrong, 0) << "format " << SDL_GetPixelFormatName(format) << " mode "
+                                    << mode << " tint " << int(tint.r) << "," << int(tint.g)
+                                    << "," << int(tint.b) << "," << int(tint.a) << " at " << at.x
+                                    << "," << at.y << " clip " << clip.x << " from " << from.x
+                                    << (rows ? " with ink rows" : "");
               }
-              SDL_SetTextureBlendMode(tex, mode);
-              SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-              SDL_SetTextureAlphaMod(tex, tint.a);
-              SDL_RenderSetClipRect(sdl, &clip);
-              SDL_Rect to{at.x, at.y, from.w, from.h};
-              SDL_RenderCopy(sdl, tex, &from, &to);
-              SDL_RenderFlush(sdl);
-              engine::TintedBlit(*src, from, *ours, at, clip, tint, mode, noAlpha);
-              int wrong = 0;
-              for (int y = 0; y < 48; ++y)
-                wrong += std::memcmp(Row(ours.get(), y), Row(theirs.get(), y), 64 * 4) != 0;
-              EXPECT_EQ(wrong, 0) << "format " << SDL_GetPixelFormatName(format) << " mode " << mode
-                                  << " tint " << int(tint.r) << "," << int(tint.g) << ","
-                                  << int(tint.b) << "," << int(tint.a) << " at " << at.x << ","
-                                  << at.y << " clip " << clip.x << " from " << from.x;
             }
           }
         }
       }
     }
-    SDL_DestroyTexture(tex);
+    if (tex) SDL_DestroyTexture(tex);
     SDL_DestroyRenderer(sdl);
   }
-  // Additive and tinted copies always take our blitter; the plain blend where it can.
-  EXPECT_GE(compared, 2 * 13);
+  return compared;
+}
+
+TEST(TintedBlitTest, GivesSdlsPixelsForEveryTintPlacementAndTarget) {
+  for (bool avx2 : {true, false}) {
+    SCOPED_TRACE(avx2 ? "AVX2 loops where the processor has them" : "SSE2 loops");
+    engine::blend_rows::UseAvx2(avx2);
+    // Odd sizes leave pixels for the loops' tails; the copy is placed inside, over each edge
+    // of the target and across a clip.
+    int compared = CompareWithSdl(RandomSource(37, 23), 64, 48,
+                                  {{10, 12}, {-9, -5}, {45, 40}, {-40, 0}, {60, 70}},
+                                  {{0, 0, 64, 48}, {14, 15, 17, 9}},
+                                  {{0, 0, 37, 23}, {3, 2, 30, 19}});
+    // Additive and tinted copies always take our blitter; the plain blend where it can.
+    EXPECT_GE(compared, 2 * 13);
+    // Rows of one colour, long and cut short by a clip.
+    CompareWithSdl(SolidRows(300, 8), 320, 10, {{0, 1}, {-7, 0}},
+                   {{0, 0, 320, 10}, {3, 0, 261, 10}}, {{0, 0, 300, 8}, {1, 3, 290, 5}});
+  }
+  engine::blend_rows::UseAvx2(true);
 }
 
 // Soft discs as sprites and effects draw them: tinted and plain, scaled up and down, additive
