@@ -27,6 +27,7 @@
 
 #include "engine/app/app.h"
 #include "engine/app/scene_catalog.h"
+#include "bench/aim_release.h"
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -54,7 +55,6 @@ constexpr int kBrickLife = 5000000;   // no brick breaks while measured
 constexpr int kStartFrames = 300;     // frames the level may take to wait for an aim
 constexpr int kFireFrames = 60 * 60;  // frames the launcher may take to fire the volley
 constexpr float kAimDegrees = 63;
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 std::filesystem::path BenchAssetsDir() {
   if (const char* env = std::getenv("BV_ASSETS")) return env;
@@ -151,20 +151,7 @@ struct VolleyScene {
     return true;
   }
 
-  void Release(engine::Engine& engine) {
-    auto& camera = engine.Get<engine::Camera>();
-    const engine::Vec2 launch = camera.WorldToScreen(level->BallCounterPosition());
-    const engine::Vec2 finger = launch + engine::Vec2{std::cos(kAimDegrees * kDegToRad),
-                                                      -std::sin(kAimDegrees * kDegToRad)} *
-                                             (camera.screenSize().y * 0.2f);
-    auto& input = engine.Get<engine::Input>();
-    input.InjectTouchDown(finger);
-    engine.Tick();
-    input.InjectTouchMove(finger);
-    engine.TickFrames(2);
-    input.InjectTouchUp(finger);
-    engine.TickFrames(2);
-  }
+  void Release(engine::Engine& engine) { bench::AimAndRelease(engine, *level, kAimDegrees); }
 
   int bricks() const {
     int n = 0;

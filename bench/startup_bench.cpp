@@ -23,6 +23,7 @@
 #include <string>
 #include <system_error>
 
+#include "bench/aim_release.h"
 #include "engine/app/app.h"
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
@@ -54,7 +55,6 @@ constexpr int kVolleyFrameLimit = 60 * 60 * 5;  // five minutes of game time
 // Up and to the left, 30 degrees above the horizontal: of the aims tried, the one that keeps
 // the most balls in the air at once on both stages, and it does not clear stage 1 early.
 constexpr float kAimDegrees = 150;
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 std::filesystem::path BenchAssetsDir() {
   if (const char* env = std::getenv("BV_ASSETS")) return env;
@@ -193,22 +193,6 @@ game::PanelGame* PlayFromHome(engine::Engine& engine, std::string& error) {
   return level;
 }
 
-// A drag from the launch point out along `degrees`, released: the aim line fires the volley.
-void AimAndRelease(engine::Engine& engine, game::PanelGame& level, float degrees) {
-  auto& camera = engine.Get<engine::Camera>();
-  const engine::Vec2 launch = camera.WorldToScreen(level.BallCounterPosition());
-  const float reach = camera.screenSize().y * 0.2f;
-  const engine::Vec2 finger =
-      launch + engine::Vec2{std::cos(degrees * kDegToRad), -std::sin(degrees * kDegToRad)} * reach;
-  auto& input = engine.Get<engine::Input>();
-  input.InjectTouchDown(finger);
-  engine.Tick();
-  input.InjectTouchMove(finger);
-  engine.TickFrames(2);
-  input.InjectTouchUp(finger);
-  engine.TickFrames(2);
-}
-
 void BM_StartupToHome(benchmark::State& state) {
   engine::Log::SetEnabled(false);
   ResetPeakRss();
@@ -275,7 +259,7 @@ void BM_VolleyMemory(benchmark::State& state) {
     fired = 0;
     auto counting = engine::EventSubscription::Make<game::ShootBallEvent>(
         bus, [&fired](game::ShootBallEvent&) { ++fired; });
-    AimAndRelease(engine, *level, kAimDegrees);
+    bench::AimAndRelease(engine, *level, kAimDegrees);
     if (controller.ShootTimes != 1) {
       state.SkipWithError("the aim line fired no volley");
       return;
