@@ -15,13 +15,13 @@ std::optional<float> NullSoundBackend::LoadFile(const std::string& name,
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   float length = 0;
   if (path.extension() == ".wav") {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) return std::nullopt;
-    int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes > 0 && spec.freq > 0)
-      length = static_cast<float>(bytes) / static_cast<float>(frameBytes * spec.freq);
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &bytes)) return std::nullopt;
+    int frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
+    if (frameBytes > 0 && wavFormat.freq > 0)
+      length = static_cast<float>(bytes) / static_cast<float>(frameBytes * wavFormat.freq);
     SDL_FreeWAV(buffer);
   }
   names_.insert(name);
