@@ -4,12 +4,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/fx/fx_components.h"
 #include "engine/input/input.h"
 #include "engine/res/component_registry.h"
 #include "engine/ui/panel_manager.h"
-#include "engine/ui/ui_components.h"
-#include "game/board/board_components.h"
 #include "game/board/board_manager.h"
 #include "game/data/language_manager.h"
 #include "game/data/save_manager.h"
@@ -18,7 +15,6 @@
 #include "game/data/template_manager.h"
 #include "game/level/ball_group.h"
 #include "game/level/game_controller.h"
-#include "game/level/level_components.h"
 #include "game/level/level_screen_components.h"
 #include "game/level/panel_game.h"
 
@@ -31,12 +27,7 @@ constexpr int kAimFrames = 4;
 constexpr int kVolleyFrameLimit = 900;
 
 void RegisterTypes(engine::Engine& engine) {
-  auto& registry = engine.Get<engine::ComponentRegistry>();
-  if (!registry.Has("Image")) engine::RegisterUiComponents(registry);
-  if (!registry.Has("ParticleSystem")) engine::RegisterFxComponents(registry);
-  if (!registry.Has("Block")) RegisterBoardComponents(registry);
-  if (!registry.Has("Ball")) RegisterLevelComponents(registry);
-  if (!registry.Has("GameController")) RegisterLevelScreenComponents(registry);
+  EnsureLevelComponentTypes(engine.Get<engine::ComponentRegistry>());
 }
 
 PanelGame* Level(engine::Engine& engine) {

@@ -5,7 +5,11 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/composite_collider2d.h"
+#include "engine/fx/fx_components.h"
 #include "engine/res/component_registry.h"
+#include "engine/ui/ui_components.h"
+#include "game/board/board_components.h"
+#include "game/level/level_components.h"
 #include "game/level/game_controller.h"
 
 namespace game {
@@ -26,6 +30,14 @@ void RegisterLevelScreenComponents(engine::ComponentRegistry& registry) {
                       go.GetOrAddComponent<engine::CompositeCollider2D>();
                       return {};
                     });
+}
+
+void EnsureLevelComponentTypes(engine::ComponentRegistry& registry) {
+  if (!registry.Has("Image")) engine::RegisterUiComponents(registry);
+  if (!registry.Has("ParticleSystem")) engine::RegisterFxComponents(registry);
+  if (!registry.Has("Block")) RegisterBoardComponents(registry);
+  if (!registry.Has("Ball")) RegisterLevelComponents(registry);
+  if (!registry.Has("GameController")) RegisterLevelScreenComponents(registry);
 }
 
 }  // namespace game

@@ -119,6 +119,8 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   void ShowGameOver();
   void ShowBooster(BoosterType type, std::function<void()> action);
   void ShowBoosterWin(BoosterType type, std::function<void()> action);
+  // Opens the win-streak screen for `type` at the current streak; `action` runs once it closes.
+  void OpenBooster(BoosterType type, std::function<void()> action);
   void InitBooster();
   void SwitchBooster();
 

@@ -105,10 +105,7 @@ void PanelGame::ShowBoosterWin(BoosterType type, std::function<void()> action) {
     if (action) action();
     return;
   }
-  auto data = std::make_shared<PanelBoosterData>();
-  data->boosterType = type;
-  data->boosterlevel = SaveManager::GetBooseterLevel();
-  LevelScreens::Of().Open(LevelScreen::Booster, data, std::move(action));
+  OpenBooster(type, std::move(action));
 }
 
 void PanelGame::GameDead() {
@@ -136,6 +133,10 @@ void PanelGame::ShowBooster(BoosterType type, std::function<void()> action) {
     if (action) action();
     return;
   }
+  OpenBooster(type, std::move(action));
+}
+
+void PanelGame::OpenBooster(BoosterType type, std::function<void()> action) {
   auto data = std::make_shared<PanelBoosterData>();
   data->boosterType = type;
   data->boosterlevel = SaveManager::GetBooseterLevel();

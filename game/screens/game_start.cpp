@@ -3,18 +3,14 @@
 #include "engine/app/scene_catalog.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/fx/fx_components.h"
 #include "engine/res/component_registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/panel_manager.h"
-#include "engine/ui/ui_components.h"
-#include "game/board/board_components.h"
 #include "game/board/board_manager.h"
 #include "game/board/particle_manager.h"
 #include "game/data/save_manager.h"
 #include "game/data/status_manager.h"
 #include "game/data/test_manager.h"
-#include "game/level/level_components.h"
 #include "game/level/level_screen_components.h"
 #include "game/screens/data_manager.h"
 #include "game/screens/enter_manager.h"
@@ -33,11 +29,7 @@ namespace {
 // is registered once, whoever comes first.
 void EnsureComponentTypes(engine::Engine& engine) {
   auto& registry = engine.Get<engine::ComponentRegistry>();
-  if (!registry.Has("Image")) engine::RegisterUiComponents(registry);
-  if (!registry.Has("ParticleSystem")) engine::RegisterFxComponents(registry);
-  if (!registry.Has("Block")) RegisterBoardComponents(registry);
-  if (!registry.Has("Ball")) RegisterLevelComponents(registry);
-  if (!registry.Has("GameController")) RegisterLevelScreenComponents(registry);
+  EnsureLevelComponentTypes(registry);
   if (!registry.Has("BtnCoin")) RegisterScreensComponents(registry);
 }
 
