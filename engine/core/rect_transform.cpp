@@ -1,8 +1,20 @@
 #include "engine/core/rect_transform.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 
 namespace engine {
+
+Rect Rect::Enclosing(const std::vector<Vec2>& points) {
+  if (points.empty()) return {};
+  Vec2 lo = points[0], hi = points[0];
+  for (Vec2 p : points) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
 
 RectTransform* RectTransform::parent() const {
   GameObject* p = owner_->parent();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/affine.h"
 #include "engine/core/object.h"
@@ -18,6 +19,9 @@ struct Rect {
   Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   Vec2 size() const { return {width, height}; }
   bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+
+  // The smallest rectangle holding every point; empty (all zero) for no points.
+  static Rect Enclosing(const std::vector<Vec2>& points);
 };
 
 // The transform of every game object, in the usual anchors/pivot model.

@@ -277,13 +277,7 @@ void Collider2D::GetPolygonIn(const Affine& localToTarget, std::vector<Vec2>& ou
 Rect Collider2D::bounds() const {
   std::vector<Vec2> pts;
   GetWorldPolygon(pts);
-  if (pts.empty()) return {};
-  Vec2 lo = pts[0], hi = pts[0];
-  for (Vec2 p : pts) {
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-  }
-  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  return Rect::Enclosing(pts);
 }
 
 }  // namespace engine

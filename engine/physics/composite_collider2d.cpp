@@ -10,18 +10,6 @@
 
 namespace engine {
 
-namespace {
-Rect BoundsOf(const std::vector<Vec2>& pts) {
-  if (pts.empty()) return {};
-  Vec2 lo = pts[0], hi = pts[0];
-  for (Vec2 p : pts) {
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-  }
-  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-}  // namespace
-
 CompositeCollider2D::~CompositeCollider2D() { ReleaseMembers(); }
 
 void CompositeCollider2D::GetLocalShape(LocalShape& out) const {
@@ -91,7 +79,7 @@ void CompositeCollider2D::CollectMemberPolygons() {
       continue;
     }
     m.GetPolygonIn(frame * m.transform().localToWorld(), polygons[i]);
-    bounds[i] = BoundsOf(polygons[i]);
+    bounds[i] = Rect::Enclosing(polygons[i]);
   }
   joined_.clear();
   memberPolygons_ = std::move(polygons);
