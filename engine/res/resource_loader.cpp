@@ -1,5 +1,6 @@
 #include "engine/res/resource_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -141,6 +142,22 @@ void ResourceLoader::AddTextProvider(TextProvider provider) {
 std::optional<std::filesystem::path> ResourceLoader::ResolvePrefab(std::string_view name) const {
   std::string n = PrefabKey(name);
   return FindFile(n, {"layouts/" + n + ".json", "effects/" + n + ".json", n + ".json"});
+}
+
+std::vector<std::string> ResourceLoader::PrefabNamesIn(std::string_view folder) const {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  fs::path dir = root_ / fs::path(folder);
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return names;
+  for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    fs::path rel = fs::relative(entry.path(), dir, ec);
+    rel.replace_extension();
+    names.push_back(rel.generic_string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 const Prefab* ResourceLoader::LoadPrefab(std::string_view name, std::string* error) {

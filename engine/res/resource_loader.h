@@ -53,6 +53,9 @@ class ResourceLoader : public EngineSystem {
   const Prefab* LoadPrefab(std::string_view name, std::string* error = nullptr);
   // The file LoadPrefab would read for `name`, or nothing.
   std::optional<std::filesystem::path> ResolvePrefab(std::string_view name) const;
+  // Every prefab under ROOT/`folder` ("layouts", "effects"), sub-folders included, as names
+  // relative to that folder without ".json" ("ball/eff_hx_ice_02"), sorted.
+  std::vector<std::string> PrefabNamesIn(std::string_view folder) const;
 
   // Builds `prefab` under `parent` (null: a scene root) and returns its root object.
   // The root stays inactive while the tree is built, then takes the prefab's active flag,

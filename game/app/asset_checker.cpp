@@ -21,21 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every *.json under `dir`, as resource names relative to it without the extension.
-std::vector<std::string> JsonNames(const fs::path& dir) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return names;
-  for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-    fs::path rel = fs::relative(entry.path(), dir, ec);
-    rel.replace_extension();
-    names.push_back(rel.generic_string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Sprite names a layout or effect file asks for: every string under a "sprite" key.
 void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
   if (node.is_object()) {
@@ -96,7 +81,7 @@ void AssetChecker::CheckPrefabs(std::vector<std::string>& faults) const {
   auto& loader = e->Get<engine::ResourceLoader>();
   auto& sprites = e->Get<engine::SpriteLibrary>();
   for (const char* folder : {"layouts", "effects"}) {
-    for (const std::string& name : JsonNames(assets_ / folder)) {
+    for (const std::string& name : loader.PrefabNamesIn(folder)) {
       std::string label = std::string(folder) + "/" + name + ".json";
       std::string error;
       const engine::Prefab* prefab = loader.LoadPrefab(name, &error);

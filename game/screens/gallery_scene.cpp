@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/app/scene_catalog.h"
@@ -9,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/fx/particle_system.h"
 #include "engine/res/resource_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -30,6 +32,9 @@ using engine::Vec2;
 constexpr int kColumns = 6;
 constexpr int kRowsPerPage = 9;
 constexpr int kSpritePages = 10;
+constexpr int kEffectColumns = 4;
+constexpr int kEffectRows = 5;
+constexpr int kEffectPages = 4;  // 20 effects a page
 constexpr float kCanvasToWorld = 10.0f / 1920.0f;  // camera height 10 units over 1920 canvas units
 
 Color Hex(const char* hex) { return Color::FromHex(hex).value_or(Color::White()); }
@@ -203,38 +208,66 @@ void ScrollSample(GameObject& root, const std::vector<std::string>& names) {
   Label(root, "Every sprite (" + std::to_string(names.size()) + "), drag to scroll", {0, 25}, {1000, 44}, 28, kMuted);
 }
 
-// Plays an effect again a while after it ends, so one-shot effects keep showing.
+// Shows one effect for review: plays it again half a second after everything in it has
+// stopped, so one-shot effects keep showing and looping ones run on. A trail has nothing to
+// follow here, so its emitter circles the spot it was given.
 class EffectLoop : public engine::Component {
  public:
   void Setup(std::string name, Vec2 world) {
     name_ = std::move(name);
     world_ = world;
+    orbits_ = name_.starts_with("efx_trail_");
     Spawn();
   }
   void Update() override {
-    age_ += 1.0f / 60.0f;
-    if (age_ > 2.0f) Spawn();
+    constexpr float kFrame = 1.0f / 60.0f;
+    age_ += kFrame;
+    if (!current_) return;
+    if (orbits_) {
+      constexpr float kRadius = 0.45f, kTurnsPerSecond = 0.7f;
+      float a = age_ * kTurnsPerSecond * 6.2831853f;
+      current_->transform().SetPosition(world_ + Vec2{std::cos(a), std::sin(a)} * kRadius);
+      return;
+    }
+    if (Playing(*current_)) {
+      idle_ = 0;
+    } else if ((idle_ += kFrame) > 0.5f) {
+      Spawn();
+    }
   }
 
  private:
+  static bool Playing(const GameObject& g) {
+    std::vector<engine::ParticleSystem*> systems;
+    g.GetComponentsInChildren<engine::ParticleSystem>(systems);
+    return std::any_of(systems.begin(), systems.end(), [](auto* ps) { return ps->isPlaying(); });
+  }
+
   void Spawn() {
     if (current_) gameObject().scene().Destroy(*current_);
     std::string error;
     current_ = engine::ResourceLoader::Of().Instantiate(name_, &gameObject(), &error);
     if (!current_) {
       engine::Log::Warning("Gallery: effect ", name_, ": ", error);
-      name_.clear();
       return;
     }
     current_->transform().SetPosition(world_);
     age_ = 0;
+    idle_ = 0;
   }
 
   std::string name_;
   Vec2 world_;
+  bool orbits_ = false;
   GameObject* current_ = nullptr;
   float age_ = 0;
+  float idle_ = 0;
 };
+
+void ShowEffect(engine::Engine& engine, const std::string& name, Vec2 canvas) {
+  GameObject& holder = engine.scene().CreateObject(name);
+  holder.AddComponent<EffectLoop>().Setup(name, canvas * kCanvasToWorld);
+}
 
 void EffectSamples(engine::Engine& engine, GameObject& root) {
   struct Sample {
@@ -244,8 +277,7 @@ void EffectSamples(engine::Engine& engine, GameObject& root) {
   const Sample samples[] = {{"efx_ball_watermelon", {-130, 190}}, {"efx_game_blockbomd", {140, 190}},
                             {"efx_add_star", {410, 190}}};
   for (const Sample& s : samples) {
-    GameObject& holder = engine.scene().CreateObject(s.effect);
-    holder.AddComponent<EffectLoop>().Setup(s.effect, s.canvas * kCanvasToWorld);
+    ShowEffect(engine, s.effect, s.canvas);
     Label(root, s.effect, s.canvas - Vec2{0, 110}, {260, 40}, 22, kMuted);
   }
 }
@@ -254,6 +286,18 @@ void EnsureTables() {
   auto& templates = TemplateManager::Instance();
   if (templates.isLoaded()) return;
   if (auto problem = templates.LoadAllDatas()) engine::Log::Warning("Gallery: ", problem->ToString());
+}
+
+// The title of page `page` of `what` ("Sprites") and the index of its first entry; nothing
+// (after saying so on the page) when the page is past the last.
+std::optional<std::size_t> PageStart(GameObject& root, const std::string& what, int page,
+                                     std::size_t count, std::size_t perPage) {
+  std::size_t pages = (count + perPage - 1) / perPage;
+  std::size_t first = static_cast<std::size_t>(page - 1) * perPage;
+  Label(root, what + ", page " + std::to_string(page) + " of " + std::to_string(pages), {0, 900}, {1000, 80}, 44);
+  if (first < count) return first;
+  Label(root, "(nothing on this page)", {0, 0}, {1000, 80}, 40, kMuted);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -273,15 +317,27 @@ void BuildGallerySprites(engine::Engine& engine, int page) {
   GameObject& root = RootCanvas(engine);
   std::vector<std::string> names = engine.Get<engine::SpriteLibrary>().Names();
   std::size_t perPage = kColumns * kRowsPerPage;
-  std::size_t pages = (names.size() + perPage - 1) / perPage;
-  std::size_t first = static_cast<std::size_t>(page - 1) * perPage;
-  Label(root, "Sprites, page " + std::to_string(page) + " of " + std::to_string(pages), {0, 900}, {1000, 80}, 44);
-  if (first >= names.size()) {
-    Label(root, "(no sprites on this page)", {0, 0}, {1000, 80}, 40, kMuted);
-    return;
-  }
+  auto first = PageStart(root, "Sprites", page, names.size(), perPage);
+  if (!first) return;
   Vec2 cell{1080.0f / kColumns, 1800.0f / kRowsPerPage};
-  SpriteGrid(root, names, first, perPage, cell, 850);
+  SpriteGrid(root, names, *first, perPage, cell, 850);
+}
+
+void BuildGalleryEffects(engine::Engine& engine, int page) {
+  GameObject& root = RootCanvas(engine);
+  std::vector<std::string> names = engine::ResourceLoader::Of().PrefabNamesIn("effects");
+  std::size_t perPage = kEffectColumns * kEffectRows;
+  auto first = PageStart(root, "Effects", page, names.size(), perPage);
+  if (!first) return;
+  Vec2 cell{1080.0f / kEffectColumns, 1760.0f / kEffectRows};
+  for (std::size_t i = 0; i < perPage && *first + i < names.size(); ++i) {
+    const std::string& name = names[*first + i];
+    int col = static_cast<int>(i % kEffectColumns), row = static_cast<int>(i / kEffectColumns);
+    Vec2 centre{(col - (kEffectColumns - 1) / 2.0f) * cell.x, 840 - (row + 0.5f) * cell.y};
+    Box(root, "Cell", centre, cell - Vec2{8, 8}).AddComponent<engine::Image>().SetColor(kPanel);
+    ShowEffect(engine, name, centre + Vec2{0, 24});
+    Label(root, TwoLines(name), centre - Vec2{0, cell.y / 2 - 30}, {cell.x - 10, 52}, 20, kMuted).SetWrap(false);
+  }
 }
 
 void AddGalleryScenes(engine::SceneCatalog& catalog) {
@@ -290,6 +346,11 @@ void AddGalleryScenes(engine::SceneCatalog& catalog) {
     catalog.Add("gallery-sprites-" + std::to_string(page),
                 [page](engine::Engine& engine) { BuildGallerySprites(engine, page); },
                 page == 1 ? "every sprite with its name, a page at a time" : "");
+  }
+  for (int page = 1; page <= kEffectPages; ++page) {
+    catalog.Add("gallery-effects-" + std::to_string(page),
+                [page](engine::Engine& engine) { BuildGalleryEffects(engine, page); },
+                page == 1 ? "every effect playing, with its name, a page at a time" : "");
   }
 }
 
