@@ -95,12 +95,13 @@ int App::Run() {
 int App::RunHeadless() {
   int frames = options_.frames.value_or(1);
   for (int i = 0; i < frames && !engine_->quitRequested(); ++i) engine_->Tick(kFrame);
-  return 0;
+  return engine_->exitStatus();
 }
 
 int App::RunScreenshot() {
   int frames = std::max(1, options_.frames.value_or(kScreenshotFrames));
   for (int i = 0; i < frames && !engine_->quitRequested(); ++i) engine_->Tick(kFrame);
+  if (engine_->exitStatus() != 0) return engine_->exitStatus();
   if (!sdl_->SaveScreenshot(options_.screenshotPath)) {
     Log::Error("App: cannot write the screenshot ", options_.screenshotPath.string());
     return 1;
@@ -126,7 +127,7 @@ int App::RunWindow() {
     std::this_thread::sleep_until(next);
   }
   if (Device* device = engine_->Find<Device>()) device->NotifyQuit();
-  return 0;
+  return engine_->exitStatus();
 }
 
 }  // namespace engine

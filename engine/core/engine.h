@@ -79,6 +79,11 @@ class Engine {
   // Asks the run loop to stop after this frame (quit).
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // Stops the run after this frame with exit status 1 for a fault the game cannot run with
+  // (damaged content), and tells `reason` on standard error whatever the log switch says.
+  void Abort(const std::string& reason);
+  // 0, or 1 once Abort was called.
+  int exitStatus() const { return exitStatus_; }
 
  private:
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
@@ -93,6 +98,7 @@ class Engine {
   std::vector<EngineSystem*> ordered_;
   Engine* previous_ = nullptr;
   bool quitRequested_ = false;
+  int exitStatus_ = 0;
 };
 
 }  // namespace engine

@@ -220,7 +220,7 @@ bool PlayRunFromHome(const engine::CommandLine& cl, const engine::AppOptions& ba
     host.AddComponent<QuitWhenDone>().recorder = &recorder;
     app.Run();
   }
-  return true;
+  return engine.exitStatus() == 0;  // the game told why it stopped
 }
 
 void PrintStage(const LevelBotRecord& r) {

@@ -4,7 +4,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/image_tweens.h"
@@ -29,9 +28,11 @@ namespace {
 
 engine::Engine& Current() { return engine::Engine::Current(); }
 
+// The tables come with the game: one that cannot be read is a packaging fault, and the game
+// stops here rather than run on missing rows.
 void LoadTables() {
   if (auto problem = TemplateManager::Instance().LoadAllDatas()) {
-    engine::Log::Error("PanelPreload: the tables cannot be read: ", problem->ToString());
+    Current().Abort("brickvolley: the game's tables cannot be read: " + problem->ToString());
   }
 }
 
@@ -75,6 +76,7 @@ void PanelPreload::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
   engine().time().SetTargetFrameRate(kFrameRate);
   InitUI();
   LoadManager();
+  if (engine().quitRequested()) return;
   DelayCall(kHomeDelaySeconds, [this] {
     Close();
     engine::PanelManager::Of().Open<PanelHome>(std::make_shared<PanelHomeData>());
@@ -94,7 +96,10 @@ void PanelPreload::InitUI() {
 }
 
 void PanelPreload::LoadManager() {
-  for (const LoadItem& item : kItems) item.run();
+  for (const LoadItem& item : kItems) {
+    item.run();
+    if (engine().quitRequested()) return;  // a packaging fault: nothing after it can run
+  }
 }
 
 }  // namespace game

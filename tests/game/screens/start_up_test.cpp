@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,6 +95,36 @@ TEST_F(StartUpTest, HomeOpensTwoAndAHalfSecondsAfterTheStartUpReturns) {
   EXPECT_FALSE(PanelManager::Of().IsOpen<PanelPreload>());
   EXPECT_TRUE(PanelManager::Of().IsOpen<PanelHome>());
   EXPECT_EQ(PanelManager::Of().Top(), PanelManager::Of().Get<PanelHome>());
+}
+
+TEST_F(StartUpTest, ATableThatCannotBeReadStopsTheGame) {
+  // The shipped assets, but for a Template folder that lacks one table.
+  namespace fs = std::filesystem;
+  testing_support::TempDir dir;
+  const fs::path shipped = engine->Get<engine::ResourceLoader>().root();
+  for (const auto& entry : fs::directory_iterator(shipped)) {
+    fs::path to = dir.path() / entry.path().filename();
+    if (entry.path().filename() != "Template") {
+      fs::create_directory_symlink(entry.path(), to);
+      continue;
+    }
+    fs::create_directory(to);
+    for (const auto& table : fs::directory_iterator(entry.path())) {
+      if (table.path().filename() != "BallTemplate.txt") fs::copy_file(table.path(), to / table.path().filename());
+    }
+  }
+  engine->Get<engine::ResourceLoader>().SetRoot(dir.path());
+
+  testing::internal::CaptureStderr();
+  game::BuildStartScene(*engine, {.showLog = false});
+  std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("the game's tables cannot be read"), std::string::npos) << told;
+  EXPECT_NE(told.find("BallTemplate"), std::string::npos) << told;
+  EXPECT_TRUE(engine->quitRequested());
+  EXPECT_EQ(engine->exitStatus(), 1);
+  EXPECT_EQ(game::LanguageManager::Instance().size(), 0) << "the items after the tables ran";
+  engine->TickSeconds(3);
+  EXPECT_FALSE(PanelManager::Of().IsOpen<PanelHome>());
 }
 
 TEST_F(StartUpTest, TheProgressBarFillsAndTheBallRollsAcrossIt) {
