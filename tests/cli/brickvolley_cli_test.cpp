@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -8,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -67,6 +70,67 @@ void Replace(const std::filesystem::path& p, const std::string& from, const std:
   auto at = text.find(from);
   ASSERT_NE(at, std::string::npos) << from << " not in " << p;
   WriteFile(p, text.replace(at, from.size(), to));
+}
+
+// The player's record as the game's store holds it, read and written straight through SQLite:
+// what another program (or a damaged disk) sees of the save.
+class SaveFile {
+ public:
+  explicit SaveFile(const std::filesystem::path& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    sqlite3_open((dataDir / "brickvolley.db").c_str(), &db_);
+    sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT)", nullptr, nullptr, nullptr);
+  }
+  ~SaveFile() { sqlite3_close(db_); }
+  SaveFile(const SaveFile&) = delete;
+  SaveFile& operator=(const SaveFile&) = delete;
+
+  void Put(const std::string& key, const std::string& value) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?, ?)", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+  }
+  // Key and value of every row whose key is LIKE `pattern`.
+  std::vector<std::pair<std::string, std::string>> Rows(const std::string& pattern) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT key, value FROM kv WHERE key LIKE ?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                        reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    }
+    sqlite3_finalize(st);
+    return rows;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// A record cut short on disk: the game keeps it aside untouched, starts a new player, plays,
+// and the next start reads what this one saved.
+TEST(BrickVolleyCli, ACorruptSaveIsKeptAsideAndTheGameStartsAnew) {
+  namespace fs = std::filesystem;
+  fs::path dir = Tmp("corrupt-save");
+  fs::remove_all(dir);
+  const std::string damaged = R"({"version":1,"level":40,"coin")";
+  SaveFile(dir).Put("GAME_DATAS", damaged);
+
+  auto r = RunGame("--headless --autoplay --levels 1-1 --data-dir " + dir.string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("level 1: win"), std::string::npos) << r.output;
+
+  SaveFile save(dir);
+  auto aside = save.Rows("GAME_DATAS.unreadable.%");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_NE(aside[0].second.find(R"(\"level\":40)"), std::string::npos) << "kept as it was: " << aside[0].second;
+  auto record = save.Rows("GAME_DATAS");
+  ASSERT_EQ(record.size(), 1u);
+  EXPECT_NE(record[0].second.find(R"("level":2)"), std::string::npos) << "the new player won stage 1: " << record[0].second;
 }
 
 TEST(BrickVolleyCli, CheckAssetsPassesOnTheShippedContent) {
