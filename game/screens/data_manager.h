@@ -11,7 +11,9 @@ namespace game {
 // - back after 2 to 59 minutes (the minutes of the time away; whole hours do not count) with
 //   the level screen on top: the stage is paused;
 // - quit in the middle of a stage: the win streak is lost.
-// It follows the device's pause and quit notifications from the moment it is created.
+// It follows the device's pause and quit notifications from the moment it is created. Those
+// moments, and every panel opening or closing, are quiet ones: the save store folds its
+// write-ahead log in then, never in the middle of a volley.
 class DataManager : public SingletonComponent<DataManager> {
  public:
   // The fewest minutes away that pause a running stage.
@@ -34,6 +36,8 @@ class DataManager : public SingletonComponent<DataManager> {
   void OnApplicationQuit();
 
  private:
+  void FoldSaves();
+
   bool registered_ = false;
 };
 

@@ -1,9 +1,12 @@
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/platform/device.h"
+#include "engine/store/key_value_store.h"
 #include "engine/ui/panel_manager.h"
 #include "game/data/date_manager.h"
 #include "game/data/save_manager.h"
@@ -81,6 +84,24 @@ TEST_F(DataManagerTest, QuittingMidStageLosesTheStreakQuittingFromHomeKeepsIt) {
     if (midStage) manager->isStageRunning = [] { return true; };
     engine->Get<engine::Device>().NotifyQuit();
     EXPECT_EQ(game::SaveManager::GetBooseterLevel(), midStage ? 0 : 2);
+  }
+}
+
+// Saves pile up in the store's write-ahead log during play; a panel opening or closing and
+// the application going to the background fold them into the store.
+TEST_F(DataManagerTest, PanelChangesAndPausesFoldTheSavesIn) {
+  const auto wal = engine->Get<engine::KeyValueStore>().PathOf(engine::KeyValueStore::kDefaultFile).value().string() + "-wal";
+  auto walBytes = [&] { return std::filesystem::exists(wal) ? std::filesystem::file_size(wal) : 0; };
+  const std::function<void()> quietMoments[] = {
+      [] { engine::PanelManager::Of().Open<StandInLevel>(); },
+      [] { engine::PanelManager::Of().Close<StandInLevel>(); },
+      [this] { engine->Get<engine::Device>().NotifyPause(true); },
+  };
+  for (const auto& quiet : quietMoments) {
+    for (int i = 0; i < 5; ++i) game::SaveManager::AddCoin(1);
+    ASSERT_GT(walBytes(), 0u);
+    quiet();
+    EXPECT_EQ(walBytes(), 0u);
   }
 }
 
