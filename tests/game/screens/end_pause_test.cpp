@@ -5,11 +5,13 @@
 
 #include "engine/audio/sound_player.h"
 #include "engine/core/rect_transform.h"
+#include "engine/platform/device.h"
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
 #include "game/level/game_controller.h"
 #include "game/level/level_screens.h"
 #include "game/screens/btn_setting.h"
+#include "game/screens/data_manager.h"
 #include "game/screens/panel_booster.h"
 #include "game/screens/panel_game_over.h"
 #include "game/screens/panel_home.h"
@@ -159,6 +161,16 @@ TEST_F(RevivePauseTest, TheFirstDefeatOffersARevivePlayGoesOnAndTheSecondEndsThe
   auto* result = engine::PanelManager::Of().Get<PanelGameOver>();
   EXPECT_FALSE(result->DataAs<game::PanelGameOverData>().GameWin);
   EXPECT_EQ(result->level, 1);
+}
+
+// The real level screen under the pause screen, not a stand-in: the stage still counts as
+// running, so quitting there loses the streak.
+TEST_F(RevivePauseTest, QuittingWhilePausedMidStageLosesTheStreak) {
+  engine->scene().CreateObject("Managers").AddComponent<game::DataManager>();
+  SetRecord(7, 0, 0, 2);
+  Pause();
+  engine->Get<engine::Device>().NotifyQuit();
+  EXPECT_EQ(SaveManager::GetBooseterLevel(), 0);
 }
 
 TEST_F(RevivePauseTest, HomeWithoutAStreakAtStakeLeavesAtOnce) {
