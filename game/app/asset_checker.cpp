@@ -13,6 +13,7 @@
 #include "engine/ui/ui_components.h"
 #include "game/app/game_setup.h"
 #include "game/data/table_check.h"
+#include "game/data/template_manager.h"
 #include "tools/levelgen/level_checker.h"
 
 namespace game {
@@ -53,6 +54,7 @@ std::vector<std::string> AssetChecker::Run() {
   CheckTables(faults);
   CheckLevels(faults);
   CheckPrefabs(faults);
+  CheckTableNames(faults);
   CheckSprites(faults);
   return faults;
 }
@@ -97,6 +99,45 @@ void AssetChecker::CheckPrefabs(std::vector<std::string>& faults) const {
         if (!sprites.Has(sprite)) faults.push_back(label + ": no sprite named '" + sprite + "'");
       }
     }
+  }
+}
+
+// The sprites and effects the tables name, each against the sprite library and the effect
+// files: a misspelt name would only show as a missing picture or a silent break in play.
+void AssetChecker::CheckTableNames(std::vector<std::string>& faults) const {
+  auto e = CheckingEngine(assets_);
+  TemplateManager& templates = TemplateManager::Instance();
+  if (templates.LoadAllDatas()) return;  // the table check has said what is wrong
+  auto& sprites = e->Get<engine::SpriteLibrary>();
+  auto& loader = e->Get<engine::ResourceLoader>();
+  auto need = [&](const char* table, const std::string& id, const char* column, const std::string& name,
+                  bool effect) {
+    if (effect ? loader.ResolvePrefab(name).has_value() : sprites.Has(name)) return;
+    faults.push_back(std::string("Template/") + table + ".txt: id " + id + ", column " + column + ": no " +
+                     (effect ? "effect" : "sprite") + " named '" + name + "'");
+  };
+  for (const BallTemplate& b : templates.GetBallTemplate()) {
+    const std::string id = std::to_string(b.id);
+    need("BallTemplate", id, "name", "efx_trail_" + b.name, true);
+    need("BallTemplate", id, "img", b.img, false);
+    need("BallTemplate", id, "defaultEfx", b.defaultEfx, true);
+  }
+  for (const EfxTemplate& x : templates.GetEfxTemplate()) {
+    const std::string id = std::to_string(x.id);
+    need("EfxTemplate", id, "brick", x.brick, false);
+    need("EfxTemplate", id, "shard", x.shard, false);
+    need("EfxTemplate", id, "efx", x.efx, true);
+  }
+  for (const ItemTemplate& item : templates.GetItemTemplate()) need("ItemTemplate", item.id, "itemIcon", item.itemIcon, false);
+  for (const GradeTemplate& g : templates.GetGradeTemplate()) need("GradeTemplate", std::to_string(g.id), "icon", g.icon, false);
+  // A counting brick shows its stem with the band number 1 to 6; any other shows the stem.
+  for (const BrickTemplate& b : templates.GetBrickTemplate()) {
+    const std::string id = std::to_string(b.id);
+    if (b.brickType != 0) {
+      need("BrickTemplate", id, "brickName", b.brickName, false);
+      continue;
+    }
+    for (int band = 1; band <= 6; ++band) need("BrickTemplate", id, "brickName", b.brickName + "_" + std::to_string(band), false);
   }
 }
 

@@ -9,8 +9,9 @@ namespace game {
 
 // The whole content check of `brickvolley --check-assets`: every table and its cross
 // references, every level file, every layout and effect file (it parses and names only
-// component types the game knows), and every sprite description. Each fault is one line
-// "file:row:column: message" (row and column left out where they mean nothing).
+// component types the game knows), every sprite and effect a table names (once the tables
+// read), and every sprite description. Each fault is one line "file:row:column: message"
+// (row and column left out where they mean nothing).
 class AssetChecker {
  public:
   explicit AssetChecker(std::filesystem::path assetsDir) : assets_(std::move(assetsDir)) {}
@@ -24,6 +25,7 @@ class AssetChecker {
   void CheckTables(std::vector<std::string>& faults) const;
   void CheckLevels(std::vector<std::string>& faults) const;
   void CheckPrefabs(std::vector<std::string>& faults) const;
+  void CheckTableNames(std::vector<std::string>& faults) const;
   void CheckSprites(std::vector<std::string>& faults) const;
 
   std::filesystem::path assets_;

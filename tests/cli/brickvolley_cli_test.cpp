@@ -157,6 +157,25 @@ TEST(BrickVolleyCli, CheckAssetsNamesEveryFaultOfABrokenCopy) {
   }
 }
 
+// Tables that read well but name a sprite or an effect the game does not have.
+TEST(BrickVolleyCli, CheckAssetsNamesTheSpritesAndEffectsATableLacks) {
+  namespace fs = std::filesystem;
+  fs::path copy = Tmp("misnamed-assets");
+  fs::remove_all(copy);
+  fs::copy(BV_SOURCE_ASSETS, copy, fs::copy_options::recursive);
+  Replace(copy / "Template/BallTemplate.txt", "|img_ball_baseball|", "|img_ball_basebal|");
+  Replace(copy / "Template/EfxTemplate.txt", "|efx_ball_bat|", "|efx_ball_bats|");
+  Replace(copy / "Template/BrickTemplate.txt", "|brick_img_tri_1|", "|brick_img_tri_9|");
+
+  auto r = RunGame("--check-assets --assets " + copy.string());
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  for (const char* needle : {"BallTemplate.txt: id 202, column img: no sprite named 'img_ball_basebal'",
+                             "EfxTemplate.txt: id 202, column efx: no effect named 'efx_ball_bats'",
+                             "BrickTemplate.txt: id 2, column brickName: no sprite named 'brick_img_tri_9_1'"}) {
+    EXPECT_NE(r.output.find(needle), std::string::npos) << needle << " missing in:\n" << r.output;
+  }
+}
+
 TEST(BrickVolleyCli, ScreenshotOfAScenePngAndUnknownSceneExitsOne) {
   std::string png = Tmp("gallery.png");
   std::filesystem::remove(png);
