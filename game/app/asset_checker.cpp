@@ -110,11 +110,11 @@ void AssetChecker::CheckTableNames(std::vector<std::string>& faults) const {
   if (templates.LoadAllDatas()) return;  // the table check has said what is wrong
   auto& sprites = e->Get<engine::SpriteLibrary>();
   auto& loader = e->Get<engine::ResourceLoader>();
-  auto need = [&](const char* table, const std::string& id, const char* column, const std::string& name,
-                  bool effect) {
+  auto need = [&](const char* table, const std::string& id, const char* column,
+                  const std::string& name, bool effect) {
     if (effect ? loader.ResolvePrefab(name).has_value() : sprites.Has(name)) return;
-    faults.push_back(std::string("Template/") + table + ".txt: id " + id + ", column " + column + ": no " +
-                     (effect ? "effect" : "sprite") + " named '" + name + "'");
+    faults.push_back(std::string("Template/") + table + ".txt: id " + id + ", column " + column +
+                     ": no " + (effect ? "effect" : "sprite") + " named '" + name + "'");
   };
   for (const BallTemplate& b : templates.GetBallTemplate()) {
     const std::string id = std::to_string(b.id);
@@ -128,8 +128,10 @@ void AssetChecker::CheckTableNames(std::vector<std::string>& faults) const {
     need("EfxTemplate", id, "shard", x.shard, false);
     need("EfxTemplate", id, "efx", x.efx, true);
   }
-  for (const ItemTemplate& item : templates.GetItemTemplate()) need("ItemTemplate", item.id, "itemIcon", item.itemIcon, false);
-  for (const GradeTemplate& g : templates.GetGradeTemplate()) need("GradeTemplate", std::to_string(g.id), "icon", g.icon, false);
+  for (const ItemTemplate& item : templates.GetItemTemplate())
+    need("ItemTemplate", item.id, "itemIcon", item.itemIcon, false);
+  for (const GradeTemplate& g : templates.GetGradeTemplate())
+    need("GradeTemplate", std::to_string(g.id), "icon", g.icon, false);
   // A counting brick shows its stem with the band number 1 to 6; any other shows the stem.
   for (const BrickTemplate& b : templates.GetBrickTemplate()) {
     const std::string id = std::to_string(b.id);
@@ -137,7 +139,8 @@ void AssetChecker::CheckTableNames(std::vector<std::string>& faults) const {
       need("BrickTemplate", id, "brickName", b.brickName, false);
       continue;
     }
-    for (int band = 1; band <= 6; ++band) need("BrickTemplate", id, "brickName", b.brickName + "_" + std::to_string(band), false);
+    for (int band = 1; band <= 6; ++band)
+      need("BrickTemplate", id, "brickName", b.brickName + "_" + std::to_string(band), false);
   }
 }
 

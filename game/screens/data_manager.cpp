@@ -22,8 +22,10 @@ void DataManager::Awake() {
   device.RegisterPause(this, [this](bool paused) { OnApplicationPause(paused); });
   device.RegisterQuit(this, [this] { OnApplicationQuit(); });
   auto& bus = engine().Get<engine::EventBus>();
-  bus.Register<engine::GEventOnPanelOpen>(this, [this](engine::GEventOnPanelOpen&) { FoldSaves(); });
-  bus.Register<engine::GEventOnPanelClose>(this, [this](engine::GEventOnPanelClose&) { FoldSaves(); });
+  bus.Register<engine::GEventOnPanelOpen>(this,
+                                          [this](engine::GEventOnPanelOpen&) { FoldSaves(); });
+  bus.Register<engine::GEventOnPanelClose>(this,
+                                           [this](engine::GEventOnPanelClose&) { FoldSaves(); });
   registered_ = true;
 }
 

@@ -34,7 +34,7 @@ constexpr int kRowsPerPage = 9;
 constexpr int kSpritePages = 10;
 constexpr int kEffectColumns = 4;
 constexpr int kEffectRows = 5;
-constexpr int kEffectPages = 4;  // 20 effects a page
+constexpr int kEffectPages = 4;                    // 20 effects a page
 constexpr float kCanvasToWorld = 10.0f / 1920.0f;  // camera height 10 units over 1920 canvas units
 
 Color Hex(const char* hex) { return Color::FromHex(hex).value_or(Color::White()); }
@@ -294,7 +294,8 @@ std::optional<std::size_t> PageStart(GameObject& root, const std::string& what, 
                                      std::size_t count, std::size_t perPage) {
   std::size_t pages = (count + perPage - 1) / perPage;
   std::size_t first = static_cast<std::size_t>(page - 1) * perPage;
-  Label(root, what + ", page " + std::to_string(page) + " of " + std::to_string(pages), {0, 900}, {1000, 80}, 44);
+  Label(root, what + ", page " + std::to_string(page) + " of " + std::to_string(pages), {0, 900},
+        {1000, 80}, 44);
   if (first < count) return first;
   Label(root, "(nothing on this page)", {0, 0}, {1000, 80}, 40, kMuted);
   return std::nullopt;
@@ -336,7 +337,8 @@ void BuildGalleryEffects(engine::Engine& engine, int page) {
     Vec2 centre{(col - (kEffectColumns - 1) / 2.0f) * cell.x, 840 - (row + 0.5f) * cell.y};
     Box(root, "Cell", centre, cell - Vec2{8, 8}).AddComponent<engine::Image>().SetColor(kPanel);
     ShowEffect(engine, name, centre + Vec2{0, 24});
-    Label(root, TwoLines(name), centre - Vec2{0, cell.y / 2 - 30}, {cell.x - 10, 52}, 20, kMuted).SetWrap(false);
+    Label(root, TwoLines(name), centre - Vec2{0, cell.y / 2 - 30}, {cell.x - 10, 52}, 20, kMuted)
+        .SetWrap(false);
   }
 }
 
@@ -348,9 +350,10 @@ void AddGalleryScenes(engine::SceneCatalog& catalog) {
                 page == 1 ? "every sprite with its name, a page at a time" : "");
   }
   for (int page = 1; page <= kEffectPages; ++page) {
-    catalog.Add("gallery-effects-" + std::to_string(page),
-                [page](engine::Engine& engine) { BuildGalleryEffects(engine, page); },
-                page == 1 ? "every effect playing, with its name, a page at a time" : "");
+    catalog.Add(
+        "gallery-effects-" + std::to_string(page),
+        [page](engine::Engine& engine) { BuildGalleryEffects(engine, page); },
+        page == 1 ? "every effect playing, with its name, a page at a time" : "");
   }
 }
 

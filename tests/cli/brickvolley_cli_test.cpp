@@ -79,7 +79,8 @@ class SaveFile {
   explicit SaveFile(const std::filesystem::path& dataDir) {
     std::filesystem::create_directories(dataDir);
     sqlite3_open((dataDir / "brickvolley.db").c_str(), &db_);
-    sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT)", nullptr,
+                 nullptr, nullptr);
   }
   ~SaveFile() { sqlite3_close(db_); }
   SaveFile(const SaveFile&) = delete;
@@ -127,10 +128,12 @@ TEST(BrickVolleyCli, ACorruptSaveIsKeptAsideAndTheGameStartsAnew) {
   SaveFile save(dir);
   auto aside = save.Rows("GAME_DATAS.unreadable.%");
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_NE(aside[0].second.find(R"(\"level\":40)"), std::string::npos) << "kept as it was: " << aside[0].second;
+  EXPECT_NE(aside[0].second.find(R"(\"level\":40)"), std::string::npos)
+      << "kept as it was: " << aside[0].second;
   auto record = save.Rows("GAME_DATAS");
   ASSERT_EQ(record.size(), 1u);
-  EXPECT_NE(record[0].second.find(R"("level":2)"), std::string::npos) << "the new player won stage 1: " << record[0].second;
+  EXPECT_NE(record[0].second.find(R"("level":2)"), std::string::npos)
+      << "the new player won stage 1: " << record[0].second;
 }
 
 TEST(BrickVolleyCli, CheckAssetsPassesOnTheShippedContent) {
@@ -169,9 +172,10 @@ TEST(BrickVolleyCli, CheckAssetsNamesTheSpritesAndEffectsATableLacks) {
 
   auto r = RunGame("--check-assets --assets " + copy.string());
   EXPECT_EQ(r.exitCode, 1) << r.output;
-  for (const char* needle : {"BallTemplate.txt: id 202, column img: no sprite named 'img_ball_basebal'",
-                             "EfxTemplate.txt: id 202, column efx: no effect named 'efx_ball_bats'",
-                             "BrickTemplate.txt: id 2, column brickName: no sprite named 'brick_img_tri_9_1'"}) {
+  for (const char* needle :
+       {"BallTemplate.txt: id 202, column img: no sprite named 'img_ball_basebal'",
+        "EfxTemplate.txt: id 202, column efx: no effect named 'efx_ball_bats'",
+        "BrickTemplate.txt: id 2, column brickName: no sprite named 'brick_img_tri_9_1'"}) {
     EXPECT_NE(r.output.find(needle), std::string::npos) << needle << " missing in:\n" << r.output;
   }
 }

@@ -90,8 +90,11 @@ TEST_F(DataManagerTest, QuittingMidStageLosesTheStreakQuittingFromHomeKeepsIt) {
 // Saves pile up in the store's write-ahead log during play; a panel opening or closing and
 // the application going to the background fold them into the store.
 TEST_F(DataManagerTest, PanelChangesAndPausesFoldTheSavesIn) {
-  const auto wal = engine->Get<engine::KeyValueStore>().PathOf(engine::KeyValueStore::kDefaultFile).value().string() + "-wal";
-  auto walBytes = [&] { return std::filesystem::exists(wal) ? std::filesystem::file_size(wal) : 0; };
+  auto& store = engine->Get<engine::KeyValueStore>();
+  const std::string wal = store.PathOf(engine::KeyValueStore::kDefaultFile).value().string() + "-wal";
+  auto walBytes = [&] {
+    return std::filesystem::exists(wal) ? std::filesystem::file_size(wal) : 0;
+  };
   const std::function<void()> quietMoments[] = {
       [] { engine::PanelManager::Of().Open<StandInLevel>(); },
       [] { engine::PanelManager::Of().Close<StandInLevel>(); },

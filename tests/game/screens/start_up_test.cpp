@@ -110,7 +110,8 @@ TEST_F(StartUpTest, ATableThatCannotBeReadStopsTheGame) {
     }
     fs::create_directory(to);
     for (const auto& table : fs::directory_iterator(entry.path())) {
-      if (table.path().filename() != "BallTemplate.txt") fs::copy_file(table.path(), to / table.path().filename());
+      if (table.path().filename() != "BallTemplate.txt")
+        fs::copy_file(table.path(), to / table.path().filename());
     }
   }
   engine->Get<engine::ResourceLoader>().SetRoot(dir.path());
