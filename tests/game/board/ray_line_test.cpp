@@ -89,13 +89,17 @@ TEST_F(RayLineTest, RowBeamItemEnteredByThreeBallsHitsThriceAndLaysOneBeam) {
   ball.AddComponent<FakeBall>();
   for (int i = 0; i < 3; ++i) {
     item->BlockLogic->OnTrigger(ball);
+    EXPECT_EQ(beams[0]->flashesRunning(), i + 1) << "each entry flashes the one beam";
     engine->TickFrames(3);
   }
+  beams.clear();
+  item->EfxGroup->gameObject().GetComponentsInChildren<game::RayLine>(beams, true);
+  ASSERT_EQ(beams.size(), 1u) << "entering again lays no second beam";
   EXPECT_EQ(left->GetLife(), 7);
   EXPECT_EQ(right->GetLife(), 7);
   EXPECT_EQ(other->GetLife(), 10);
   EXPECT_EQ(beams[0]->lineRenderer->positions()[0].x, -10);
-  EXPECT_GE(beams[0]->flashesRunning(), 1);
+  EXPECT_EQ(beams[0]->flashesRunning(), 3) << "0.2 s flashes 3 frames apart overlap";
   engine->TickFrames(20);
   EXPECT_EQ(beams[0]->flashesRunning(), 0);
   EXPECT_TRUE(item->BlockLogic->isAttected);
