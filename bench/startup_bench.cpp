@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -31,6 +30,7 @@
 #include "engine/core/log.h"
 #include "engine/events/event_bus.h"
 #include "engine/input/input.h"
+#include "engine/platform/process_memory.h"
 #include "engine/ui/panel_manager.h"
 #include "game/app/game_scenes.h"
 #include "game/app/game_setup.h"
@@ -61,13 +61,6 @@ std::filesystem::path BenchAssetsDir() {
   return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
 }
 
-// Starts the high-water mark afresh at the current resident size, so peak_rss_MB belongs to
-// the benchmark that reads it and not to one run before it in the same process.
-void ResetPeakRss() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
-
 // A fresh save folder per run, removed afterwards: every start is a first start.
 struct ScratchDir {
   ScratchDir() {
@@ -81,21 +74,6 @@ struct ScratchDir {
   }
   std::filesystem::path path;
 };
-
-// A field of /proc/self/status ("VmRSS", "VmHWM") in megabytes; 0 when it cannot be read.
-double StatusMegabytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == field + ":") {
-      double kilobytes = 0;
-      status >> kilobytes;
-      return kilobytes / 1024.0;
-    }
-    std::getline(status, key);
-  }
-  return 0;
-}
 
 // The game as the command line makes it, drawing offscreen into a 540x960 surface.
 engine::AppOptions GameOptions(const std::filesystem::path& dataDir) {
@@ -195,7 +173,7 @@ game::PanelGame* PlayFromHome(engine::Engine& engine, std::string& error) {
 
 void BM_StartupToHome(benchmark::State& state) {
   engine::Log::SetEnabled(false);
-  ResetPeakRss();
+  engine::ProcessMemory::ResetPeak();
   const engine::SceneCatalog catalog = game::MakeSceneCatalog();
   double homeRss = 0;
   int frames = 0;
@@ -209,11 +187,11 @@ void BM_StartupToHome(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
-    homeRss = StatusMegabytes("VmRSS");
+    homeRss = engine::ProcessMemory::ResidentMegabytes();
   }
   state.counters["home_rss_MB"] = homeRss;
   state.counters["frames"] = frames;
-  state.counters["peak_rss_MB"] = StatusMegabytes("VmHWM");
+  state.counters["peak_rss_MB"] = engine::ProcessMemory::PeakResidentMegabytes();
 }
 BENCHMARK(BM_StartupToHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -223,7 +201,7 @@ BENCHMARK(BM_StartupToHome)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 // Memory is read when the most balls are in the air.
 void BM_VolleyMemory(benchmark::State& state) {
   engine::Log::SetEnabled(false);
-  ResetPeakRss();
+  engine::ProcessMemory::ResetPeak();
   const int stage = static_cast<int>(state.range(0));
   const engine::SceneCatalog catalog = game::MakeSceneCatalog();
   double levelRss = 0;
@@ -248,7 +226,7 @@ void BM_VolleyMemory(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       return;
     }
-    levelRss = StatusMegabytes("VmRSS");
+    levelRss = engine::ProcessMemory::ResidentMegabytes();
     game::GameController& controller = *level->controller;
     engine::EventBus& bus = engine::EventBus::Of();
     bus.Send(game::OnAddBallEvent{kVolleyBalls - controller._BallRealNum});
@@ -272,7 +250,7 @@ void BM_VolleyMemory(benchmark::State& state) {
       engine.Tick();
       if (launcher.balls.size() >= inFlight) {
         inFlight = launcher.balls.size();
-        volleyRss = StatusMegabytes("VmRSS");
+        volleyRss = engine::ProcessMemory::ResidentMegabytes();
       }
     }
     if (fired != kVolleyBalls) {
@@ -288,7 +266,7 @@ void BM_VolleyMemory(benchmark::State& state) {
   state.counters["volley_rss_MB"] = volleyRss;
   state.counters["fired"] = fired;
   state.counters["in_flight"] = static_cast<double>(inFlight);
-  state.counters["peak_rss_MB"] = StatusMegabytes("VmHWM");
+  state.counters["peak_rss_MB"] = engine::ProcessMemory::PeakResidentMegabytes();
 }
 BENCHMARK(BM_VolleyMemory)->ArgName("stage")->Arg(1)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(1);
 

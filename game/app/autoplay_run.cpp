@@ -25,6 +25,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/events/event_bus.h"
+#include "engine/platform/process_memory.h"
 #include "engine/ui/panel_manager.h"
 #include "game/app/game_scenes.h"
 #include "game/app/scratch_data_dir.h"
@@ -210,7 +211,11 @@ bool PlayRunFromHome(const engine::CommandLine& cl, const engine::AppOptions& ba
   recorder.options.last = last;
   recorder.options.attempts = kAttempts;
   recorder.bot = &screenBot;
-  recorder.onRecord = [&watchdog](const LevelBotRecord& r) { watchdog.Played(r); };
+  recorder.onRecord = [&watchdog](const LevelBotRecord& r) {
+    LevelBotRecord measured = r;
+    measured.residentMB = engine::ProcessMemory::ResidentMegabytes();
+    watchdog.Played(measured);
+  };
   Heartbeat& heartbeat = host.AddComponent<Heartbeat>();
   heartbeat.watchdog = &watchdog;
   heartbeat.recorder = &recorder;
@@ -258,6 +263,12 @@ void PrintSummary(const std::vector<LevelBotRecord>& records, double runSeconds)
   std::printf(
       "last attempts: %.1f s of game time in %.2f s (%.0fx real time); the whole run %.2f s\n",
       gameSeconds, wall, wall > 0 ? gameSeconds / wall : 0.0, runSeconds);
+  // A run that leaks grows from stage to stage; one that does not levels off early.
+  if (!records.empty()) {
+    std::printf("resident memory: %.0f MB after the first stage, %.0f MB after the last, %.0f MB at most\n",
+                records.front().residentMB, records.back().residentMB,
+                engine::ProcessMemory::PeakResidentMegabytes());
+  }
 }
 
 }  // namespace

@@ -267,10 +267,13 @@ std::string LevelBotReportJson(const std::vector<LevelBotRecord>& records, std::
     const LevelBotRecord& r = records[i];
     char wall[32];
     std::snprintf(wall, sizeof wall, "%.4f", r.wallSeconds);
+    char resident[32];
+    std::snprintf(resident, sizeof resident, "%.1f", r.residentMB);
     out << (i ? "," : "") << "\n    {\"level\": " << r.level << ", \"result\": \"" << r.result
         << "\", \"attempts\": " << r.attempts << ", \"turns\": " << r.turns
         << ", \"score\": " << r.score << ", \"stars\": " << r.stars << ", \"frames\": " << r.frames
-        << ", \"balls_fired\": " << r.ballsFired << ", \"wall_seconds\": " << wall << "}";
+        << ", \"balls_fired\": " << r.ballsFired << ", \"wall_seconds\": " << wall
+        << ", \"resident_mb\": " << resident << "}";
   }
   out << (records.empty() ? "" : "\n  ") << "]\n}\n";
   return out.str();

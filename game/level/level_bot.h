@@ -95,6 +95,7 @@ struct LevelBotRecord {
   int ballsFired = 0;
   double wallSeconds = 0;
   int attempts = 1;  // plays of the stage up to this one (a lost stage is played again)
+  double residentMB = 0;  // the process's resident memory when the stage ended (0: not read)
 };
 
 // How long a level may run before it counts as stuck: whichever limit comes first.
