@@ -90,6 +90,9 @@ void Animator::AdvanceLayer(LayerState& layer, float dt, std::vector<AnimationEv
     layer.fresh = false;
     if (to >= len) {
       layer.done = true;
+      // The clip's last frame is written before its successor takes over, whatever the
+      // frame's step; a successor without tracks for these objects leaves them there.
+      for (const AnimationTrack& track : clip.tracks) ApplyTrack(track, len);
       if (const AnimatorState* next = layer.state->next.empty() ? nullptr : controller_->layers[&layer - layers_.data()].Find(layer.state->next)) {
         StartState(layer, next, 0);
       }
