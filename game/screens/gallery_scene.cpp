@@ -31,7 +31,7 @@ using engine::Vec2;
 
 constexpr int kColumns = 6;
 constexpr int kRowsPerPage = 9;
-constexpr int kSpritePages = 10;
+constexpr int kSpritePages = 8;   // 54 sprites a page
 constexpr int kEffectColumns = 4;
 constexpr int kEffectRows = 5;
 constexpr int kEffectPages = 4;                    // 20 effects a page
@@ -289,11 +289,16 @@ void EnsureTables() {
 }
 
 // The title of page `page` of `what` ("Sprites") and the index of its first entry; nothing
-// (after saying so on the page) when the page is past the last.
+// (after saying so on the page) when the page is past the last. The last of the `registered`
+// pages warns when the entries fill more.
 std::optional<std::size_t> PageStart(GameObject& root, const std::string& what, int page,
-                                     std::size_t count, std::size_t perPage) {
+                                     std::size_t count, std::size_t perPage, int registered) {
   std::size_t pages = (count + perPage - 1) / perPage;
   std::size_t first = static_cast<std::size_t>(page - 1) * perPage;
+  if (page == registered && pages > static_cast<std::size_t>(registered)) {
+    engine::Log::Warning("Gallery: ", what, " fill ", pages, " pages but only ", registered,
+                         " are listed; the rest are not shown");
+  }
   Label(root, what + ", page " + std::to_string(page) + " of " + std::to_string(pages), {0, 900},
         {1000, 80}, 44);
   if (first < count) return first;
@@ -318,7 +323,7 @@ void BuildGallerySprites(engine::Engine& engine, int page) {
   GameObject& root = RootCanvas(engine);
   std::vector<std::string> names = engine.Get<engine::SpriteLibrary>().Names();
   std::size_t perPage = kColumns * kRowsPerPage;
-  auto first = PageStart(root, "Sprites", page, names.size(), perPage);
+  auto first = PageStart(root, "Sprites", page, names.size(), perPage, kSpritePages);
   if (!first) return;
   Vec2 cell{1080.0f / kColumns, 1800.0f / kRowsPerPage};
   SpriteGrid(root, names, *first, perPage, cell, 850);
@@ -328,7 +333,7 @@ void BuildGalleryEffects(engine::Engine& engine, int page) {
   GameObject& root = RootCanvas(engine);
   std::vector<std::string> names = engine::ResourceLoader::Of().PrefabNamesIn("effects");
   std::size_t perPage = kEffectColumns * kEffectRows;
-  auto first = PageStart(root, "Effects", page, names.size(), perPage);
+  auto first = PageStart(root, "Effects", page, names.size(), perPage, kEffectPages);
   if (!first) return;
   Vec2 cell{1080.0f / kEffectColumns, 1760.0f / kEffectRows};
   for (std::size_t i = 0; i < perPage && *first + i < names.size(); ++i) {
