@@ -191,14 +191,16 @@ void Block::init() {
     return;
   }
   if (!SkillLogic) SkillLogic = std::make_unique<BallSkillLogic>(*this);
-  RegisterEvent();
   DestroyBehaviours();
   lifeType = 6;
   ResetWidgets(false);
   if (!blockData) {
+    // Nothing to show: the brick stays off the bus, so no hit or clearing event reaches it.
+    UnRegisterEvent();
     engine::Log::Error("[Block] init without a record");
     return;
   }
+  RegisterEvent();
   normalType = blockData->normalType;
   id = blockData->id;
   blockType = blockData->blockType;

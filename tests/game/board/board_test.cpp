@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/board/logica.h"
+
 #include "board_fixture.h"
 
 namespace board_test {
@@ -68,6 +70,17 @@ TEST_F(BoardTest, RecyclingMarksTheRecordAndTakesTheBrickOffTheBus) {
   EXPECT_FALSE(b->registered());
   Contact(CellCentre(2, 2));
   EXPECT_EQ(b->GetLife(), 5);
+}
+
+TEST_F(BoardTest, ABrickStartedWithoutARecordStaysOffTheBus) {
+  game::Block* b = Place(1, 2, 2, 5);
+  ASSERT_TRUE(b->registered());
+  b->blockData = nullptr;
+  b->init();
+  EXPECT_TRUE(LogContains("init without a record"));
+  EXPECT_FALSE(b->registered());
+  Contact(CellCentre(2, 2));  // reaches no brick, and nothing reads the missing record
+  EXPECT_EQ(b->BlockLogic.Get(), nullptr);
 }
 
 }  // namespace
