@@ -84,7 +84,8 @@ struct Board {
   std::vector<game::Block*> bricks;
 };
 
-// One ball contact in an empty cell above the bricks, tested by every brick's trigger box.
+// One ball contact on the brick of column 5, row 11, tested by every brick's trigger box: that
+// brick takes the hit (its life is far too high to break), the other 131 let it pass.
 void BM_ContactHitTest(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Board b(count, 1000000);

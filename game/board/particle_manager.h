@@ -34,7 +34,7 @@ class ParticleManager : public engine::Component {
   static ParticleManager& Instance();
 
   // Makes one (empty) break-effect pool per row of the effect table. Once only: a second
-  // call is refused with an error line.
+  // call keeps the pools and logs a warning.
   void Init();
 
   // The break effect of the current effect skin at world position `pos`, scale 0.5, order
