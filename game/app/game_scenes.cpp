@@ -8,15 +8,23 @@
 #include "game/screens/booster_scenes.h"
 #include "game/screens/end_scenes.h"
 #include "game/screens/gallery_scene.h"
+#include "game/screens/level_screen_link.h"
 
 namespace game {
 
 namespace {
 
+// Stage 1 on the level screen, with the screens around it plugged in as in the game (its
+// diamond counter among them).
+PanelGame* BuildConnectedLevel(engine::Engine& e) {
+  LevelScreenLink::Connect();
+  return BuildLevelScene(e, 1);
+}
+
 // A level on stage 1 played up to `shot` (take its screenshot with --frames 1).
 void AddLevelShot(engine::SceneCatalog& catalog, const std::string& name, LevelShot shot, const char* summary) {
   catalog.Add(name, [shot, name](engine::Engine& e) {
-    if (BuildLevelScene(e, 1) && !PutLevelInState(e, shot)) engine::Log::Warning("scene ", name, ": the level did not get there");
+    if (BuildConnectedLevel(e) && !PutLevelInState(e, shot)) engine::Log::Warning("scene ", name, ": the level did not get there");
   }, summary);
 }
 
@@ -28,7 +36,7 @@ engine::SceneCatalog MakeSceneCatalog(const StartOptions& start) {
   AddGalleryScenes(catalog);
   catalog.Add("board", [](engine::Engine& e) { BuildBoardShowcase(e, false); }, "a board holding every brick kind and item");
   catalog.Add("board-blast", [](engine::Engine& e) { BuildBoardShowcase(e, true); }, "the same board mid-blast");
-  catalog.Add("level", [](engine::Engine& e) { BuildLevelScene(e, 1); }, "stage 1 on the level screen");
+  catalog.Add("level", [](engine::Engine& e) { BuildConnectedLevel(e); }, "stage 1 on the level screen");
   AddLevelShot(catalog, "level-aim", LevelShot::Aim, "stage 1 while aiming (use --frames 1)");
   AddLevelShot(catalog, "level-golden", LevelShot::GoldenAim, "stage 1 aiming with golden aim");
   AddLevelShot(catalog, "level-volley", LevelShot::Volley, "stage 1 mid-volley with 50 balls");

@@ -151,6 +151,7 @@ void PanelGame::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
   DataAs<PanelGameData>();
   // Handlers go when the screen closes; a screen opened again takes them back.
   RegisterHandlers();
+  RefreshCoins();  // the counter shows today's total from the first frame
   StartRoutine(InitGame());
   engine().Get<engine::SoundPlayer>().PlayMusic("bgm_gameplay");
 }

@@ -60,6 +60,7 @@ class BtnCoin : public engine::Component {
   engine::Tween countTween_;
   engine::Tween pulseTween_;
   bool listening_ = false;
+  bool mutedBeforeStart_ = false;  // unregistered before Start: Start leaves it unregistered
   bool burstRunning_ = false;
   int diamondsSent_ = 0;
 };

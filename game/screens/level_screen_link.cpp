@@ -19,9 +19,12 @@ bool IsMidStage(GameState state) {
          state == GameState::PAUSE;
 }
 
-// The level screen's counter, when its layout carries one.
+// The level screen's counter. The level's layout only places it (the counter belongs to the
+// screens above the level), so the counter is put on it the first time it is needed.
 void WithCounter(engine::GameObject& object, void (BtnCoin::*call)()) {
-  if (BtnCoin* coin = object.GetComponent<BtnCoin>()) (coin->*call)();
+  BtnCoin* coin = object.GetComponent<BtnCoin>();
+  if (!coin) coin = &object.AddComponent<BtnCoin>();
+  (coin->*call)();
 }
 
 }  // namespace

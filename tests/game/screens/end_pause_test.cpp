@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "game/level/game_controller.h"
 #include "game/level/level_screens.h"
+#include "game/screens/btn_coin.h"
 #include "game/screens/btn_setting.h"
 #include "game/screens/data_manager.h"
 #include "game/screens/panel_booster.h"
@@ -171,6 +172,34 @@ TEST_F(RevivePauseTest, QuittingWhilePausedMidStageLosesTheStreak) {
   Pause();
   engine->Get<engine::Device>().NotifyQuit();
   EXPECT_EQ(SaveManager::GetBooseterLevel(), 0);
+}
+
+// The level screen mutes its counter while another panel opens over it: a change then does not
+// count up or burst on it, and it shows the new total once the level is on top again.
+TEST_F(RevivePauseTest, ADiamondChangeAsAPanelOpensDoesNotAnimateTheLevelsCounter) {
+  SetRecord(7, 500);
+  ASSERT_TRUE(IsOpen<game::PanelGame>());
+  engine::GameObject* counter = FindObject("BtnCoin");  // the only counter before the pause opens
+  ASSERT_NE(counter, nullptr);
+  game::LevelScreens::Of().refreshCoins(*counter);  // as when the level comes on top
+  auto* coin = counter->GetComponent<game::BtnCoin>();
+  ASSERT_NE(coin, nullptr) << "the level's counter is a diamond counter";
+  auto shown = [&] {
+    return coin->gameObject().Find("TxtCoin")->GetComponent<engine::Text>()->text();
+  };
+  ASSERT_EQ(shown(), "500");
+
+  PanelPause& pause = Pause();
+  SaveManager::AddCoin(40);  // within 0.3 s of the pause screen opening
+  engine->TickSeconds(1.2);
+  EXPECT_EQ(shown(), "500");
+  EXPECT_EQ(coin->diamondsSent(), 0);
+  EXPECT_TRUE(coin->isListening()) << "listening again 0.3 s after the panel opened";
+
+  Press(pause, "BtnPlay");
+  engine->TickSeconds(0.5);
+  ASSERT_FALSE(pause.isOpen());
+  EXPECT_EQ(shown(), "540");
 }
 
 TEST_F(RevivePauseTest, HomeWithoutAStreakAtStakeLeavesAtOnce) {
