@@ -57,6 +57,13 @@ bool TimerManager::HaveTimer(const std::string& key) {
   return std::any_of(list.begin(), list.end(), [&](const TimerState& t) { return t.timerKey == key; });
 }
 
+std::optional<float> TimerManager::SecondsLeft(const std::string& key) {
+  for (const TimerState& t : timerList()) {
+    if (t.timerKey == key) return t.delayTime;
+  }
+  return std::nullopt;
+}
+
 void TimerManager::TimerEnd(TimerEndEvent& record) {
   if (record.key == TimerConfig::BOOSTER) SaveManager::ClearBooseterLevel();
 }

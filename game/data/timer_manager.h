@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ class TimerManager : public engine::EngineSystem {
   // Removes the countdown `key` without announcing it, and saves. Nothing when none runs.
   void EndTimer(const std::string& key);
   bool HaveTimer(const std::string& key);
+  // The seconds left on the countdown `key`; nothing when it does not run.
+  std::optional<float> SecondsLeft(const std::string& key);
   // End handler: "BOOSTER" ends the win streak; other keys are ignored.
   void TimerEnd(TimerEndEvent& record);
 

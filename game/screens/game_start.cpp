@@ -83,7 +83,9 @@ void BuildPreviewScene(engine::Engine& engine, const StartOptions& options, int 
   // Shown only: the record in memory changes, nothing is written.
   StatusManager& status = SaveManager::Status();
   status.gameData.level = stage;
-  status.gameData.boosterLevel = boosterLevel;
+  // A streak as play builds it: each step raises the level and the first starts its timer.
+  SaveManager::ClearBooseterLevel();
+  for (int i = 0; i < boosterLevel; ++i) SaveManager::AddBoosterLevel();
   engine::PanelManager::Of().Open<PanelHome>(std::make_shared<PanelHomeData>());
   engine::PanelManager::Of().Open<PanelPreview>();
 }

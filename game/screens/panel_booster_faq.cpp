@@ -1,7 +1,5 @@
 #include "game/screens/panel_booster_faq.h"
 
-#include <cstdint>
-
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/events/event_bus.h"
@@ -9,7 +7,6 @@
 #include "engine/ui/panel_manager.h"
 #include "engine/ui/text.h"
 #include "game/data/timer_manager.h"
-#include "game/data/utils.h"
 #include "game/screens/end_widgets.h"
 #include "game/screens/panel_booster_detail.h"
 #include "game/screens/stage_caption.h"
@@ -29,10 +26,11 @@ void PanelBoosterFAQ::OnInit() {
 }
 
 void PanelBoosterFAQ::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
-  // The time pill stands only while a streak runs; its text comes with the next tick.
-  if (engine::GameObject* pill = gameObject().Find("TextTimer")) {
-    pill->SetActive(engine::Engine::Current().Get<TimerManager>().HaveTimer(kBoosterTimer));
-  }
+  // The time pill stands only while a streak runs, showing the time left at once (the ticks
+  // only come each second).
+  const auto left = engine::Engine::Current().Get<TimerManager>().SecondsLeft(kBoosterTimer);
+  if (engine::GameObject* pill = gameObject().Find("TextTimer")) pill->SetActive(left.has_value());
+  if (left && TextTimer) TextTimer->SetText(StreakExpiryText(*left));
   if (listening_) return;
   listening_ = true;
   engine::EventBus::Of().Register<TimerEvent>(this, [this](TimerEvent& t) { TimerUpData(t); });
@@ -46,8 +44,7 @@ void PanelBoosterFAQ::OnClose() {
 
 void PanelBoosterFAQ::TimerUpData(TimerEvent& tick) {
   if (tick.key != kBoosterTimer || !TextTimer) return;
-  const auto seconds = static_cast<std::int64_t>(tick.timer);
-  TextTimer->SetText(LocalizedFormat("win_streak_expire", Utils::sec_to_hms(seconds)));
+  TextTimer->SetText(StreakExpiryText(tick.timer));
 }
 
 }  // namespace game

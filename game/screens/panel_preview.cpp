@@ -21,7 +21,7 @@
 #include "game/board/board_manager.h"
 #include "game/data/game_config.h"
 #include "game/data/save_manager.h"
-#include "game/data/utils.h"
+#include "game/data/timer_manager.h"
 #include "game/screens/level_screen_link.h"
 #include "game/screens/panel_booster_faq.h"
 #include "game/screens/panel_home.h"
@@ -183,8 +183,11 @@ void PanelPreview::SetItemPos(engine::RectTransform& item, float x, float y) {
 
 void PanelPreview::InitBooster() {
   const int level = SaveManager::GetBooseterLevel();
-  // The expiry pill only means something while a streak runs.
-  if (engine::GameObject* timer = gameObject().Find("TextTimer")) timer->SetActive(level > 0);
+  // The time left shows at once (the ticks only come each second), and only while the
+  // streak's timer runs: a pill with nothing in it says nothing.
+  const auto left = engine().Get<TimerManager>().SecondsLeft(kBoosterTimer);
+  if (engine::GameObject* timer = gameObject().Find("TextTimer")) timer->SetActive(level > 0 && left);
+  if (level > 0 && left && TextTimer) TextTimer->SetText(StreakExpiryText(*left));
   if (!SingLayout) return;
   // Each open swings from the layout's rest, so a lost streak does not leave an old reading.
   SingLayout->transform().SetLocalRotation(needleRest_);
@@ -196,8 +199,7 @@ void PanelPreview::InitBooster() {
 
 void PanelPreview::TimerUpData(TimerEvent& tick) {
   if (tick.key != kBoosterTimer || !TextTimer) return;
-  const auto seconds = static_cast<std::int64_t>(tick.timer);
-  TextTimer->SetText(LocalizedFormat("win_streak_expire", Utils::sec_to_hms(seconds)));
+  TextTimer->SetText(StreakExpiryText(tick.timer));
 }
 
 }  // namespace game

@@ -9,6 +9,9 @@ namespace game {
 // does not format).
 std::string LocalizedFormat(std::string_view key, const std::string& value);
 
+// The win streak's expiry line for `seconds` left ("Streak ends in 05:12:09").
+std::string StreakExpiryText(float seconds);
+
 // "Stage {0}" in the player's language for `stage`.
 inline std::string StageCaption(int stage) { return LocalizedFormat("common_stage", std::to_string(stage)); }
 

@@ -304,8 +304,9 @@ TEST_F(BoosterFaqTest, ShowsTheStreaksTimeLeftWhileOpen) {
   SaveManager::AddBoosterLevel();
   PanelManager::Of().Open<game::PanelBoosterFAQ>();
   EXPECT_TRUE(pill->activeSelf());
+  EXPECT_EQ(faq.TextTimer->text(), "Ends in 24:00:00") << "the time left shows before the first tick";
   engine::EventBus::Of().Send(game::TimerEvent{100, "LUCKY"});
-  EXPECT_EQ(faq.TextTimer->text(), "");
+  EXPECT_EQ(faq.TextTimer->text(), "Ends in 24:00:00");
   engine::EventBus::Of().Send(game::TimerEvent{3725.9f, "BOOSTER"});
   EXPECT_EQ(faq.TextTimer->text(), "Ends in 01:02:05");
   faq.Close();

@@ -192,6 +192,9 @@ TEST_F(PanelPreviewTest, TheStreakTimerShowsItsTimeLeftAlsoAfterAReopen) {
   // A closed preview does not listen.
   engine::EventBus::Of().Send(game::TimerEvent{5, "BOOSTER"});
   EXPECT_EQ(PanelManager::Of().Get<PanelPreview>()->TextTimer->text(), "Ends in 01:02:05");
+  // With a streak running, the time left shows as the preview opens, before the first tick.
+  game::SaveManager::AddBoosterLevel();
+  EXPECT_EQ(OpenPreview().TextTimer->text(), "Ends in 24:00:00");
 }
 
 TEST_F(PanelPreviewTest, ClosingThePreviewOverHomeLeavesHomeAsItWas) {
