@@ -53,9 +53,11 @@ std::vector<std::string> AssetChecker::Run() {
   std::vector<std::string> faults;
   CheckTables(faults);
   CheckLevels(faults);
-  CheckPrefabs(faults);
-  CheckTableNames(faults);
-  CheckSprites(faults);
+  // One quiet engine serves every check that needs the loader, the sprites or the tables.
+  auto e = CheckingEngine(assets_);
+  CheckPrefabs(*e, faults);
+  CheckTableNames(*e, faults);
+  CheckSprites(*e, faults);
   return faults;
 }
 
@@ -78,10 +80,9 @@ void AssetChecker::CheckLevels(std::vector<std::string>& faults) const {
   for (const levelgen::LevelProblem& p : levelgen::CheckLevels(assets_)) faults.push_back(p.Text());
 }
 
-void AssetChecker::CheckPrefabs(std::vector<std::string>& faults) const {
-  auto e = CheckingEngine(assets_);
-  auto& loader = e->Get<engine::ResourceLoader>();
-  auto& sprites = e->Get<engine::SpriteLibrary>();
+void AssetChecker::CheckPrefabs(engine::Engine& e, std::vector<std::string>& faults) const {
+  auto& loader = e.Get<engine::ResourceLoader>();
+  auto& sprites = e.Get<engine::SpriteLibrary>();
   for (const char* folder : {"layouts", "effects"}) {
     for (const std::string& name : loader.PrefabNamesIn(folder)) {
       std::string label = std::string(folder) + "/" + name + ".json";
@@ -104,12 +105,11 @@ void AssetChecker::CheckPrefabs(std::vector<std::string>& faults) const {
 
 // The sprites and effects the tables name, each against the sprite library and the effect
 // files: a misspelt name would only show as a missing picture or a silent break in play.
-void AssetChecker::CheckTableNames(std::vector<std::string>& faults) const {
-  auto e = CheckingEngine(assets_);
+void AssetChecker::CheckTableNames(engine::Engine& e, std::vector<std::string>& faults) const {
   TemplateManager& templates = TemplateManager::Instance();
   if (templates.LoadAllDatas()) return;  // the table check has said what is wrong
-  auto& sprites = e->Get<engine::SpriteLibrary>();
-  auto& loader = e->Get<engine::ResourceLoader>();
+  auto& sprites = e.Get<engine::SpriteLibrary>();
+  auto& loader = e.Get<engine::ResourceLoader>();
   auto need = [&](const char* table, const std::string& id, const char* column,
                   const std::string& name, bool effect) {
     if (effect ? loader.ResolvePrefab(name).has_value() : sprites.Has(name)) return;
@@ -144,9 +144,8 @@ void AssetChecker::CheckTableNames(std::vector<std::string>& faults) const {
   }
 }
 
-void AssetChecker::CheckSprites(std::vector<std::string>& faults) const {
-  auto e = CheckingEngine(assets_);
-  auto& sprites = e->Get<engine::SpriteLibrary>();
+void AssetChecker::CheckSprites(engine::Engine& e, std::vector<std::string>& faults) const {
+  auto& sprites = e.Get<engine::SpriteLibrary>();
   std::vector<std::string> names = sprites.Names();
   if (names.empty()) faults.push_back((assets_ / "art").string() + ": no sprite descriptions");
   for (const std::string& name : names) sprites.Get(name);  // painting finds the faults parsing cannot

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Engine;
+}
+
 namespace game {
 
 // The whole content check of `brickvolley --check-assets`: every table and its cross
@@ -24,9 +28,9 @@ class AssetChecker {
  private:
   void CheckTables(std::vector<std::string>& faults) const;
   void CheckLevels(std::vector<std::string>& faults) const;
-  void CheckPrefabs(std::vector<std::string>& faults) const;
-  void CheckTableNames(std::vector<std::string>& faults) const;
-  void CheckSprites(std::vector<std::string>& faults) const;
+  void CheckPrefabs(engine::Engine& e, std::vector<std::string>& faults) const;
+  void CheckTableNames(engine::Engine& e, std::vector<std::string>& faults) const;
+  void CheckSprites(engine::Engine& e, std::vector<std::string>& faults) const;
 
   std::filesystem::path assets_;
 };

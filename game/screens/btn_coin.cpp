@@ -38,7 +38,7 @@ void BtnCoin::Start() {
   UpDataCoins();
   // A counter muted before its first frame (a panel opened over the level screen at once)
   // stays muted until it is registered again.
-  if (!mutedBeforeStart_) RegiestLisenter();
+  if (listenAtStart_) RegiestLisenter();
 }
 
 void BtnCoin::OnDisable() {
@@ -53,14 +53,14 @@ void BtnCoin::OnDestroy() {
 }
 
 void BtnCoin::RegiestLisenter() {
-  mutedBeforeStart_ = false;
+  listenAtStart_ = true;
   if (listening_) return;
   listening_ = true;
   engine::EventBus::Of().Register<GEventCoinChange>(this, [this](GEventCoinChange& e) { OnCoinChanged(e); });
 }
 
 void BtnCoin::UnRegisterListener() {
-  mutedBeforeStart_ = true;
+  listenAtStart_ = false;
   if (!listening_) return;
   listening_ = false;
   engine::EventBus::Of().Unregister<GEventCoinChange>(this);

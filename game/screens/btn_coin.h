@@ -60,7 +60,7 @@ class BtnCoin : public engine::Component {
   engine::Tween countTween_;
   engine::Tween pulseTween_;
   bool listening_ = false;
-  bool mutedBeforeStart_ = false;  // unregistered before Start: Start leaves it unregistered
+  bool listenAtStart_ = true;  // the last call asked to listen (or none came): Start listens
   bool burstRunning_ = false;
   int diamondsSent_ = 0;
 };
