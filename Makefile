@@ -1,8 +1,10 @@
 # Brick Volley. `make play` builds and runs the game; `make test` builds with sanitizers and runs the tests.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
+# The formatter is pinned: scripts/install-deps installs this exact version.
+CLANG_FORMAT ?= clang-format-14
 
-.PHONY: play build test bench deps soak client-test clean format
+.PHONY: play build test bench deps soak client-test clean format format-check
 
 deps:
 	@scripts/install-deps
@@ -14,7 +16,7 @@ build: deps
 play: build
 	@build/release/brickvolley $(ARGS)
 
-test: deps
+test: deps format-check
 	@cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DBV_SANITIZE=ON -DBV_BENCH=OFF > /dev/null
 	@cmake --build build/debug -j $(JOBS)
 	@cd build/debug && ctest --output-on-failure -j $(JOBS)
@@ -36,7 +38,12 @@ client-test: build
 	@tools/client_test.sh
 
 format:
-	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+	@$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails when a tracked C++ file differs from .clang-format; `make format` mends it.
+format-check: deps
+	@$(CLANG_FORMAT) --dry-run -Werror $$(git ls-files '*.cpp' '*.h') || \
+		{ echo "format-check: run 'make format'"; exit 1; }
 
 clean:
 	@rm -rf build

@@ -117,4 +117,3 @@ void BM_EarthQuake(benchmark::State& state) {
 BENCHMARK(BM_EarthQuake)->Arg(132)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -25,9 +25,9 @@
 #include <string>
 #include <system_error>
 
+#include "bench/aim_release.h"
 #include "engine/app/app.h"
 #include "engine/app/scene_catalog.h"
-#include "bench/aim_release.h"
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -53,7 +53,9 @@ Layout MakeLayout(int balls, float speed) {
   return l;
 }
 
-std::vector<Vec2> Square(float h) { return {{-h, -h}, {h, -h}, {h, h}, {-h, h}}; }
+std::vector<Vec2> Square(float h) {
+  return {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+}
 
 class CountHits : public engine::Component {
  public:

@@ -65,7 +65,8 @@ std::filesystem::path BenchAssetsDir() {
 struct ScratchDir {
   ScratchDir() {
     path = std::filesystem::temp_directory_path() /
-           ("bv-startup-bench-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+           ("bv-startup-bench-" +
+            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(path);
   }
   ~ScratchDir() {
@@ -137,8 +138,8 @@ P* WaitForPanel(engine::Engine& engine) {
   return panels.IsOpen<P>() ? panels.Get<P>() : nullptr;
 }
 
-// The player's way from the home screen into the stage the save stands at: Play on the home screen, Play on the
-// level preview, then the level waits for an aim.
+// The player's way from the home screen into the stage the save stands at: Play on the home screen,
+// Play on the level preview, then the level waits for an aim.
 game::PanelGame* PlayFromHome(engine::Engine& engine, std::string& error) {
   auto& panels = engine.Get<engine::PanelManager>();
   game::PanelHome* home = panels.Get<game::PanelHome>();
@@ -186,7 +187,8 @@ void BM_StartupToHome(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       return;
     }
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     homeRss = engine::ProcessMemory::ResidentMegabytes();
   }
   state.counters["home_rss_MB"] = homeRss;
@@ -268,6 +270,11 @@ void BM_VolleyMemory(benchmark::State& state) {
   state.counters["in_flight"] = static_cast<double>(inFlight);
   state.counters["peak_rss_MB"] = engine::ProcessMemory::PeakResidentMegabytes();
 }
-BENCHMARK(BM_VolleyMemory)->ArgName("stage")->Arg(1)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_VolleyMemory)
+    ->ArgName("stage")
+    ->Arg(1)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

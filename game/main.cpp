@@ -30,7 +30,8 @@ engine::AppOptions OptionsOf(const engine::CommandLine& cl, const std::filesyste
   o.mode = ModeOf(cl);
   o.engine.seed = cl.seed;
   o.engine.assetsDir = assets;
-  o.engine.dataDir = cl.dataDir.empty() ? game::DefaultDataDir() : std::filesystem::path(cl.dataDir);
+  o.engine.dataDir =
+      cl.dataDir.empty() ? game::DefaultDataDir() : std::filesystem::path(cl.dataDir);
   o.width = cl.width;
   o.height = cl.height;
   o.frames = cl.frames;
@@ -57,17 +58,21 @@ int main(int argc, char** argv) {
   std::string error;
   auto cl = engine::CommandLine::Parse(args, error);
   if (!cl) {
-    std::fprintf(stderr, "brickvolley: %s\n%s", error.c_str(), engine::CommandLine::Usage("brickvolley").c_str());
+    std::fprintf(stderr, "brickvolley: %s\n%s", error.c_str(),
+                 engine::CommandLine::Usage("brickvolley").c_str());
     return 2;
   }
-  engine::SceneCatalog catalog = game::MakeSceneCatalog(game::StartOptions{cl->devLog, cl->product});
+  engine::SceneCatalog catalog =
+      game::MakeSceneCatalog(game::StartOptions{cl->devLog, cl->product});
   if (cl->help) {
-    std::cout << engine::CommandLine::Usage("brickvolley") << "\nScenes (--scene NAME):\n" << catalog.Describe();
+    std::cout << engine::CommandLine::Usage("brickvolley") << "\nScenes (--scene NAME):\n"
+              << catalog.Describe();
     return 0;
   }
   engine::Log::SetEnabled(cl->devLog);
-  std::filesystem::path assets = cl->assetsDir.empty() ? game::DefaultAssetsDir(argv[0], BV_SOURCE_ASSETS)
-                                                       : std::filesystem::path(cl->assetsDir);
+  std::filesystem::path assets = cl->assetsDir.empty()
+                                     ? game::DefaultAssetsDir(argv[0], BV_SOURCE_ASSETS)
+                                     : std::filesystem::path(cl->assetsDir);
   if (cl->checkAssets) return game::AssetChecker(assets).Report(std::cout);
   if (!cl->remoteConfig.empty()) game::RemoteConfigManager::SetDefaultSource(cl->remoteConfig);
 

@@ -69,12 +69,15 @@ bool App::MakeRenderer(std::string& error) {
   bool made = false;
   if (options_.mode == AppMode::Window) {
     sdlVideo_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    made = sdlVideo_ && HasDisplay() && r->CreateWindow(options_.width, options_.height, options_.title);
-    if (!made) error = "cannot open the game window (no display?): run with --headless, or set DISPLAY";
+    made = sdlVideo_ && HasDisplay() &&
+           r->CreateWindow(options_.width, options_.height, options_.title);
+    if (!made)
+      error = "cannot open the game window (no display?): run with --headless, or set DISPLAY";
   } else {
     made = r->CreateOffscreen(options_.width, options_.height);
-    if (!made) error = "cannot make a " + std::to_string(options_.width) + "x" +
-                       std::to_string(options_.height) + " offscreen surface";
+    if (!made)
+      error = "cannot make a " + std::to_string(options_.width) + "x" +
+              std::to_string(options_.height) + " offscreen surface";
   }
   if (!made) return false;
   sdl_ = r.get();
@@ -85,9 +88,12 @@ bool App::MakeRenderer(std::string& error) {
 
 int App::Run() {
   switch (options_.mode) {
-    case AppMode::Window: return RunWindow();
-    case AppMode::Headless: return RunHeadless();
-    case AppMode::Screenshot: return RunScreenshot();
+    case AppMode::Window:
+      return RunWindow();
+    case AppMode::Headless:
+      return RunHeadless();
+    case AppMode::Screenshot:
+      return RunScreenshot();
   }
   return 0;
 }
@@ -123,7 +129,8 @@ int App::RunWindow() {
     last = now;
     engine_->Tick(std::min(std::max(delta, 0.0), 0.25));
     ++frame;
-    auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
+    auto next =
+        now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
     std::this_thread::sleep_until(next);
   }
   if (Device* device = engine_->Find<Device>()) device->NotifyQuit();

@@ -20,11 +20,11 @@ enum class AppMode { Window, Headless, Screenshot };
 struct AppOptions {
   AppMode mode = AppMode::Window;
   EngineOptions engine;
-  int width = 540, height = 960;        // window or screenshot size in pixels
+  int width = 540, height = 960;  // window or screenshot size in pixels
   std::string title = "Brick Volley";
-  std::optional<int> frames;            // stop after this many frames (screenshot: default 30)
+  std::optional<int> frames;  // stop after this many frames (screenshot: default 30)
   std::filesystem::path screenshotPath;
-  std::string scene;                    // scene to build from the catalogue
+  std::string scene;  // scene to build from the catalogue
   // Runs once the engine and renderer exist and the engine's component types are registered,
   // before the scene is built: the game registers its own types and resources here.
   std::function<void(Engine&)> setup;

@@ -49,40 +49,71 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   CommandLine cl;
   using Setter = std::function<bool(const std::string&)>;
   const std::map<std::string, Setter> withValue = {
-      {"--frames", [&](const std::string& v) {
+      {"--frames",
+       [&](const std::string& v) {
          long long n = 0;
          if (!ParseInt(v, 0, 100000000, n)) return false;
          cl.frames = static_cast<int>(n);
          return true;
        }},
-      {"--levels", [&](const std::string& v) {
+      {"--levels",
+       [&](const std::string& v) {
          std::pair<int, int> r;
          if (!ParseRange(v, r)) return false;
          cl.levels = r;
          return true;
        }},
-      {"--seed", [&](const std::string& v) {
+      {"--seed",
+       [&](const std::string& v) {
          long long n = 0;
          if (!ParseInt(v, 0, INT64_MAX, n)) return false;
          cl.seed = static_cast<std::uint64_t>(n);
          return true;
        }},
-      {"--report", [&](const std::string& v) { cl.reportPath = v; return !v.empty(); }},
-      {"--screenshot", [&](const std::string& v) { cl.screenshotPath = v; return !v.empty(); }},
-      {"--scene", [&](const std::string& v) { cl.scene = v; return !v.empty(); }},
-      {"--data-dir", [&](const std::string& v) { cl.dataDir = v; return !v.empty(); }},
-      {"--assets", [&](const std::string& v) { cl.assetsDir = v; return !v.empty(); }},
-      {"--lang", [&](const std::string& v) {
+      {"--report",
+       [&](const std::string& v) {
+         cl.reportPath = v;
+         return !v.empty();
+       }},
+      {"--screenshot",
+       [&](const std::string& v) {
+         cl.screenshotPath = v;
+         return !v.empty();
+       }},
+      {"--scene",
+       [&](const std::string& v) {
+         cl.scene = v;
+         return !v.empty();
+       }},
+      {"--data-dir",
+       [&](const std::string& v) {
+         cl.dataDir = v;
+         return !v.empty();
+       }},
+      {"--assets",
+       [&](const std::string& v) {
+         cl.assetsDir = v;
+         return !v.empty();
+       }},
+      {"--lang",
+       [&](const std::string& v) {
          cl.lang = v;
          return v == "en" || v == "zh-Hans" || v == "zh-Hant";
        }},
       {"--size", [&](const std::string& v) { return ParseSize(v, cl.width, cl.height); }},
-      {"--remote-config", [&](const std::string& v) { cl.remoteConfig = v; return !v.empty(); }},
+      {"--remote-config",
+       [&](const std::string& v) {
+         cl.remoteConfig = v;
+         return !v.empty();
+       }},
   };
   const std::map<std::string, bool*> switches = {
-      {"--help", &cl.help},           {"-h", &cl.help},
-      {"--headless", &cl.headless},   {"--autoplay", &cl.autoplay},
-      {"--check-assets", &cl.checkAssets}, {"--dev-log", &cl.devLog},
+      {"--help", &cl.help},
+      {"-h", &cl.help},
+      {"--headless", &cl.headless},
+      {"--autoplay", &cl.autoplay},
+      {"--check-assets", &cl.checkAssets},
+      {"--dev-log", &cl.devLog},
       {"--product", &cl.product},
   };
 

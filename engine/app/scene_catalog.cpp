@@ -23,7 +23,8 @@ std::string SceneCatalog::Describe() const {
   std::string out;
   for (const auto& [name, entry] : scenes_) {
     out += "  " + name;
-    if (!entry.summary.empty()) out += std::string(name.size() < 18 ? 18 - name.size() : 1, ' ') + entry.summary;
+    if (!entry.summary.empty())
+      out += std::string(name.size() < 18 ? 18 - name.size() : 1, ' ') + entry.summary;
     out += "\n";
   }
   return out;

@@ -20,11 +20,16 @@ void SdlEventPump::Poll() {
 
 void SdlEventPump::Handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: engine_.RequestQuit(); break;
-    case SDL_KEYDOWN:
-      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) engine_.RequestQuit();
+    case SDL_QUIT:
+      engine_.RequestQuit();
       break;
-    case SDL_WINDOWEVENT: HandleWindow(event.window); break;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
+        engine_.RequestQuit();
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindow(event.window);
+      break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
         mouseDown_ = true;
@@ -50,29 +55,46 @@ void SdlEventPump::Handle(const SDL_Event& event) {
       Touch(kind, event.tfinger.x * size.x, event.tfinger.y * size.y);
       break;
     }
-    case SDL_APP_WILLENTERBACKGROUND: engine_.Get<Device>().NotifyPause(true); break;
-    case SDL_APP_DIDENTERFOREGROUND: engine_.Get<Device>().NotifyPause(false); break;
-    default: break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      engine_.Get<Device>().NotifyPause(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      engine_.Get<Device>().NotifyPause(false);
+      break;
+    default:
+      break;
   }
 }
 
 void SdlEventPump::HandleWindow(const SDL_WindowEvent& event) {
   if (event.windowID != renderer_.windowId()) return;
   switch (event.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: renderer_.OnWindowResized(event.data1, event.data2); break;
-    case SDL_WINDOWEVENT_MINIMIZED: engine_.Get<Device>().NotifyPause(true); break;
-    case SDL_WINDOWEVENT_RESTORED: engine_.Get<Device>().NotifyPause(false); break;
-    case SDL_WINDOWEVENT_CLOSE: engine_.RequestQuit(); break;
-    default: break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      renderer_.OnWindowResized(event.data1, event.data2);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      engine_.Get<Device>().NotifyPause(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      engine_.Get<Device>().NotifyPause(false);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      engine_.RequestQuit();
+      break;
+    default:
+      break;
   }
 }
 
 void SdlEventPump::Touch(int kind, float outputX, float outputY) {
   Vec2 screen = renderer_.OutputToScreen({outputX, outputY});
   Input& input = engine_.Get<Input>();
-  if (kind == kDown) input.InjectTouchDown(screen);
-  else if (kind == kUp) input.InjectTouchUp(screen);
-  else input.InjectTouchMove(screen);
+  if (kind == kDown)
+    input.InjectTouchDown(screen);
+  else if (kind == kUp)
+    input.InjectTouchUp(screen);
+  else
+    input.InjectTouchMove(screen);
 }
 
 }  // namespace engine

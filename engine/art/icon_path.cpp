@@ -34,13 +34,26 @@ std::vector<std::string> Tokenize(std::string_view text) {
 
 int ArgCount(char code) {
   switch (code) {
-    case 'M': case 'L': return 2;
-    case 'C': return 6;
-    case 'A': case 'R': return 5;
-    case 'O': case 'T': return 3;
-    case 'S': return 1;
-    case 'Z': case 'F': case 'D': case 'K': return 0;
-    default: return -1;
+    case 'M':
+    case 'L':
+      return 2;
+    case 'C':
+      return 6;
+    case 'A':
+    case 'R':
+      return 5;
+    case 'O':
+    case 'T':
+      return 3;
+    case 'S':
+      return 1;
+    case 'Z':
+    case 'F':
+    case 'D':
+    case 'K':
+      return 0;
+    default:
+      return -1;
   }
 }
 
@@ -51,7 +64,9 @@ std::optional<float> ToFloat(const std::string& s) {
   return v;
 }
 
-void SetColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void SetColor(cairo_t* cr, Color c) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void AddRoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::min({r, w / 2, h / 2});
@@ -104,21 +119,26 @@ std::optional<IconPath> IconPath::Parse(std::string_view text, const Palette& pa
     for (int k = 0; k < n; ++k, ++i) {
       auto v = i < tokens.size() ? ToFloat(tokens[i]) : std::nullopt;
       if (!v) {
-        if (error) *error = "token " + std::to_string(i) + ": '" + tok + "' needs " + std::to_string(n) + " numbers";
+        if (error)
+          *error = "token " + std::to_string(i) + ": '" + tok + "' needs " + std::to_string(n) +
+                   " numbers";
         return std::nullopt;
       }
       op.args.push_back(*v);
     }
     if (op.code == 'T' || op.code == 'K') {
       bool ok = i < tokens.size();
-      if (ok && op.code == 'T') ok = tokens[i].starts_with('"'), op.text = ok ? tokens[i].substr(1) : "";
+      if (ok && op.code == 'T')
+        ok = tokens[i].starts_with('"'), op.text = ok ? tokens[i].substr(1) : "";
       if (ok && op.code == 'K') {
         auto c = ParseColorText(tokens[i], palette);
         ok = c.has_value();
         if (ok) op.color = *c;
       }
       if (!ok) {
-        if (error) *error = "token " + std::to_string(i) + ": '" + tok + "' needs a " + (op.code == 'T' ? "quoted text" : "colour");
+        if (error)
+          *error = "token " + std::to_string(i) + ": '" + tok + "' needs a " +
+                   (op.code == 'T' ? "quoted text" : "colour");
         return std::nullopt;
       }
       ++i;
@@ -142,22 +162,60 @@ void IconPath::Draw(cairo_t* cr, const Rect& box, Color color) const {
   for (const Op& op : ops_) {
     const auto& a = op.args;
     switch (op.code) {
-      case 'M': cairo_move_to(cr, a[0], a[1]); pending = true; break;
-      case 'L': cairo_line_to(cr, a[0], a[1]); pending = true; break;
-      case 'C': cairo_curve_to(cr, a[0], a[1], a[2], a[3], a[4], a[5]); pending = true; break;
+      case 'M':
+        cairo_move_to(cr, a[0], a[1]);
+        pending = true;
+        break;
+      case 'L':
+        cairo_line_to(cr, a[0], a[1]);
+        pending = true;
+        break;
+      case 'C':
+        cairo_curve_to(cr, a[0], a[1], a[2], a[3], a[4], a[5]);
+        pending = true;
+        break;
       case 'A':
         // An arc right after M, L or C continues that figure; otherwise it starts its own.
         if (last != 'M' && last != 'L' && last != 'C') cairo_new_sub_path(cr);
-        cairo_arc(cr, a[0], a[1], a[2], a[3] * kDeg, a[4] * kDeg); pending = true; break;
-      case 'O': cairo_new_sub_path(cr); cairo_arc(cr, a[0], a[1], a[2], 0, 2 * 3.14159265358979); pending = true; break;
-      case 'R': AddRoundRect(cr, a[0], a[1], a[2], a[3], a[4]); pending = true; break;
-      case 'T': AddText(cr, a[0], a[1], a[2], op.text); pending = true; break;
-      case 'Z': cairo_close_path(cr); break;
-      case 'K': SetColor(cr, op.color); break;
-      case 'F': cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING); cairo_fill(cr); pending = false; break;
-      case 'D': cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD); cairo_fill(cr); pending = false; break;
-      case 'S': cairo_set_line_width(cr, a[0]); cairo_stroke(cr); pending = false; break;
-      default: break;
+        cairo_arc(cr, a[0], a[1], a[2], a[3] * kDeg, a[4] * kDeg);
+        pending = true;
+        break;
+      case 'O':
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, a[0], a[1], a[2], 0, 2 * 3.14159265358979);
+        pending = true;
+        break;
+      case 'R':
+        AddRoundRect(cr, a[0], a[1], a[2], a[3], a[4]);
+        pending = true;
+        break;
+      case 'T':
+        AddText(cr, a[0], a[1], a[2], op.text);
+        pending = true;
+        break;
+      case 'Z':
+        cairo_close_path(cr);
+        break;
+      case 'K':
+        SetColor(cr, op.color);
+        break;
+      case 'F':
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_fill(cr);
+        pending = false;
+        break;
+      case 'D':
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill(cr);
+        pending = false;
+        break;
+      case 'S':
+        cairo_set_line_width(cr, a[0]);
+        cairo_stroke(cr);
+        pending = false;
+        break;
+      default:
+        break;
     }
     last = op.code;
   }

@@ -56,7 +56,8 @@ float NumberAt(const json& obj, const char* key, float fallback, const std::stri
 
 std::vector<GradientStop> ParseStops(const json& list, const Palette& palette,
                                      const std::string& where) {
-  if (!list.is_array() || list.size() < 2) throw ArtError{where, "a gradient needs two colours or more"};
+  if (!list.is_array() || list.size() < 2)
+    throw ArtError{where, "a gradient needs two colours or more"};
   std::vector<GradientStop> stops;
   for (size_t i = 0; i < list.size(); ++i) {
     std::string at = where + "[" + std::to_string(i) + "]";
@@ -110,7 +111,8 @@ Rect ParseBox(const json& obj, int width, int height, const std::string& where) 
   Rect box{0, 0, static_cast<float>(width), static_cast<float>(height)};
   if (auto it = obj.find("box"); it != obj.end()) {
     if (!it->is_array() || it->size() != 4) throw ArtError{where + ".box", "expected [x, y, w, h]"};
-    box = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
+    box = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+           (*it)[3].get<float>()};
   }
   float inset = NumberAt(obj, "inset", 0, where);
   return {box.x + inset, box.y + inset, box.width - 2 * inset, box.height - 2 * inset};
@@ -120,17 +122,20 @@ void ParseDecorations(const json& obj, const Palette& palette, const std::string
                       SpriteLayer& layer) {
   if (auto it = obj.find("border"); it != obj.end()) {
     layer.borderWidth = NumberAt(*it, "width", 2, where + ".border");
-    layer.borderColor = ColorAt(it->value("color", json("#000000")), palette, where + ".border.color");
+    layer.borderColor =
+        ColorAt(it->value("color", json("#000000")), palette, where + ".border.color");
   }
   if (auto it = obj.find("shadow"); it != obj.end()) {
     layer.shadowOffset = NumberAt(*it, "offset", 4, where + ".shadow");
-    if (it->contains("color")) layer.shadowColor = ColorAt((*it)["color"], palette, where + ".shadow.color");
+    if (it->contains("color"))
+      layer.shadowColor = ColorAt((*it)["color"], palette, where + ".shadow.color");
   }
   if (auto it = obj.find("path"); it != obj.end()) {
     if (!it->is_string()) throw ArtError{where + ".path", "expected a text"};
     layer.path = it->get<std::string>();
   }
-  if (auto it = obj.find("color"); it != obj.end()) layer.pathColor = ColorAt(*it, palette, where + ".color");
+  if (auto it = obj.find("color"); it != obj.end())
+    layer.pathColor = ColorAt(*it, palette, where + ".color");
 }
 
 SpriteLayer ParseLayer(const json& obj, const Palette& palette, int width, int height,
@@ -139,7 +144,8 @@ SpriteLayer ParseLayer(const json& obj, const Palette& palette, int width, int h
   SpriteLayer layer;
   layer.shape = ParseShape(obj.value("shape", json("roundrect")), where + ".shape");
   layer.box = ParseBox(obj, width, height, where);
-  if (auto it = obj.find("fill"); it != obj.end()) layer.fill = ParseFill(*it, palette, where + ".fill");
+  if (auto it = obj.find("fill"); it != obj.end())
+    layer.fill = ParseFill(*it, palette, where + ".fill");
   layer.radius = NumberAt(obj, "radius", 0, where);
   layer.highlight = NumberAt(obj, "highlight", 0, where);
   layer.corner = static_cast<int>(NumberAt(obj, "corner", 1, where));
@@ -149,27 +155,31 @@ SpriteLayer ParseLayer(const json& obj, const Palette& palette, int width, int h
   layer.rotation = NumberAt(obj, "rotation", 0, where);
   layer.opacity = NumberAt(obj, "opacity", 1, where);
   ParseDecorations(obj, palette, where, layer);
-  if (layer.shape == ShapeKind::Icon && layer.path.empty()) throw ArtError{where, "an icon needs a path"};
+  if (layer.shape == ShapeKind::Icon && layer.path.empty())
+    throw ArtError{where, "an icon needs a path"};
   return layer;
 }
 
 SpriteDescription ParseSprite(const json& obj, const Palette& palette, const std::string& where) {
   SpriteDescription d;
   auto size = obj.find("size");
-  if (size == obj.end() || !size->is_array() || size->size() != 2) throw ArtError{where + ".size", "expected [w, h]"};
+  if (size == obj.end() || !size->is_array() || size->size() != 2)
+    throw ArtError{where + ".size", "expected [w, h]"};
   d.width = (*size)[0].get<int>();
   d.height = (*size)[1].get<int>();
   if (d.width < 1 || d.height < 1 || d.width > 2048 || d.height > 2048) {
     throw ArtError{where + ".size", "size out of 1..2048"};
   }
   if (auto it = obj.find("slice"); it != obj.end()) {
-    if (!it->is_array() || it->size() != 4) throw ArtError{where + ".slice", "expected [l, b, r, t]"};
+    if (!it->is_array() || it->size() != 4)
+      throw ArtError{where + ".slice", "expected [l, b, r, t]"};
     for (int i = 0; i < 4; ++i) d.border[i] = (*it)[i].get<float>();
   }
   if (auto it = obj.find("layers"); it != obj.end()) {
     if (!it->is_array()) throw ArtError{where + ".layers", "expected a list"};
     for (size_t i = 0; i < it->size(); ++i) {
-      d.layers.push_back(ParseLayer((*it)[i], palette, d.width, d.height, where + ".layers[" + std::to_string(i) + "]"));
+      d.layers.push_back(ParseLayer((*it)[i], palette, d.width, d.height,
+                                    where + ".layers[" + std::to_string(i) + "]"));
     }
   } else {
     d.layers.push_back(ParseLayer(obj, palette, d.width, d.height, where));
@@ -212,7 +222,8 @@ std::vector<std::string> NamesOf(const json& entry, const std::string& where) {
     for (const json& n : *it) names.push_back(n.get<std::string>());
     return names;
   }
-  if (auto it = entry.find("name"); it != entry.end() && it->is_string()) return {it->get<std::string>()};
+  if (auto it = entry.find("name"); it != entry.end() && it->is_string())
+    return {it->get<std::string>()};
   throw ArtError{where, "a sprite needs \"name\" or \"names\""};
 }
 
@@ -243,7 +254,8 @@ std::optional<Color> ParseColorText(std::string_view text, const Palette& palett
   }
   while (c && colon != std::string_view::npos) {
     size_t next = text.find(':', colon + 1);
-    c = ApplyColorOp(*c, text.substr(colon + 1, next == std::string_view::npos ? next : next - colon - 1));
+    c = ApplyColorOp(
+        *c, text.substr(colon + 1, next == std::string_view::npos ? next : next - colon - 1));
     colon = next;
   }
   return c;

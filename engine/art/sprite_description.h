@@ -40,20 +40,21 @@ enum class ShapeKind { RoundRect, Circle, Triangle, Diamond, Star, Ring, Glow, I
 // One painted layer of a sprite; layers paint in order, each in its own box (pixels, y down).
 struct SpriteLayer {
   ShapeKind shape = ShapeKind::RoundRect;
-  Rect box;            // x, y from the top left, in pixels
+  Rect box;  // x, y from the top left, in pixels
   Fill fill;
-  float radius = 0;    // corner rounding
+  float radius = 0;  // corner rounding
   float borderWidth = 0;
   Color borderColor = Color::Black();
-  float highlight = 0;  // alpha of the soft top highlight
+  float highlight = 0;     // alpha of the soft top highlight
   float shadowOffset = 0;  // a copy of the shape this far below, in shadowColor
   Color shadowColor = Color{0, 0, 0, 0.35f};
-  int corner = 1;      // Triangle: right angle at 1 bottom left, 2 top left, 3 top right, 4 bottom right
-  int points = 5;      // Star
+  int corner =
+      1;  // Triangle: right angle at 1 bottom left, 2 top left, 3 top right, 4 bottom right
+  int points = 5;            // Star
   float innerRatio = 0.45f;  // Star: inner radius / outer; Ring: hole radius / outer
-  float rotation = 0;  // degrees, clockwise on screen
+  float rotation = 0;        // degrees, clockwise on screen
   float opacity = 1;
-  std::string path;    // icon mini-language, see IconPath
+  std::string path;  // icon mini-language, see IconPath
   Color pathColor = Color::White();
 };
 

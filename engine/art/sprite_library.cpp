@@ -36,7 +36,9 @@ SpriteLibrary::SpriteLibrary(Engine& engine) : artDir_(engine.options().assetsDi
 
 SpriteLibrary::~SpriteLibrary() = default;
 
-SpriteLibrary& SpriteLibrary::Of() { return Engine::Current().Get<SpriteLibrary>(); }
+SpriteLibrary& SpriteLibrary::Of() {
+  return Engine::Current().Get<SpriteLibrary>();
+}
 
 void SpriteLibrary::SetTextureFactory(TextureFactory* factory) {
   factory_ = factory;
@@ -44,14 +46,17 @@ void SpriteLibrary::SetTextureFactory(TextureFactory* factory) {
   if (fallback_) Upload(*fallback_);
 }
 
-void SpriteLibrary::OnShutdown() { factory_ = nullptr; }
+void SpriteLibrary::OnShutdown() {
+  factory_ = nullptr;
+}
 
 const Sprite* SpriteLibrary::Get(std::string_view name) {
   EnsureLoaded();
   std::string key(name);
   if (auto it = entries_.find(key); it != entries_.end()) return &it->second->sprite;
   if (Entry* e = Build(key)) return &e->sprite;
-  if (reportedUnknown_.insert(key).second) Log::Warning("SpriteLibrary: unknown sprite '", key, "', showing the fallback");
+  if (reportedUnknown_.insert(key).second)
+    Log::Warning("SpriteLibrary: unknown sprite '", key, "', showing the fallback");
   return &fallback_->sprite;
 }
 
@@ -63,7 +68,8 @@ bool SpriteLibrary::Has(std::string_view name) {
   return !key.empty() && std::filesystem::is_regular_file(artDir_ / "png" / (key + ".png"), ec);
 }
 
-const std::vector<std::uint8_t>* SpriteLibrary::Pixels(std::string_view name, int* width, int* height) {
+const std::vector<std::uint8_t>* SpriteLibrary::Pixels(std::string_view name, int* width,
+                                                       int* height) {
   if (!Has(name)) return nullptr;
   const Sprite* s = Get(name);
   const Entry& e = *entries_.at(s->name);
@@ -101,7 +107,8 @@ void SpriteLibrary::EnsureLoaded() {
   float noBorder[4] = {0, 0, 0, 0};
   std::vector<std::string> errors;
   // Kept aside from the entries: "missing" is no described name.
-  fallback_ = MakeEntry("missing", SpritePainter::Paint(FallbackDescription(), palette_, errors), noBorder);
+  fallback_ =
+      MakeEntry("missing", SpritePainter::Paint(FallbackDescription(), palette_, errors), noBorder);
 }
 
 void SpriteLibrary::LoadFile(const std::filesystem::path& file) {
@@ -117,7 +124,8 @@ void SpriteLibrary::LoadFile(const std::filesystem::path& file) {
   ReportErrors(ParseArtFile(root, file.string(), palette_, sprites));
   for (auto& d : sprites) {
     if (auto it = descriptions_.find(d.name); it != descriptions_.end()) {
-      ReportErrors({file.string() + ": sprite '" + d.name + "' already described in " + it->second.file});
+      ReportErrors(
+          {file.string() + ": sprite '" + d.name + "' already described in " + it->second.file});
     }
     descriptions_[d.name] = std::move(d);
   }
@@ -132,7 +140,8 @@ SpriteLibrary::Entry* SpriteLibrary::Build(const std::string& name) {
     PixelImage img = SpritePainter::ReadPng(png);
     if (img.width > 0) {
       float noBorder[4] = {0, 0, 0, 0};
-      return &Store(name, std::move(img), desc != descriptions_.end() ? desc->second.border : noBorder);
+      return &Store(name, std::move(img),
+                    desc != descriptions_.end() ? desc->second.border : noBorder);
     }
     ReportErrors({png.string() + ": cannot be read as PNG; using the description"});
   }
@@ -143,12 +152,14 @@ SpriteLibrary::Entry* SpriteLibrary::Build(const std::string& name) {
   return &Store(name, std::move(img), desc->second.border);
 }
 
-SpriteLibrary::Entry& SpriteLibrary::Store(const std::string& name, PixelImage pixels, const float border[4]) {
+SpriteLibrary::Entry& SpriteLibrary::Store(const std::string& name, PixelImage pixels,
+                                           const float border[4]) {
   Entry& ref = *(entries_[name] = MakeEntry(name, std::move(pixels), border));
   return ref;
 }
 
-std::unique_ptr<SpriteLibrary::Entry> SpriteLibrary::MakeEntry(const std::string& name, PixelImage pixels,
+std::unique_ptr<SpriteLibrary::Entry> SpriteLibrary::MakeEntry(const std::string& name,
+                                                               PixelImage pixels,
                                                                const float border[4]) {
   auto entry = std::make_unique<Entry>();
   entry->sprite.name = name;
@@ -162,7 +173,8 @@ std::unique_ptr<SpriteLibrary::Entry> SpriteLibrary::MakeEntry(const std::string
 void SpriteLibrary::Upload(Entry& entry) {
   const PixelImage& px = entry.pixels;
   entry.sprite.texture = TextureRef{0, px.width, px.height};
-  if (factory_ && px.width > 0) entry.sprite.texture = factory_->CreateTexture(px.width, px.height, px.rgba);
+  if (factory_ && px.width > 0)
+    entry.sprite.texture = factory_->CreateTexture(px.width, px.height, px.rgba);
 }
 
 void SpriteLibrary::ReportErrors(std::vector<std::string> errors) {

@@ -63,7 +63,8 @@ class SpriteLibrary : public EngineSystem {
   void LoadFile(const std::filesystem::path& file);
   Entry* Build(const std::string& name);
   Entry& Store(const std::string& name, PixelImage pixels, const float border[4]);
-  std::unique_ptr<Entry> MakeEntry(const std::string& name, PixelImage pixels, const float border[4]);
+  std::unique_ptr<Entry> MakeEntry(const std::string& name, PixelImage pixels,
+                                   const float border[4]);
   void Upload(Entry& entry);
   void ReportErrors(std::vector<std::string> errors);
 

@@ -36,11 +36,15 @@ void AddRoundedPolygon(cairo_t* cr, const std::vector<Pt>& pts, double r) {
   cairo_new_sub_path(cr);
   for (size_t i = 0; i < n; ++i) {
     Pt prev = pts[(i + n - 1) % n], cur = pts[i], next = pts[(i + 1) % n];
-    double l1 = std::hypot(cur.x - prev.x, cur.y - prev.y), l2 = std::hypot(next.x - cur.x, next.y - cur.y);
+    double l1 = std::hypot(cur.x - prev.x, cur.y - prev.y),
+           l2 = std::hypot(next.x - cur.x, next.y - cur.y);
     double rr = std::min({r, l1 / 2, l2 / 2});
     Pt a{cur.x + (prev.x - cur.x) * rr / l1, cur.y + (prev.y - cur.y) * rr / l1};
     Pt b{cur.x + (next.x - cur.x) * rr / l2, cur.y + (next.y - cur.y) * rr / l2};
-    if (i == 0) cairo_move_to(cr, a.x, a.y); else cairo_line_to(cr, a.x, a.y);
+    if (i == 0)
+      cairo_move_to(cr, a.x, a.y);
+    else
+      cairo_line_to(cr, a.x, a.y);
     // A cubic through the corner's control point stands in for the arc.
     cairo_curve_to(cr, a.x + (cur.x - a.x) * 0.55, a.y + (cur.y - a.y) * 0.55,
                    b.x + (cur.x - b.x) * 0.55, b.y + (cur.y - b.y) * 0.55, b.x, b.y);
@@ -51,10 +55,14 @@ void AddRoundedPolygon(cairo_t* cr, const std::vector<Pt>& pts, double r) {
 std::vector<Pt> TrianglePoints(const Rect& b, int corner) {
   double l = b.x, t = b.y, r = b.x + b.width, bo = b.y + b.height;
   switch (corner) {
-    case 2: return {{l, t}, {r, t}, {l, bo}};    // top left
-    case 3: return {{l, t}, {r, t}, {r, bo}};    // top right
-    case 4: return {{r, t}, {r, bo}, {l, bo}};   // bottom right
-    default: return {{l, t}, {r, bo}, {l, bo}};  // bottom left
+    case 2:
+      return {{l, t}, {r, t}, {l, bo}};  // top left
+    case 3:
+      return {{l, t}, {r, t}, {r, bo}};  // top right
+    case 4:
+      return {{r, t}, {r, bo}, {l, bo}};  // bottom right
+    default:
+      return {{l, t}, {r, bo}, {l, bo}};  // bottom left
   }
 }
 
@@ -81,26 +89,44 @@ void AddShape(cairo_t* cr, const SpriteLayer& L) {
   const Rect& b = L.box;
   switch (L.shape) {
     case ShapeKind::RoundRect:
-      AddRoundedPolygon(cr, {{b.x, b.y}, {b.x + b.width, b.y}, {b.x + b.width, b.y + b.height}, {b.x, b.y + b.height}}, L.radius);
+      AddRoundedPolygon(cr,
+                        {{b.x, b.y},
+                         {b.x + b.width, b.y},
+                         {b.x + b.width, b.y + b.height},
+                         {b.x, b.y + b.height}},
+                        L.radius);
       break;
-    case ShapeKind::Triangle: AddRoundedPolygon(cr, TrianglePoints(b, L.corner), L.radius); break;
+    case ShapeKind::Triangle:
+      AddRoundedPolygon(cr, TrianglePoints(b, L.corner), L.radius);
+      break;
     case ShapeKind::Diamond:
-      AddRoundedPolygon(cr, {{b.x + b.width / 2, b.y}, {b.x + b.width, b.y + b.height / 2},
-                             {b.x + b.width / 2, b.y + b.height}, {b.x, b.y + b.height / 2}}, L.radius);
+      AddRoundedPolygon(cr,
+                        {{b.x + b.width / 2, b.y},
+                         {b.x + b.width, b.y + b.height / 2},
+                         {b.x + b.width / 2, b.y + b.height},
+                         {b.x, b.y + b.height / 2}},
+                        L.radius);
       break;
-    case ShapeKind::Star: AddRoundedPolygon(cr, StarPoints(b, std::max(3, L.points), L.innerRatio), L.radius); break;
+    case ShapeKind::Star:
+      AddRoundedPolygon(cr, StarPoints(b, std::max(3, L.points), L.innerRatio), L.radius);
+      break;
     case ShapeKind::Ring:
       AddEllipse(cr, b);
       AddEllipse(cr, b, L.innerRatio);
       break;
     case ShapeKind::Circle:
-    case ShapeKind::Glow: AddEllipse(cr, b); break;
-    case ShapeKind::Icon: break;
+    case ShapeKind::Glow:
+      AddEllipse(cr, b);
+      break;
+    case ShapeKind::Icon:
+      break;
   }
 }
 
 void AddStops(cairo_pattern_t* p, const std::vector<GradientStop>& stops, float opacity) {
-  for (const auto& s : stops) cairo_pattern_add_color_stop_rgba(p, s.offset, s.color.r, s.color.g, s.color.b, s.color.a * opacity);
+  for (const auto& s : stops)
+    cairo_pattern_add_color_stop_rgba(p, s.offset, s.color.r, s.color.g, s.color.b,
+                                      s.color.a * opacity);
 }
 
 PatternPtr MakePattern(const SpriteLayer& L) {
@@ -125,7 +151,8 @@ PatternPtr MakePattern(const SpriteLayer& L) {
     case FillKind::Linear: {
       double a = f.angle * kPi / 180.0, dx = std::sin(a), dy = std::cos(a);
       double ext = std::abs(dx) * b.width / 2 + std::abs(dy) * b.height / 2;
-      PatternPtr p(cairo_pattern_create_linear(cx - dx * ext, cy - dy * ext, cx + dx * ext, cy + dy * ext));
+      PatternPtr p(
+          cairo_pattern_create_linear(cx - dx * ext, cy - dy * ext, cx + dx * ext, cy + dy * ext));
       AddStops(p.get(), f.stops, 1);
       return p;
     }
@@ -134,7 +161,8 @@ PatternPtr MakePattern(const SpriteLayer& L) {
       AddStops(p.get(), f.stops, 1);
       return p;
     }
-    case FillKind::None: break;
+    case FillKind::None:
+      break;
   }
   return nullptr;
 }
@@ -212,7 +240,8 @@ PixelImage FromSurface(cairo_surface_t* s) {
   const unsigned char* data = cairo_image_surface_get_data(s);
   img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
   for (int y = 0; y < img.height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
     for (int x = 0; x < img.width; ++x) {
       std::uint32_t px = row[x];
       unsigned a = px >> 24, r = (px >> 16) & 255, g = (px >> 8) & 255, b = px & 255;
@@ -243,7 +272,8 @@ PixelImage SpritePainter::Paint(const SpriteDescription& sprite, const Palette& 
       cairo_paint_with_alpha(cr.get(), L.opacity);
     }
     if (!pathError.empty()) {
-      errors.push_back(sprite.file + ": sprite '" + sprite.name + "' layer " + std::to_string(i) + " path: " + pathError);
+      errors.push_back(sprite.file + ": sprite '" + sprite.name + "' layer " + std::to_string(i) +
+                       " path: " + pathError);
     }
   }
   return FromSurface(surface.get());
@@ -252,9 +282,11 @@ PixelImage SpritePainter::Paint(const SpriteDescription& sprite, const Palette& 
 PixelImage SpritePainter::ReadPng(const std::filesystem::path& file) {
   SurfacePtr surface(cairo_image_surface_create_from_png(file.c_str()));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
-  if (cairo_image_surface_get_format(surface.get()) == CAIRO_FORMAT_ARGB32) return FromSurface(surface.get());
+  if (cairo_image_surface_get_format(surface.get()) == CAIRO_FORMAT_ARGB32)
+    return FromSurface(surface.get());
   // RGB24 and other formats: draw onto an ARGB32 surface first.
-  int w = cairo_image_surface_get_width(surface.get()), h = cairo_image_surface_get_height(surface.get());
+  int w = cairo_image_surface_get_width(surface.get()),
+      h = cairo_image_surface_get_height(surface.get());
   SurfacePtr argb(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(argb.get()));
   cairo_set_source_surface(cr.get(), surface.get(), 0, 0);

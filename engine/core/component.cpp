@@ -6,8 +6,12 @@
 
 namespace engine {
 
-RectTransform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->scene().engine(); }
+RectTransform& Component::transform() const {
+  return owner_->transform();
+}
+Engine& Component::engine() const {
+  return owner_->scene().engine();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroying_ && owner_ && owner_->activeInHierarchy();
@@ -32,8 +36,12 @@ RoutineId Component::StartRoutine(Routine routine) {
   return owner_->scene().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { owner_->scene().routines().Stop(id); }
-void Component::StopAllRoutines() { owner_->scene().routines().StopAll(*this); }
+void Component::StopRoutine(RoutineId id) {
+  owner_->scene().routines().Stop(id);
+}
+void Component::StopAllRoutines() {
+  owner_->scene().routines().StopAll(*this);
+}
 
 namespace {
 Routine DelayRoutine(double seconds, bool unscaled, std::function<void()> fn) {

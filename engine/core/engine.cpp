@@ -38,7 +38,9 @@ Engine& Engine::Current() {
   return *gCurrent;
 }
 
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+bool Engine::HasCurrent() {
+  return gCurrent != nullptr;
+}
 
 void Engine::Abort(const std::string& reason) {
   std::fprintf(stderr, "%s\n", reason.c_str());
@@ -51,8 +53,9 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syste
   assert(!systems_.count(type));
   EngineSystem* raw = system.get();
   systems_.emplace(type, std::move(system));
-  auto pos = std::upper_bound(ordered_.begin(), ordered_.end(), raw,
-                              [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
+  auto pos =
+      std::upper_bound(ordered_.begin(), ordered_.end(), raw,
+                       [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
   ordered_.insert(pos, raw);
 }
 

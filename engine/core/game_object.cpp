@@ -132,6 +132,8 @@ bool GameObject::IsChildOf(const GameObject& ancestor) const {
   return false;
 }
 
-void GameObject::DestroyComponent(Component& component) { scene_->Destroy(component); }
+void GameObject::DestroyComponent(Component& component) {
+  scene_->Destroy(component);
+}
 
 }  // namespace engine

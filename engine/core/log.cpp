@@ -19,8 +19,12 @@ LogState& State() {
 }
 }  // namespace
 
-void Log::SetEnabled(bool on) { State().enabled = on; }
-bool Log::IsEnabled() { return State().enabled; }
+void Log::SetEnabled(bool on) {
+  State().enabled = on;
+}
+bool Log::IsEnabled() {
+  return State().enabled;
+}
 void Log::SetSink(Sink sink) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
@@ -35,7 +39,8 @@ void Log::Write(Level level, std::string_view line) {
     s.sink(level, line);
     return;
   }
-  const char* tag = level == Level::Error ? "error: " : (level == Level::Warning ? "warning: " : "");
+  const char* tag =
+      level == Level::Error ? "error: " : (level == Level::Warning ? "warning: " : "");
   std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(line.size()), line.data());
 }
 

@@ -21,11 +21,17 @@ class Log {
   static void Write(Level level, std::string_view line);
 
   template <class... Args>
-  static void Info(const Args&... args) { Format(Level::Info, args...); }
+  static void Info(const Args&... args) {
+    Format(Level::Info, args...);
+  }
   template <class... Args>
-  static void Warning(const Args&... args) { Format(Level::Warning, args...); }
+  static void Warning(const Args&... args) {
+    Format(Level::Warning, args...);
+  }
   template <class... Args>
-  static void Error(const Args&... args) { Format(Level::Error, args...); }
+  static void Error(const Args&... args) {
+    Format(Level::Error, args...);
+  }
 
  private:
   template <class... Args>

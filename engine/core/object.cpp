@@ -24,7 +24,9 @@ Table& TheTable() {
 }  // namespace
 
 Object::Object() : id_(ObjectRegistry::Add(this)) {}
-Object::~Object() { ObjectRegistry::Remove(id_); }
+Object::~Object() {
+  ObjectRegistry::Remove(id_);
+}
 
 Object* ObjectRegistry::Find(ObjectId id) {
   Table& t = TheTable();
@@ -33,7 +35,9 @@ Object* ObjectRegistry::Find(ObjectId id) {
   return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-std::size_t ObjectRegistry::LiveCount() { return TheTable().live; }
+std::size_t ObjectRegistry::LiveCount() {
+  return TheTable().live;
+}
 
 ObjectId ObjectRegistry::Add(Object* object) {
   Table& t = TheTable();

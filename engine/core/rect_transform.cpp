@@ -43,12 +43,14 @@ Vec2 RectTransform::AnchorReference() const {
   RectTransform* p = parent();
   if (!p) return {};
   Rect pr = p->rect();
-  Vec2 anchor = Vec2::Lerp(anchorMin_, anchorMax_, 0) +
-                Vec2::Scale(anchorMax_ - anchorMin_, pivot_);
+  Vec2 anchor =
+      Vec2::Lerp(anchorMin_, anchorMax_, 0) + Vec2::Scale(anchorMax_ - anchorMin_, pivot_);
   return pr.min() + Vec2::Scale(pr.size(), anchor);
 }
 
-Vec2 RectTransform::localPosition() const { return AnchorReference() + anchoredPosition_; }
+Vec2 RectTransform::localPosition() const {
+  return AnchorReference() + anchoredPosition_;
+}
 void RectTransform::SetLocalPosition(Vec2 p) {
   anchoredPosition_ = p - AnchorReference();
   Touch();

@@ -18,7 +18,9 @@ struct Rect {
   Vec2 max() const { return {x + width, y + height}; }
   Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   Vec2 size() const { return {width, height}; }
-  bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  bool Contains(Vec2 p) const {
+    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+  }
 
   // The smallest rectangle holding every point; empty (all zero) for no points.
   static Rect Enclosing(const std::vector<Vec2>& points);
@@ -43,12 +45,31 @@ class RectTransform : public Object {
   Vec2 pivot() const { return pivot_; }
   Vec2 anchoredPosition() const { return anchoredPosition_; }
   Vec2 sizeDelta() const { return sizeDelta_; }
-  void SetAnchorMin(Vec2 v) { anchorMin_ = v; Touch(); }
-  void SetAnchorMax(Vec2 v) { anchorMax_ = v; Touch(); }
-  void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; Touch(); }
-  void SetPivot(Vec2 v) { pivot_ = v; Touch(); }
-  void SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; Touch(); }
-  void SetSizeDelta(Vec2 v) { sizeDelta_ = v; Touch(); }
+  void SetAnchorMin(Vec2 v) {
+    anchorMin_ = v;
+    Touch();
+  }
+  void SetAnchorMax(Vec2 v) {
+    anchorMax_ = v;
+    Touch();
+  }
+  void SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Touch();
+  }
+  void SetPivot(Vec2 v) {
+    pivot_ = v;
+    Touch();
+  }
+  void SetAnchoredPosition(Vec2 v) {
+    anchoredPosition_ = v;
+    Touch();
+  }
+  void SetSizeDelta(Vec2 v) {
+    sizeDelta_ = v;
+    Touch();
+  }
 
   // The rect's size in its own local space (before scale).
   Vec2 size() const;
@@ -60,9 +81,15 @@ class RectTransform : public Object {
   Vec2 localPosition() const;
   void SetLocalPosition(Vec2 p);
   float localRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; Touch(); }
+  void SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    Touch();
+  }
   Vec2 localScale() const { return localScale_; }
-  void SetLocalScale(Vec2 s) { localScale_ = s; Touch(); }
+  void SetLocalScale(Vec2 s) {
+    localScale_ = s;
+    Touch();
+  }
 
   // World space: through every parent.
   Vec2 position() const;

@@ -32,9 +32,15 @@ std::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
 }
 
 namespace routine_detail {
-double ScaledNow() { return Engine::Current().time().time(); }
-double RealNow() { return Engine::Current().time().realtimeSinceStartup(); }
-std::int64_t FrameNow() { return Engine::Current().time().frameCount(); }
+double ScaledNow() {
+  return Engine::Current().time().time();
+}
+double RealNow() {
+  return Engine::Current().time().realtimeSinceStartup();
+}
+std::int64_t FrameNow() {
+  return Engine::Current().time().frameCount();
+}
 }  // namespace routine_detail
 
 namespace {

@@ -74,8 +74,8 @@ class Routine {
 struct RoutineWait {
   enum class Kind { None, ScaledTime, RealTime, Frame, Predicate };
   Kind kind = Kind::None;
-  double until = 0;           // ScaledTime / RealTime
-  std::int64_t frame = 0;     // earliest frame it may resume in
+  double until = 0;        // ScaledTime / RealTime
+  std::int64_t frame = 0;  // earliest frame it may resume in
   std::function<bool()> predicate;
 };
 

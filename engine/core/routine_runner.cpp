@@ -121,14 +121,14 @@ void RoutineRunner::Tick() {
 }
 
 void RoutineRunner::Compact() {
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [](const Entry& e) { return e.id == 0; }),
-                 entries_.end());
+  entries_.erase(
+      std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.id == 0; }),
+      entries_.end());
 }
 
 bool RoutineRunner::IsRunning(RoutineId id) const {
-  return id != 0 && std::any_of(entries_.begin(), entries_.end(),
-                                [id](const Entry& e) { return e.id == id; });
+  return id != 0 &&
+         std::any_of(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
 }
 
 std::size_t RoutineRunner::count() const {

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+  DestroyAll();
+}
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   auto object = std::make_unique<GameObject>(*this, std::move(name));
@@ -60,7 +62,9 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
   return nullptr;
 }
 
-void Scene::Register(Component* c) { components_.push_back(c); }
+void Scene::Register(Component* c) {
+  components_.push_back(c);
+}
 
 void Scene::Unregister(Component* c) {
   auto it = std::find(components_.begin(), components_.end(), c);

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-EventBus& EventBus::Of() { return Engine::Current().Get<EventBus>(); }
+EventBus& EventBus::Of() {
+  return Engine::Current().Get<EventBus>();
+}
 
 void EventBus::Add(std::type_index type, const void* owner, std::function<void(void*)> call) {
   Channel& c = channels_[type];
@@ -64,9 +66,9 @@ void EventBus::Dispatch(std::type_index type, void* record) {
 std::size_t EventBus::HandlerCount(std::type_index type) const {
   auto it = channels_.find(type);
   if (it == channels_.end()) return 0;
-  return static_cast<std::size_t>(std::count_if(
-      it->second.handlers.begin(), it->second.handlers.end(),
-      [](const std::shared_ptr<Handler>& h) { return !h->removed; }));
+  return static_cast<std::size_t>(
+      std::count_if(it->second.handlers.begin(), it->second.handlers.end(),
+                    [](const std::shared_ptr<Handler>& h) { return !h->removed; }));
 }
 
 }  // namespace engine

@@ -55,7 +55,9 @@ class EventBus : public EngineSystem {
 
   std::size_t HandlerCount(std::type_index type) const;
   template <class T>
-  std::size_t HandlerCount() const { return HandlerCount(std::type_index(typeid(T))); }
+  std::size_t HandlerCount() const {
+    return HandlerCount(std::type_index(typeid(T)));
+  }
 
  private:
   struct Handler {

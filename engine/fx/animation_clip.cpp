@@ -19,7 +19,8 @@ const json& Required(const json& obj, const char* key, const std::string& where)
   return *it;
 }
 
-std::string Text(const json& obj, const char* key, const std::string& where, std::string fallback = {}) {
+std::string Text(const json& obj, const char* key, const std::string& where,
+                 std::string fallback = {}) {
   auto it = obj.find(key);
   if (it == obj.end()) return fallback;
   if (!it->is_string()) throw ClipError{where + "." + key + ": expected a text"};
@@ -40,16 +41,19 @@ AnimationTrack ParseTrack(const json& j, const std::string& where) {
   if (t.property.empty()) throw ClipError{where + ": missing \"property\""};
   t.step = j.value("step", false);
   const json& keys = Required(j, "keys", where);
-  if (!keys.is_array() || keys.empty()) throw ClipError{where + ".keys: expected [[time, value], ...]"};
+  if (!keys.is_array() || keys.empty())
+    throw ClipError{where + ".keys: expected [[time, value], ...]"};
   for (size_t i = 0; i < keys.size(); ++i) {
     const json& k = keys[i];
-    if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !(k[1].is_number() || k[1].is_boolean())) {
+    if (!k.is_array() || k.size() != 2 || !k[0].is_number() ||
+        !(k[1].is_number() || k[1].is_boolean())) {
       throw ClipError{where + ".keys[" + std::to_string(i) + "]: expected [time, value]"};
     }
     float v = k[1].is_boolean() ? (k[1].get<bool>() ? 1.0f : 0.0f) : k[1].get<float>();
     t.keys.push_back({k[0].get<float>(), v});
   }
-  std::stable_sort(t.keys.begin(), t.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+  std::stable_sort(t.keys.begin(), t.keys.end(),
+                   [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
   return t;
 }
 
@@ -69,7 +73,8 @@ std::shared_ptr<AnimationClip> ParseClip(const json& j, const std::string& where
     for (size_t i = 0; i < it->size(); ++i) {
       std::string at = where + ".events[" + std::to_string(i) + "]";
       const json& e = (*it)[i];
-      clip->AddEvent({Number(e, "time", at, 0), Text(e, "function", at), Text(e, "string", at), Number(e, "float", at, 0)});
+      clip->AddEvent({Number(e, "time", at, 0), Text(e, "function", at), Text(e, "string", at),
+                      Number(e, "float", at, 0)});
     }
   }
   clip->length = std::max(0.001f, Number(j, "length", where, last));
@@ -113,7 +118,8 @@ float AnimationTrack::Evaluate(float t) const {
 }
 
 bool AnimationClip::HasEvent(std::string_view functionName) const {
-  return std::any_of(events.begin(), events.end(), [&](const AnimationEvent& e) { return e.functionName == functionName; });
+  return std::any_of(events.begin(), events.end(),
+                     [&](const AnimationEvent& e) { return e.functionName == functionName; });
 }
 
 void AnimationClip::AddEvent(AnimationEvent event) {
@@ -146,7 +152,8 @@ std::string ParseAnimatorController(const json& j, AnimatorController& out) {
     c.name = Text(j, "name", "controller");
     if (auto it = j.find("layers"); it != j.end()) {
       if (!it->is_array()) throw ClipError{"layers: expected a list"};
-      for (size_t i = 0; i < it->size(); ++i) c.layers.push_back(ParseLayer((*it)[i], "layers[" + std::to_string(i) + "]"));
+      for (size_t i = 0; i < it->size(); ++i)
+        c.layers.push_back(ParseLayer((*it)[i], "layers[" + std::to_string(i) + "]"));
     } else if (j.contains("states")) {
       c.layers.push_back(ParseLayer(j, "controller"));
     }

@@ -17,10 +17,14 @@ namespace {
 void SetAlpha(GameObject& target, float a) {
   for (size_t i = 0; i < target.componentCount(); ++i) {
     Component* c = target.component(i);
-    if (auto* g = dynamic_cast<Graphic*>(c)) g->SetAlpha(a);
-    else if (auto* p = dynamic_cast<ParticleSystem*>(c)) p->SetAlpha(a);
-    else if (auto* l = dynamic_cast<LineRenderer*>(c)) l->SetAlpha(a);
-    else if (auto* s = dynamic_cast<SkeletonGraphic*>(c)) s->SetAlpha(a);
+    if (auto* g = dynamic_cast<Graphic*>(c))
+      g->SetAlpha(a);
+    else if (auto* p = dynamic_cast<ParticleSystem*>(c))
+      p->SetAlpha(a);
+    else if (auto* l = dynamic_cast<LineRenderer*>(c))
+      l->SetAlpha(a);
+    else if (auto* s = dynamic_cast<SkeletonGraphic*>(c))
+      s->SetAlpha(a);
   }
 }
 
@@ -37,19 +41,22 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   layers_.assign(controller_ ? controller_->layers.size() : 0, LayerState{});
   for (size_t i = 0; i < layers_.size(); ++i) {
     const AnimatorLayer& L = controller_->layers[i];
-    const AnimatorState* s = L.defaultState.empty() ? (L.states.empty() ? nullptr : &L.states[0]) : L.Find(L.defaultState);
+    const AnimatorState* s = L.defaultState.empty() ? (L.states.empty() ? nullptr : &L.states[0])
+                                                    : L.Find(L.defaultState);
     StartState(layers_[i], s, 0);
   }
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
   if (!controller_ || layer < 0 || layer >= layerCount()) {
-    Log::Warning("Animator on '", gameObject().name(), "': no layer ", layer, " to play '", state, "'");
+    Log::Warning("Animator on '", gameObject().name(), "': no layer ", layer, " to play '", state,
+                 "'");
     return;
   }
   const AnimatorState* s = controller_->layers[layer].Find(state);
   if (!s) {
-    Log::Warning("Animator on '", gameObject().name(), "': no state '", state, "' on layer ", layer);
+    Log::Warning("Animator on '", gameObject().name(), "': no state '", state, "' on layer ",
+                 layer);
     return;
   }
   StartState(layers_[layer], s, normalizedTime);
@@ -63,7 +70,9 @@ void Animator::StartState(LayerState& layer, const AnimatorState* state, float n
   layer.done = false;
 }
 
-void Animator::Awake() { Sample(); }
+void Animator::Awake() {
+  Sample();
+}
 
 void Animator::Update() {
   const Time& t = engine().time();
@@ -93,7 +102,10 @@ void Animator::AdvanceLayer(LayerState& layer, float dt, std::vector<AnimationEv
       // The clip's last frame is written before its successor takes over, whatever the
       // frame's step; a successor without tracks for these objects leaves them there.
       for (const AnimationTrack& track : clip.tracks) ApplyTrack(track, len);
-      if (const AnimatorState* next = layer.state->next.empty() ? nullptr : controller_->layers[&layer - layers_.data()].Find(layer.state->next)) {
+      if (const AnimatorState* next =
+              layer.state->next.empty()
+                  ? nullptr
+                  : controller_->layers[&layer - layers_.data()].Find(layer.state->next)) {
         StartState(layer, next, 0);
       }
     }
@@ -131,14 +143,22 @@ void Animator::ApplyTrack(const AnimationTrack& track, float t) {
   float v = track.Evaluate(t);
   RectTransform& rt = target->transform();
   const std::string& p = track.property;
-  if (p == "position.x") rt.SetAnchoredPosition({v, rt.anchoredPosition().y});
-  else if (p == "position.y") rt.SetAnchoredPosition({rt.anchoredPosition().x, v});
-  else if (p == "scale") rt.SetLocalScale({v, v});
-  else if (p == "scale.x") rt.SetLocalScale({v, rt.localScale().y});
-  else if (p == "scale.y") rt.SetLocalScale({rt.localScale().x, v});
-  else if (p == "rotation") rt.SetLocalRotation(v);
-  else if (p == "alpha") SetAlpha(*target, v);
-  else if (p == "active" && target->activeSelf() != (v > 0.5f)) target->SetActive(v > 0.5f);
+  if (p == "position.x")
+    rt.SetAnchoredPosition({v, rt.anchoredPosition().y});
+  else if (p == "position.y")
+    rt.SetAnchoredPosition({rt.anchoredPosition().x, v});
+  else if (p == "scale")
+    rt.SetLocalScale({v, v});
+  else if (p == "scale.x")
+    rt.SetLocalScale({v, rt.localScale().y});
+  else if (p == "scale.y")
+    rt.SetLocalScale({rt.localScale().x, v});
+  else if (p == "rotation")
+    rt.SetLocalRotation(v);
+  else if (p == "alpha")
+    SetAlpha(*target, v);
+  else if (p == "active" && target->activeSelf() != (v > 0.5f))
+    target->SetActive(v > 0.5f);
 }
 
 void Animator::Fire(const std::vector<AnimationEvent>& fired) {

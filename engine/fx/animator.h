@@ -63,7 +63,7 @@ class Animator : public Component {
  private:
   struct LayerState {
     const AnimatorState* state = nullptr;
-    float time = 0;  // seconds into the state, loops included
+    float time = 0;     // seconds into the state, loops included
     bool fresh = true;  // events at the very start fire on the first pass
     bool done = false;
   };

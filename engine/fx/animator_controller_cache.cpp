@@ -10,7 +10,8 @@ namespace engine {
 
 AnimatorControllerCache::AnimatorControllerCache(Engine& engine) : engine_(engine) {}
 
-std::shared_ptr<const AnimatorController> AnimatorControllerCache::Load(std::string_view name, std::string* error) {
+std::shared_ptr<const AnimatorController> AnimatorControllerCache::Load(std::string_view name,
+                                                                        std::string* error) {
   std::string key(name);
   if (auto it = controllers_.find(key); it != controllers_.end()) return it->second;
   auto file = engine_.options().assetsDir / "art" / "animations" / (key + ".json");
@@ -19,7 +20,9 @@ std::shared_ptr<const AnimatorController> AnimatorControllerCache::Load(std::str
   text << in.rdbuf();
   auto j = nlohmann::json::parse(text.str(), nullptr, false);
   auto controller = std::make_shared<AnimatorController>();
-  std::string why = !in ? "cannot be read" : j.is_discarded() ? "not valid JSON" : ParseAnimatorController(j, *controller);
+  std::string why = !in                ? "cannot be read"
+                    : j.is_discarded() ? "not valid JSON"
+                                       : ParseAnimatorController(j, *controller);
   if (!why.empty()) {
     if (error) *error = file.string() + ": " + why;
     return nullptr;

@@ -38,7 +38,8 @@ std::string AddLineRenderer(GameObject& go, const json& f) {
   Color startColor = Color::White(), endColor = Color::White();
   std::vector<Vec2> points;
   for (const json& p : f.value("points", json::array())) {
-    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) return "points: expected [[x, y], ...]";
+    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+      return "points: expected [[x, y], ...]";
     points.push_back({p[0].get<float>(), p[1].get<float>()});
   }
   if (std::string e = ReadColor(f, "startColor", startColor); !e.empty()) return e;
@@ -66,7 +67,8 @@ std::string AddAnimator(GameObject& go, const json& f) {
   auto it = f.find("controller");
   if (it != f.end() && it->is_string()) {
     std::string error;
-    controller = go.scene().engine().Get<AnimatorControllerCache>().Load(it->get<std::string>(), &error);
+    controller =
+        go.scene().engine().Get<AnimatorControllerCache>().Load(it->get<std::string>(), &error);
     if (!controller) return "controller: " + error;
   } else if (it != f.end()) {
     auto own = std::make_shared<AnimatorController>();
@@ -88,7 +90,8 @@ std::string AddSkeletonGraphic(GameObject& go, const json& f) {
   if (f.contains("skeleton") && !g.LoadSkeleton(f["skeleton"].get<std::string>())) {
     return "skeleton: cannot load '" + f["skeleton"].get<std::string>() + "'";
   }
-  if (f.contains("animation") && !g.SetAnimation(f["animation"].get<std::string>(), f.value("loop", true))) {
+  if (f.contains("animation") &&
+      !g.SetAnimation(f["animation"].get<std::string>(), f.value("loop", true))) {
     return "animation: no animation '" + f["animation"].get<std::string>() + "'";
   }
   return {};

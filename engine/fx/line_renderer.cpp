@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-Vec2 Perpendicular(Vec2 v) { return {-v.y, v.x}; }
+Vec2 Perpendicular(Vec2 v) {
+  return {-v.y, v.x};
+}
 
 // The offset direction at point i: the average of the neighbouring segments' normals, lengthened
 // so both edges keep their width at a bend (capped, so a hairpin cannot spike).
@@ -38,7 +40,8 @@ void LineRenderer::SetSprite(std::string name) {
   sprite_ = nullptr;
 }
 
-void LineRenderer::BuildMesh(std::vector<DrawVertex>& vertices, std::vector<std::uint16_t>& indices) const {
+void LineRenderer::BuildMesh(std::vector<DrawVertex>& vertices,
+                             std::vector<std::uint16_t>& indices) const {
   vertices.clear();
   indices.clear();
   std::vector<Vec2> world;
@@ -50,8 +53,10 @@ void LineRenderer::BuildMesh(std::vector<DrawVertex>& vertices, std::vector<std:
   float total = 0;
   for (size_t i = 1; i < world.size(); ++i) total += Vec2::Distance(world[i - 1], world[i]);
   if (tileLength > 0) {
-    if (uprightTiles) BuildUprightTiles(world, total, vertices, indices);
-    else BuildTiles(world, total, vertices, indices);
+    if (uprightTiles)
+      BuildUprightTiles(world, total, vertices, indices);
+    else
+      BuildTiles(world, total, vertices, indices);
     return;
   }
   Rect uv = sprite_ ? sprite_->uv : Rect{0, 0, 1, 1};
@@ -71,7 +76,9 @@ void LineRenderer::BuildMesh(std::vector<DrawVertex>& vertices, std::vector<std:
   }
 }
 
-float LineRenderer::HalfWidthAt(float t) const { return 0.5f * (startWidth + (endWidth - startWidth) * t); }
+float LineRenderer::HalfWidthAt(float t) const {
+  return 0.5f * (startWidth + (endWidth - startWidth) * t);
+}
 
 Color LineRenderer::ColorAt(float t) const {
   Color c = Color::Lerp(startColor, endColor, t);
@@ -79,7 +86,8 @@ Color LineRenderer::ColorAt(float t) const {
   return c;
 }
 
-void LineRenderer::BuildUprightTiles(const std::vector<Vec2>& world, float total, std::vector<DrawVertex>& vertices,
+void LineRenderer::BuildUprightTiles(const std::vector<Vec2>& world, float total,
+                                     std::vector<DrawVertex>& vertices,
                                      std::vector<std::uint16_t>& indices) const {
   constexpr std::size_t kMostQuads = 16000;
   Rect uv = sprite_ ? sprite_->uv : Rect{0, 0, 1, 1};
@@ -89,7 +97,8 @@ void LineRenderer::BuildUprightTiles(const std::vector<Vec2>& world, float total
   // Tile k sits at the middle of [k, k + 1) * tileLength along the whole line.
   for (long k = 0; (k + 0.5f) * tileLength <= total && vertices.size() / 4 < kMostQuads; ++k) {
     along = (k + 0.5f) * tileLength;
-    while (segment + 1 < world.size() && segmentStart + Vec2::Distance(world[segment - 1], world[segment]) < along) {
+    while (segment + 1 < world.size() &&
+           segmentStart + Vec2::Distance(world[segment - 1], world[segment]) < along) {
       segmentStart += Vec2::Distance(world[segment - 1], world[segment]);
       ++segment;
     }
@@ -111,7 +120,8 @@ void LineRenderer::BuildUprightTiles(const std::vector<Vec2>& world, float total
 
 // Textures do not wrap in the renderer, so a repeated texture is one quad per tile: each tile
 // (cut where the line bends or ends) carries the part of the texture it covers.
-void LineRenderer::BuildTiles(const std::vector<Vec2>& world, float total, std::vector<DrawVertex>& vertices,
+void LineRenderer::BuildTiles(const std::vector<Vec2>& world, float total,
+                              std::vector<DrawVertex>& vertices,
                               std::vector<std::uint16_t>& indices) const {
   constexpr std::size_t kMostQuads = 16000;  // 4 vertices each within 16-bit indices
   Rect uv = sprite_ ? sprite_->uv : Rect{0, 0, 1, 1};
@@ -126,16 +136,20 @@ void LineRenderer::BuildTiles(const std::vector<Vec2>& world, float total, std::
     auto first = static_cast<long>(std::floor(along / tileLength));
     auto last = static_cast<long>(std::floor((along + length) / tileLength));
     for (long k = first; k <= last && vertices.size() / 4 < kMostQuads; ++k) {
-      float from = std::max(along, k * tileLength), to = std::min(along + length, (k + 1) * tileLength);
+      float from = std::max(along, k * tileLength),
+            to = std::min(along + length, (k + 1) * tileLength);
       if (to - from < 1e-5f) continue;
-      float u0 = from / tileLength - static_cast<float>(k), u1 = to / tileLength - static_cast<float>(k);
+      float u0 = from / tileLength - static_cast<float>(k),
+            u1 = to / tileLength - static_cast<float>(k);
       float t0 = from / total, t1 = to / total;
       Vec2 p0 = a + dir * (from - along), p1 = a + dir * (to - along);
       auto base = static_cast<std::uint16_t>(vertices.size());
       vertices.push_back({p0 + side * HalfWidthAt(t0), {uv.x + u0 * uv.width, uv.y}, ColorAt(t0)});
-      vertices.push_back({p0 - side * HalfWidthAt(t0), {uv.x + u0 * uv.width, uv.y + uv.height}, ColorAt(t0)});
+      vertices.push_back(
+          {p0 - side * HalfWidthAt(t0), {uv.x + u0 * uv.width, uv.y + uv.height}, ColorAt(t0)});
       vertices.push_back({p1 + side * HalfWidthAt(t1), {uv.x + u1 * uv.width, uv.y}, ColorAt(t1)});
-      vertices.push_back({p1 - side * HalfWidthAt(t1), {uv.x + u1 * uv.width, uv.y + uv.height}, ColorAt(t1)});
+      vertices.push_back(
+          {p1 - side * HalfWidthAt(t1), {uv.x + u1 * uv.width, uv.y + uv.height}, ColorAt(t1)});
       for (int q : {0, 1, 3, 0, 3, 2}) indices.push_back(static_cast<std::uint16_t>(base + q));
     }
     along += length;

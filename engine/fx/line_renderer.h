@@ -39,7 +39,10 @@ class LineRenderer : public Renderable {
 
   void SetSprite(std::string name);
   const std::string& sprite() const { return spriteName_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; hasSortingOrder_ = true; }
+  void SetSortingOrder(int order) {
+    sortingOrder_ = order;
+    hasSortingOrder_ = true;
+  }
   int sortingOrder() const { return sortingOrder_; }
   float alpha() const { return alpha_; }
   void SetAlpha(float a) { alpha_ = a; }
@@ -53,7 +56,8 @@ class LineRenderer : public Renderable {
  private:
   float HalfWidthAt(float t) const;
   Color ColorAt(float t) const;
-  void BuildUprightTiles(const std::vector<Vec2>& world, float total, std::vector<DrawVertex>& vertices,
+  void BuildUprightTiles(const std::vector<Vec2>& world, float total,
+                         std::vector<DrawVertex>& vertices,
                          std::vector<std::uint16_t>& indices) const;
   void BuildTiles(const std::vector<Vec2>& world, float total, std::vector<DrawVertex>& vertices,
                   std::vector<std::uint16_t>& indices) const;

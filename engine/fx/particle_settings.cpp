@@ -60,14 +60,18 @@ std::vector<Burst> ParseBursts(const json& v, const std::string& key) {
     std::string at = key + "[" + std::to_string(i) + "]";
     if (!v[i].is_object()) throw FieldError{at + ": expected {time, count, ...}"};
     Burst b;
-    IfHas(v[i], "time", [&](const json& x, const std::string& k) { b.time = Number(x, at + "." + k); });
+    IfHas(v[i], "time",
+          [&](const json& x, const std::string& k) { b.time = Number(x, at + "." + k); });
     IfHas(v[i], "count", [&](const json& x, const std::string& k) {
       FloatRange r = Range(x, at + "." + k);
       b.countMin = static_cast<int>(r.min);
       b.countMax = static_cast<int>(r.max);
     });
-    IfHas(v[i], "cycles", [&](const json& x, const std::string& k) { b.cycles = static_cast<int>(Number(x, at + "." + k)); });
-    IfHas(v[i], "interval", [&](const json& x, const std::string& k) { b.interval = Number(x, at + "." + k); });
+    IfHas(v[i], "cycles", [&](const json& x, const std::string& k) {
+      b.cycles = static_cast<int>(Number(x, at + "." + k));
+    });
+    IfHas(v[i], "interval",
+          [&](const json& x, const std::string& k) { b.interval = Number(x, at + "." + k); });
     bursts.push_back(b);
   }
   return bursts;
@@ -82,7 +86,8 @@ std::vector<std::pair<float, T>> Keys(const json& v, const std::string& key, Rea
     if (!v[i].is_array() || v[i].size() != 2) throw FieldError{at + ": expected [time, value]"};
     keys.emplace_back(Number(v[i][0], at + "[0]"), read(v[i][1], at + "[1]"));
   }
-  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   return keys;
 }
 
@@ -107,7 +112,8 @@ EmitterShape ParseShape(const json& v, const std::string& key) {
   IfHas(v, "length", [&](const json& x, const std::string& k) { s.length = Number(x, at(k)); });
   IfHas(v, "angle", [&](const json& x, const std::string& k) { s.angle = Number(x, at(k)); });
   IfHas(v, "rotation", [&](const json& x, const std::string& k) { s.rotation = Number(x, at(k)); });
-  IfHas(v, "randomDirection", [&](const json& x, const std::string& k) { s.randomDirection = Bool(x, at(k)); });
+  IfHas(v, "randomDirection",
+        [&](const json& x, const std::string& k) { s.randomDirection = Bool(x, at(k)); });
   IfHas(v, "box", [&](const json& x, const std::string& k) {
     FloatRange r = Range(x, at(k));
     s.box = {r.min, r.max};
@@ -116,20 +122,27 @@ EmitterShape ParseShape(const json& v, const std::string& key) {
 }
 
 void ParseEmission(const json& f, ParticleSettings& s) {
-  IfHas(f, "duration", [&](const json& v, const std::string& k) { s.duration = std::max(0.01f, Number(v, k)); });
+  IfHas(f, "duration",
+        [&](const json& v, const std::string& k) { s.duration = std::max(0.01f, Number(v, k)); });
   IfHas(f, "loop", [&](const json& v, const std::string& k) { s.looping = Bool(v, k); });
   IfHas(f, "startDelay", [&](const json& v, const std::string& k) { s.startDelay = Number(v, k); });
   IfHas(f, "prewarm", [&](const json& v, const std::string& k) { s.prewarm = Bool(v, k); });
   IfHas(f, "playOnAwake", [&](const json& v, const std::string& k) { s.playOnAwake = Bool(v, k); });
-  IfHas(f, "maxParticles", [&](const json& v, const std::string& k) { s.maxParticles = static_cast<int>(Number(v, k)); });
+  IfHas(f, "maxParticles", [&](const json& v, const std::string& k) {
+    s.maxParticles = static_cast<int>(Number(v, k));
+  });
   IfHas(f, "rate", [&](const json& v, const std::string& k) { s.rateOverTime = Number(v, k); });
   IfHas(f, "bursts", [&](const json& v, const std::string& k) { s.bursts = ParseBursts(v, k); });
   IfHas(f, "shape", [&](const json& v, const std::string& k) { s.shape = ParseShape(v, k); });
-  IfHas(f, "unscaledTime", [&](const json& v, const std::string& k) { s.useUnscaledTime = Bool(v, k); });
+  IfHas(f, "unscaledTime",
+        [&](const json& v, const std::string& k) { s.useUnscaledTime = Bool(v, k); });
   IfHas(f, "space", [&](const json& v, const std::string& k) {
-    if (v == "local") s.space = SimulationSpace::Local;
-    else if (v == "world") s.space = SimulationSpace::World;
-    else throw FieldError{k + ": expected \"local\" or \"world\""};
+    if (v == "local")
+      s.space = SimulationSpace::Local;
+    else if (v == "world")
+      s.space = SimulationSpace::World;
+    else
+      throw FieldError{k + ": expected \"local\" or \"world\""};
   });
 }
 
@@ -138,13 +151,18 @@ void ParseParticles(const json& f, ParticleSettings& s) {
   IfHas(f, "speed", [&](const json& v, const std::string& k) { s.startSpeed = Range(v, k); });
   IfHas(f, "size", [&](const json& v, const std::string& k) { s.startSize = Range(v, k); });
   IfHas(f, "rotation", [&](const json& v, const std::string& k) { s.startRotation = Range(v, k); });
-  IfHas(f, "angularVelocity", [&](const json& v, const std::string& k) { s.angularVelocity = Range(v, k); });
+  IfHas(f, "angularVelocity",
+        [&](const json& v, const std::string& k) { s.angularVelocity = Range(v, k); });
   IfHas(f, "color", [&](const json& v, const std::string& k) { ParseColors(v, k, s); });
   IfHas(f, "aspect", [&](const json& v, const std::string& k) { s.aspect = Number(v, k); });
   IfHas(f, "drag", [&](const json& v, const std::string& k) { s.drag = Number(v, k); });
   IfHas(f, "gravity", [&](const json& v, const std::string& k) {
-    if (v.is_number()) s.gravity = {0, -v.get<float>()};
-    else { FloatRange r = Range(v, k); s.gravity = {r.min, r.max}; }
+    if (v.is_number())
+      s.gravity = {0, -v.get<float>()};
+    else {
+      FloatRange r = Range(v, k);
+      s.gravity = {r.min, r.max};
+    }
   });
   IfHas(f, "sizeOverLifetime", [&](const json& v, const std::string& k) {
     s.sizeOverLifetime.keys = Keys<float>(v, k, Number);
@@ -160,9 +178,12 @@ void ParseLook(const json& f, ParticleSettings& s) {
     s.sprite = v.get<std::string>();
   });
   IfHas(f, "blend", [&](const json& v, const std::string& k) {
-    if (v == "alpha") s.blend = BlendMode::Alpha;
-    else if (v == "additive") s.blend = BlendMode::Additive;
-    else throw FieldError{k + ": expected \"alpha\" or \"additive\""};
+    if (v == "alpha")
+      s.blend = BlendMode::Alpha;
+    else if (v == "additive")
+      s.blend = BlendMode::Additive;
+    else
+      throw FieldError{k + ": expected \"alpha\" or \"additive\""};
   });
   IfHas(f, "sortingOrder", [&](const json& v, const std::string& k) {
     s.sortingOrder = static_cast<int>(Number(v, k));

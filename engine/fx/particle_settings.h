@@ -77,7 +77,7 @@ struct ParticleSettings {
   FloatRange startSpeed{1, 1};
   FloatRange startSize{0.1f, 0.1f};
   float aspect = 1;                  // width / height of each particle, on top of the sprite's
-  FloatRange startRotation{0, 0};   // degrees
+  FloatRange startRotation{0, 0};    // degrees
   FloatRange angularVelocity{0, 0};  // degrees per second
   Color startColor = Color::White();
   Color startColor2 = Color::White();  // each particle picks between the two
@@ -102,8 +102,8 @@ struct ParticleSettings {
 // (fields absent keep their values). Returns what is wrong ("bursts[1].count: expected a
 // number or [min, max]"), empty when all is well.
 //   duration, loop, startDelay, prewarm, playOnAwake, maxParticles, rate, drag, unscaledTime,
-//   showInMask, aspect: numbers / bools; lifetime, speed, size, rotation, angularVelocity: a number or
-//   [min, max]; color: "#hex" or ["#hex", "#hex"]; bursts: [{time, count, cycles, interval}];
+//   showInMask, aspect: numbers / bools; lifetime, speed, size, rotation, angularVelocity: a number
+//   or [min, max]; color: "#hex" or ["#hex", "#hex"]; bursts: [{time, count, cycles, interval}];
 //   sizeOverLifetime: [[t, v], ...]; colorOverLifetime: [[t, "#hex"], ...]; gravity: a number
 //   (down) or [x, y]; shape: {type: point|circle|box|edge|cone, radius, edge, arc, box, length,
 //   angle, rotation, randomDirection}; space: local|world; sprite; blend: alpha|additive;

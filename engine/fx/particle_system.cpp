@@ -12,13 +12,17 @@ namespace engine {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-constexpr int kMaxQuads = 16000;  // 16-bit indices
+constexpr int kMaxQuads = 16000;         // 16-bit indices
 constexpr int kMaxCyclesPerStep = 1000;  // a longer step skips the cycles past these
 constexpr const char* kDefaultSprite = "eff_hx_glow_001";
 
-Vec2 Direction(float degrees) { return {std::cos(degrees * kDegToRad), std::sin(degrees * kDegToRad)}; }
+Vec2 Direction(float degrees) {
+  return {std::cos(degrees * kDegToRad), std::sin(degrees * kDegToRad)};
+}
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 float AverageScale(const Affine& m) {
   return 0.5f * (std::sqrt(m.a * m.a + m.b * m.b) + std::sqrt(m.c * m.c + m.d * m.d));
@@ -63,7 +67,9 @@ void ParticleSystem::Stop(bool clear) {
   if (playing_ && particles_.empty()) Finish();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+  particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
   Affine toWorld = EmitterToWorld();
@@ -130,15 +136,21 @@ void ParticleSystem::EmitOne(const Affine& toWorld) {
   Vec2 pos;
   float dir = sh.rotation;
   switch (sh.type) {
-    case EmitShape::Point: dir += random.Range(-sh.arc / 2, sh.arc / 2); break;
+    case EmitShape::Point:
+      dir += random.Range(-sh.arc / 2, sh.arc / 2);
+      break;
     case EmitShape::Circle: {
       dir += random.Range(-sh.arc / 2, sh.arc / 2);
       float r = sh.fromEdge ? sh.radius : sh.radius * std::sqrt(random.Value());
       pos = Direction(dir) * r;
       break;
     }
-    case EmitShape::Box: pos = {(random.Value() - 0.5f) * sh.box.x, (random.Value() - 0.5f) * sh.box.y}; break;
-    case EmitShape::Edge: pos = Direction(sh.rotation - 90) * ((random.Value() - 0.5f) * sh.length); break;
+    case EmitShape::Box:
+      pos = {(random.Value() - 0.5f) * sh.box.x, (random.Value() - 0.5f) * sh.box.y};
+      break;
+    case EmitShape::Edge:
+      pos = Direction(sh.rotation - 90) * ((random.Value() - 0.5f) * sh.length);
+      break;
     case EmitShape::Cone:
       pos = Direction(sh.rotation - 90) * ((random.Value() - 0.5f) * 2 * sh.radius);
       dir += random.Range(-sh.angle, sh.angle);
@@ -187,14 +199,19 @@ Affine ParticleSystem::EmitterToWorld() const {
 
 void ParticleSystem::Draw(DrawList& list) {
   if (particles_.empty()) return;
-  if (!sprite_) sprite_ = SpriteLibrary::Of().Get(settings_.sprite.empty() ? kDefaultSprite : settings_.sprite);
+  if (!sprite_)
+    sprite_ = SpriteLibrary::Of().Get(settings_.sprite.empty() ? kDefaultSprite : settings_.sprite);
   bool local = settings_.space == SimulationSpace::Local;
   Affine toWorld = local ? EmitterToWorld() : Affine{};
   float scale = local ? AverageScale(toWorld) : 1.0f;
   float spin = local ? transform().rotation() : 0.0f;
-  float aspect = settings_.aspect * (sprite_->size.y > 0 ? sprite_->size.x / sprite_->size.y : 1.0f);
+  float aspect =
+      settings_.aspect * (sprite_->size.y > 0 ? sprite_->size.x / sprite_->size.y : 1.0f);
   const Rect& uv = sprite_->uv;
-  const Vec2 uvs[4] = {{uv.x, uv.y + uv.height}, {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}};
+  const Vec2 uvs[4] = {{uv.x, uv.y + uv.height},
+                       {uv.x, uv.y},
+                       {uv.x + uv.width, uv.y},
+                       {uv.x + uv.width, uv.y + uv.height}};
   std::vector<DrawVertex>& vertices = drawVertices_;
   std::vector<std::uint16_t>& indices = drawIndices_;
   vertices.clear();
@@ -210,7 +227,8 @@ void ParticleSystem::Draw(DrawList& list) {
     Vec2 ax = Vec2{size * aspect * 0.5f, 0}.Rotated(p.rotation + spin);
     Vec2 ay = Vec2{0, size * 0.5f}.Rotated(p.rotation + spin);
     auto base = static_cast<std::uint16_t>(vertices.size());
-    const Vec2 corners[4] = {centre - ax - ay, centre - ax + ay, centre + ax + ay, centre + ax - ay};
+    const Vec2 corners[4] = {centre - ax - ay, centre - ax + ay, centre + ax + ay,
+                             centre + ax - ay};
     for (int k = 0; k < 4; ++k) vertices.push_back({corners[k], uvs[k], c});
     for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<std::uint16_t>(base + k));
   }

@@ -37,13 +37,20 @@ Pose PoseOf(const SkeletonData::Part& part, const AnimationClip* clip, float t) 
   for (const AnimationTrack& tr : clip->tracks) {
     if (tr.path != part.name) continue;
     float v = tr.Evaluate(t);
-    if (tr.property == "position.x") pose.position.x = part.position.x + v;
-    else if (tr.property == "position.y") pose.position.y = part.position.y + v;
-    else if (tr.property == "scale") pose.scale = {v, v};
-    else if (tr.property == "scale.x") pose.scale.x = v;
-    else if (tr.property == "scale.y") pose.scale.y = v;
-    else if (tr.property == "rotation") pose.rotation = part.rotation + v;
-    else if (tr.property == "alpha") pose.alpha = v;
+    if (tr.property == "position.x")
+      pose.position.x = part.position.x + v;
+    else if (tr.property == "position.y")
+      pose.position.y = part.position.y + v;
+    else if (tr.property == "scale")
+      pose.scale = {v, v};
+    else if (tr.property == "scale.x")
+      pose.scale.x = v;
+    else if (tr.property == "scale.y")
+      pose.scale.y = v;
+    else if (tr.property == "rotation")
+      pose.rotation = part.rotation + v;
+    else if (tr.property == "alpha")
+      pose.alpha = v;
   }
   return pose;
 }
@@ -75,8 +82,10 @@ std::string ParseSkeletonData(const json& j, SkeletonData& out) {
     // The animations read as the states of a one-layer controller.
     AnimatorController asController;
     json states = json::array();
-    for (const json& a : j.value("animations", json::array())) states.push_back({{"name", a.value("name", "")}, {"clip", a}});
-    if (std::string e = ParseAnimatorController(json{{"states", states}}, asController); !e.empty()) {
+    for (const json& a : j.value("animations", json::array()))
+      states.push_back({{"name", a.value("name", "")}, {"clip", a}});
+    if (std::string e = ParseAnimatorController(json{{"states", states}}, asController);
+        !e.empty()) {
       return "animations: " + e;
     }
     if (!asController.layers.empty()) {
@@ -98,7 +107,9 @@ bool SkeletonGraphic::LoadSkeleton(std::string_view name) {
   text << in.rdbuf();
   auto j = json::parse(text.str(), nullptr, false);
   auto data = std::make_shared<SkeletonData>();
-  std::string error = !in ? "cannot be read" : j.is_discarded() ? "not valid JSON" : ParseSkeletonData(j, *data);
+  std::string error = !in                ? "cannot be read"
+                      : j.is_discarded() ? "not valid JSON"
+                                         : ParseSkeletonData(j, *data);
   if (!error.empty()) {
     Log::Error(file.string(), ": ", error);
     return false;
@@ -140,7 +151,8 @@ void SkeletonGraphic::Advance(float seconds) {
   float len = clip_->length;
   float before = time_;
   time_ += step;
-  int passes = static_cast<int>(std::floor(time_ / len)) - static_cast<int>(std::floor(before / len));
+  int passes =
+      static_cast<int>(std::floor(time_ / len)) - static_cast<int>(std::floor(before / len));
   if (!loop_ && time_ >= len) {
     time_ = len;
     passes = 1;
@@ -162,11 +174,13 @@ void SkeletonGraphic::Draw(DrawList& list) {
     const Sprite* sprite = library.Get(part.sprite);
     Vec2 lo = {-part.size.x * part.pivot.x, -part.size.y * part.pivot.y};
     Vec2 hi = lo + part.size;
-    Affine local = Affine::FromTRS(centre + pose.position + Vec2::Scale(part.size, part.pivot - Vec2{0.5f, 0.5f}),
-                                   pose.rotation, pose.scale);
+    Affine local = Affine::FromTRS(
+        centre + pose.position + Vec2::Scale(part.size, part.pivot - Vec2{0.5f, 0.5f}),
+        pose.rotation, pose.scale);
     Affine m = toWorld * local;
     Vec2 corners[4] = {m.Apply(lo), m.Apply({lo.x, hi.y}), m.Apply(hi), m.Apply({hi.x, lo.y})};
-    list.AddQuad(sprite->texture, corners, sprite->uv, Color::White().WithAlpha(pose.alpha * alpha_));
+    list.AddQuad(sprite->texture, corners, sprite->uv,
+                 Color::White().WithAlpha(pose.alpha * alpha_));
   }
 }
 

@@ -25,7 +25,9 @@ b2FixtureDef DefOf(const b2Fixture& f) {
 
 BallLanes::BallLanes(b2World& main, b2ContactListener& listener, std::size_t maxLanes,
                      std::size_t ballsPerLane)
-    : main_(main), listener_(listener), maxLanes_(maxLanes),
+    : main_(main),
+      listener_(listener),
+      maxLanes_(maxLanes),
       ballsPerLane_(std::max<std::size_t>(ballsPerLane, 1)) {}
 
 BallLanes::~BallLanes() {

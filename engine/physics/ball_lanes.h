@@ -19,9 +19,9 @@ namespace engine {
 // kinematic copies of the rest, with the same fixtures and the same collider behind them),
 // brought up to date before each step, so a ball meets exactly what it would meet in the
 // main world. The one difference: a ball in a lane does not push a dynamic body that is not
-// a ball (it meets a kinematic copy); the game has none. The first `ballsPerLane` balls fly in the main world itself; after that lanes open as balls
-// arrive, each taking as many before the next opens; once all `maxLanes` are open, a new ball
-// goes to the emptiest world.
+// a ball (it meets a kinematic copy); the game has none. The first `ballsPerLane` balls fly in the
+// main world itself; after that lanes open as balls arrive, each taking as many before the next
+// opens; once all `maxLanes` are open, a new ball goes to the emptiest world.
 class BallLanes {
  public:
   BallLanes(b2World& main, b2ContactListener& listener, std::size_t maxLanes,

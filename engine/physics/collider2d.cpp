@@ -20,7 +20,9 @@ constexpr float kMoveTolerance = 1e-5f;
 // Box2D cannot use polygons smaller than its linear slop; such shapes are skipped.
 constexpr float kMinArea = 1e-5f;
 
-Vec2 ScaleOf(const Affine& m) { return {std::hypot(m.a, m.b), std::hypot(m.c, m.d)}; }
+Vec2 ScaleOf(const Affine& m) {
+  return {std::hypot(m.a, m.b), std::hypot(m.c, m.d)};
+}
 
 bool NearlyEqual(Vec2 a, Vec2 b) {
   return std::fabs(a.x - b.x) <= 1e-6f * (1 + std::fabs(a.x)) &&
@@ -40,13 +42,23 @@ void ShapeToPolygon(const Collider2D::LocalShape& s, const Affine& m, std::vecto
 }
 }  // namespace
 
-Collider2D::~Collider2D() { Teardown(); }
+Collider2D::~Collider2D() {
+  Teardown();
+}
 
-PhysicsWorld* Collider2D::world() const { return &engine().Get<Physics2D>().world(); }
+PhysicsWorld* Collider2D::world() const {
+  return &engine().Get<Physics2D>().world();
+}
 
-void Collider2D::OnEnable() { Rebuild(); }
-void Collider2D::OnDisable() { Teardown(); }
-void Collider2D::OnDestroy() { Teardown(); }
+void Collider2D::OnEnable() {
+  Rebuild();
+}
+void Collider2D::OnDisable() {
+  Teardown();
+}
+void Collider2D::OnDestroy() {
+  Teardown();
+}
 
 CompositeCollider2D* Collider2D::FindComposite() const {
   for (GameObject* o = &gameObject(); o; o = o->parent()) {

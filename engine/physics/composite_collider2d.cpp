@@ -10,7 +10,9 @@
 
 namespace engine {
 
-CompositeCollider2D::~CompositeCollider2D() { ReleaseMembers(); }
+CompositeCollider2D::~CompositeCollider2D() {
+  ReleaseMembers();
+}
 
 void CompositeCollider2D::GetLocalShape(LocalShape& out) const {
   out.isCircle = false;

@@ -63,7 +63,7 @@ class CompositeCollider2D : public Collider2D {
     std::array<float, 8> key;  // the ghost corner before, the two corners, the one after
     b2Fixture* fixture;
   };
-  std::vector<Edge> edges_;                        // the loops' edges as fixtures
+  std::vector<Edge> edges_;  // the loops' edges as fixtures
   std::vector<Vec2> scratch_;
   bool dirty_ = true;
   bool shapesChanged_ = true;

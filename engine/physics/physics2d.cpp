@@ -14,7 +14,9 @@ namespace {
 // "Unlimited" casts stop this far away: far beyond any board.
 constexpr float kFarCast = 1000;
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 
 bool Passes(b2Fixture* f, std::uint32_t layerMask, bool hitTriggers) {
   if (f->IsSensor() && !hitTriggers) return false;
@@ -120,16 +122,22 @@ Physics2D::Physics2D(Engine& /*engine*/) : world_(std::make_unique<PhysicsWorld>
 
 Physics2D::~Physics2D() = default;
 
-void Physics2D::OnFixedStep(float dt) { world_->Step(dt); }
+void Physics2D::OnFixedStep(float dt) {
+  world_->Step(dt);
+}
 
-void Physics2D::OnShutdown() { world_->ClearEvents(); }
+void Physics2D::OnShutdown() {
+  world_->ClearEvents();
+}
 
 Vec2 Physics2D::gravity() const {
   b2Vec2 g = world_->world().GetGravity();
   return {g.x, g.y};
 }
 
-void Physics2D::SetGravity(Vec2 g) { world_->SetGravity({g.x, g.y}); }
+void Physics2D::SetGravity(Vec2 g) {
+  world_->SetGravity({g.x, g.y});
+}
 
 std::optional<RaycastHit2D> Physics2D::CircleCast(Vec2 origin, float radius, Vec2 direction,
                                                   float distance, std::uint32_t layerMask) {

@@ -14,7 +14,9 @@ namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 
 std::uint64_t PairKey(const Collider2D& a, const Collider2D& b) {
   std::uint64_t x = a.id().index, y = b.id().index;
@@ -77,13 +79,19 @@ void PhysicsWorld::SetGravity(b2Vec2 g) {
   lanes_.SetGravity(g);
 }
 
-PhysicsWorld::~PhysicsWorld() { world_.SetContactListener(nullptr); }
+PhysicsWorld::~PhysicsWorld() {
+  world_.SetContactListener(nullptr);
+}
 
-void PhysicsWorld::Add(Rigidbody2D& body) { AddTo(bodies_, body); }
+void PhysicsWorld::Add(Rigidbody2D& body) {
+  AddTo(bodies_, body);
+}
 void PhysicsWorld::Remove(Rigidbody2D& body) {
   RemoveFrom(bodies_, body, &Rigidbody2D::registryIndex);
 }
-void PhysicsWorld::Add(Collider2D& collider) { AddTo(colliders_, collider); }
+void PhysicsWorld::Add(Collider2D& collider) {
+  AddTo(colliders_, collider);
+}
 void PhysicsWorld::Remove(Collider2D& collider) {
   RemoveFrom(colliders_, collider, &Collider2D::registryIndex);
 }
@@ -147,7 +155,8 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     }
   }
   if (touching == 1) {
-    events_.push_back({Handle<Collider2D>(a), Handle<Collider2D>(b), sensor, std::move(points), key});
+    events_.push_back(
+        {Handle<Collider2D>(a), Handle<Collider2D>(b), sensor, std::move(points), key});
     return;
   }
   // A second part of the same pair began touching in this step (a chain corner): one

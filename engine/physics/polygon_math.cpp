@@ -86,7 +86,9 @@ float DistanceTo(const std::vector<Vec2>& pts, Vec2 p) {
   return best;
 }
 
-float AngleOf(const Affine& world) { return std::atan2(world.b, world.a); }
+float AngleOf(const Affine& world) {
+  return std::atan2(world.b, world.a);
+}
 
 Affine BodyFrameInverse(const Affine& world) {
   float angle = AngleOf(world);

@@ -21,16 +21,23 @@ constexpr float kTurnTolerance = 1e-5f;
 
 b2BodyType ToBox2D(RigidbodyType2D t) {
   switch (t) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    default: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
+    default:
+      return b2_dynamicBody;
   }
 }
 }  // namespace
 
-Rigidbody2D::~Rigidbody2D() { DestroyBody(); }
+Rigidbody2D::~Rigidbody2D() {
+  DestroyBody();
+}
 
-bool Rigidbody2D::ShouldBeEnabled() const { return simulated_ && isActiveAndEnabled(); }
+bool Rigidbody2D::ShouldBeEnabled() const {
+  return simulated_ && isActiveAndEnabled();
+}
 
 b2Body& Rigidbody2D::EnsureBody() {
   if (body_) return *body_;
@@ -76,7 +83,9 @@ void Rigidbody2D::DestroyBody() {
   for (Collider2D* c : attached) c->Rebuild();
 }
 
-void Rigidbody2D::Awake() { EnsureBody(); }
+void Rigidbody2D::Awake() {
+  EnsureBody();
+}
 
 void Rigidbody2D::OnEnable() {
   b2Body& b = EnsureBody();
@@ -89,10 +98,13 @@ void Rigidbody2D::OnDisable() {
   if (body_) body_->SetEnabled(false);
 }
 
-void Rigidbody2D::OnDestroy() { DestroyBody(); }
+void Rigidbody2D::OnDestroy() {
+  DestroyBody();
+}
 
 void Rigidbody2D::AttachCollider(Collider2D& c) {
-  if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
+  if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end())
+    colliders_.push_back(&c);
 }
 
 void Rigidbody2D::DetachCollider(Collider2D& c) {

@@ -13,8 +13,12 @@ namespace {
 bool useAvx2 = __builtin_cpu_supports("avx2");
 }
 
-bool HasAvx2() { return useAvx2; }
-void UseAvx2(bool on) { useAvx2 = on && __builtin_cpu_supports("avx2"); }
+bool HasAvx2() {
+  return useAvx2;
+}
+void UseAvx2(bool on) {
+  useAvx2 = on && __builtin_cpu_supports("avx2");
+}
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
@@ -23,8 +27,7 @@ namespace {
 
 // Sixteen-bit lanes: x / 255 truncated, for x up to 255 * 255 (x * 0x8081 >> 23).
 inline __m256i Div255x16(__m256i x) {
-  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))),
-                           7);
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // Each pixel's alpha lane copied to its four lanes.
@@ -72,13 +75,13 @@ inline __m256i PlainBlend(__m256i s, __m256i d, __m256i sAlpha, __m256i alphaByt
 template <Kind kKind>
 int Rows(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i tint = _mm256_set_epi16(
-      static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
-      static_cast<short>(t.b), static_cast<short>(t.a), static_cast<short>(t.r),
-      static_cast<short>(t.g), static_cast<short>(t.b), static_cast<short>(t.a),
-      static_cast<short>(t.r), static_cast<short>(t.g), static_cast<short>(t.b),
-      static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
-      static_cast<short>(t.b));
+  const __m256i tint =
+      _mm256_set_epi16(static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
+                       static_cast<short>(t.b), static_cast<short>(t.a), static_cast<short>(t.r),
+                       static_cast<short>(t.g), static_cast<short>(t.b), static_cast<short>(t.a),
+                       static_cast<short>(t.r), static_cast<short>(t.g), static_cast<short>(t.b),
+                       static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
+                       static_cast<short>(t.b));
   const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xff000000u));
   const __m256i outMask = _mm256_set1_epi32(static_cast<int>(t.outMask));
   // Eight texels over eight pixels; `loadDst` reads the pixels only when they are needed.
@@ -148,9 +151,13 @@ int BlendRowAvx2(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint
 
 namespace engine::blend_rows {
 
-bool HasAvx2() { return false; }
+bool HasAvx2() {
+  return false;
+}
 void UseAvx2(bool) {}
-int BlendRowAvx2(const std::uint32_t*, std::uint32_t*, int, const Tint&, Kind) { return 0; }
+int BlendRowAvx2(const std::uint32_t*, std::uint32_t*, int, const Tint&, Kind) {
+  return 0;
+}
 
 }  // namespace engine::blend_rows
 

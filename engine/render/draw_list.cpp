@@ -35,9 +35,10 @@ DrawCommand& DrawList::Target(TextureRef texture, BlendMode blend) {
   // Batch with the previous command when nothing that matters for drawing differs.
   if (!commands_.empty()) {
     DrawCommand& last = commands_.back();
-    bool sameClip = last.clipped == clipped &&
-                    (!clipped || (last.clip.x == clip.x && last.clip.y == clip.y &&
-                                  last.clip.width == clip.width && last.clip.height == clip.height));
+    bool sameClip =
+        last.clipped == clipped &&
+        (!clipped || (last.clip.x == clip.x && last.clip.y == clip.y &&
+                      last.clip.width == clip.width && last.clip.height == clip.height));
     if (last.texture == texture && last.blend == blend && last.sortingOrder == sortingOrder_ &&
         sameClip && last.vertices.size() < 60000) {
       return last;
@@ -69,7 +70,8 @@ void DrawList::AddQuad(TextureRef texture, const Vec2 corners[4], const Rect& uv
   c.vertices.push_back({corners[1], {uv.x, uv.y}, color});
   c.vertices.push_back({corners[2], {uv.x + uv.width, uv.y}, color});
   c.vertices.push_back({corners[3], {uv.x + uv.width, uv.y + uv.height}, color});
-  for (std::uint16_t i : {0, 1, 2, 0, 2, 3}) c.indices.push_back(static_cast<std::uint16_t>(base + i));
+  for (std::uint16_t i : {0, 1, 2, 0, 2, 3})
+    c.indices.push_back(static_cast<std::uint16_t>(base + i));
 }
 
 void DrawList::AddTriangles(TextureRef texture, const std::vector<DrawVertex>& vertices,

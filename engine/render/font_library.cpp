@@ -118,7 +118,8 @@ bool FontLibrary::available() {
     if (impl_->face.path.empty()) {
       Log::Warning("FontLibrary: no font covering 'A' and '中' was found; texts are not drawn");
     } else if (TTF_Init() != 0) {
-      Log::Warning("FontLibrary: SDL_ttf did not start (", TTF_GetError(), "); texts are not drawn");
+      Log::Warning("FontLibrary: SDL_ttf did not start (", TTF_GetError(),
+                   "); texts are not drawn");
       impl_->face.path.clear();
     } else {
       impl_->ttfInit = true;
@@ -174,7 +175,8 @@ const GlyphRun* FontLibrary::Run(std::string_view utf8, int pixelSize, bool bold
   int w = rgbaSurface->w, h = rgbaSurface->h;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   for (int y = 0; y < h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(rgbaSurface->pixels) + y * rgbaSurface->pitch;
+    const auto* row =
+        static_cast<const std::uint8_t*>(rgbaSurface->pixels) + y * rgbaSurface->pitch;
     std::copy(row, row + w * 4, rgba.begin() + static_cast<std::ptrdiff_t>(y) * w * 4);
   }
   SDL_FreeSurface(rgbaSurface);
@@ -202,7 +204,9 @@ void FontLibrary::UseFace(const std::string& path, int index) {
   impl_->ttfInit = true;
 }
 
-std::size_t FontLibrary::cachedRuns() const { return impl_->runs.size(); }
+std::size_t FontLibrary::cachedRuns() const {
+  return impl_->runs.size();
+}
 
 void FontLibrary::OnFrameEnd() {
   // Runs drawn this frame were used this frame: only long-unused ones go.

@@ -7,12 +7,15 @@ HeadlessRenderer::HeadlessRenderer(Engine& engine, Vec2 screen) : Renderer(engin
   SetDrawing(false);
 }
 
-TextureRef HeadlessRenderer::CreateTexture(int width, int height, const std::vector<std::uint8_t>&) {
+TextureRef HeadlessRenderer::CreateTexture(int width, int height,
+                                           const std::vector<std::uint8_t>&) {
   TextureRef t{nextId_++, width, height};
   live_[t.id] = t;
   return t;
 }
 
-void HeadlessRenderer::DestroyTexture(TextureRef texture) { live_.erase(texture.id); }
+void HeadlessRenderer::DestroyTexture(TextureRef texture) {
+  live_.erase(texture.id);
+}
 
 }  // namespace engine

@@ -45,7 +45,9 @@ int SortingOf(const GameObject& object, int inherited) {
   return inherited;
 }
 
-bool IsDrawn(Component* c) { return c->enabled() && !c->isBeingDestroyed(); }
+bool IsDrawn(Component* c) {
+  return c->enabled() && !c->isBeingDestroyed();
+}
 
 void Visit(const GameObject& object, int inherited,
            const std::function<void(Renderable&, int)>& visit) {

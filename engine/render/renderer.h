@@ -43,7 +43,9 @@ class Renderer : public EngineSystem, public TextureFactory {
   Vec2 outputSize() const { return outputSize_; }
   Rect viewport() const { return viewport_; }
   // Output pixel (window mouse position) → camera screen pixel (viewport-relative).
-  Vec2 OutputToScreen(Vec2 output) const { return {output.x - viewport_.x, output.y - viewport_.y}; }
+  Vec2 OutputToScreen(Vec2 output) const {
+    return {output.x - viewport_.x, output.y - viewport_.y};
+  }
   // Colour the viewport is cleared to each frame (the bars outside it stay black).
   void SetClearColor(Color c) { clearColor_ = c; }
   Color clearColor() const { return clearColor_; }

@@ -31,7 +31,8 @@ struct SdlRenderer::Impl {
   // Draws the command's triangles; axis-aligned quads of one colour take SDL's blitter (far
   // quicker in software than the triangle filler), the rest go as geometry, in order.
   void DrawCommandPixels(const DrawCommand& c, SDL_Texture* tex, float cx, float cy, float ppu);
-  void CopyRect(std::uint32_t id, SDL_Texture* tex, SDL_Rect src, const SDL_FRect& dst, SDL_Color col);
+  void CopyRect(std::uint32_t id, SDL_Texture* tex, SDL_Rect src, const SDL_FRect& dst,
+                SDL_Color col);
   void FlushGeometry(SDL_Texture* tex);
   static bool IsPlainQuad(const DrawCommand& c, std::size_t first);
   void DrawRect(const DrawVertex* v, std::uint32_t id, SDL_Texture* tex, float cx, float cy,
@@ -43,8 +44,8 @@ struct SdlRenderer::Impl {
   SDL_Surface* FindTarget() const;
   SDL_Surface* Target() const { return target; }
   SDL_Surface* target = nullptr;
-  bool blitTarget = false;  // the target is one TintedBlit writes
-  bool sdlQueued = false;   // SDL has drawing queued that has not reached the target
+  bool blitTarget = false;          // the target is one TintedBlit writes
+  bool sdlQueued = false;           // SDL has drawing queued that has not reached the target
   int texWidth = 0, texHeight = 0;  // of the command being drawn
   // Lets what SDL has queued reach the target before we write into it.
   void FlushSdl() {
@@ -74,7 +75,9 @@ struct SdlRenderer::Impl {
 
 namespace {
 
-SDL_Color ToSdl(Color c) { return {c.R8(), c.G8(), c.B8(), c.A8()}; }
+SDL_Color ToSdl(Color c) {
+  return {c.R8(), c.G8(), c.B8(), c.A8()};
+}
 
 SDL_BlendMode ToSdl(BlendMode b) {
   return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -84,7 +87,9 @@ SDL_BlendMode ToSdl(BlendMode b) {
 
 namespace {
 
-bool SameColor(const Color& a, const Color& b) { return a == b; }
+bool SameColor(const Color& a, const Color& b) {
+  return a == b;
+}
 
 // std::lround without the library call (a few of them per quad): halves away from zero.
 int Round(float x) {
@@ -200,8 +205,8 @@ void SdlRenderer::Impl::Fill(const SDL_Rect& rect, SDL_Color col) {
   sdlQueued = true;
 }
 
-void SdlRenderer::Impl::DrawRect(const DrawVertex* v, std::uint32_t id, SDL_Texture* tex,
-                                 float cx, float cy, float ppu) {
+void SdlRenderer::Impl::DrawRect(const DrawVertex* v, std::uint32_t id, SDL_Texture* tex, float cx,
+                                 float cy, float ppu) {
   SDL_FRect dst = PixelRect(v, cx, cy, ppu);
   SDL_Color col = ToSdl(v[0].color);
   if (!tex) {
@@ -345,9 +350,13 @@ bool SdlRenderer::CreateOffscreen(int width, int height) {
   return true;
 }
 
-void SdlRenderer::SetDirectWrites(bool on) { impl_->directWrites = on; }
+void SdlRenderer::SetDirectWrites(bool on) {
+  impl_->directWrites = on;
+}
 
-bool SdlRenderer::hasWindow() const { return impl_->window != nullptr; }
+bool SdlRenderer::hasWindow() const {
+  return impl_->window != nullptr;
+}
 
 std::uint32_t SdlRenderer::windowId() const {
   return impl_->window ? SDL_GetWindowID(impl_->window) : 0;
@@ -357,17 +366,22 @@ void SdlRenderer::OnWindowResized(int width, int height) {
   SetOutputSize({static_cast<float>(width), static_cast<float>(height)});
 }
 
-TextureRef SdlRenderer::CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba) {
+TextureRef SdlRenderer::CreateTexture(int width, int height,
+                                      const std::vector<std::uint8_t>& rgba) {
   TextureRef ref{impl_->nextId++, width, height};
-  bool sized = width > 0 && height > 0 &&
-               rgba.size() >= static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  if (impl_->renderer && sized && !impl_->textures.Create(impl_->renderer, ref.id, width, height, rgba)) {
+  bool sized =
+      width > 0 && height > 0 &&
+      rgba.size() >= static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  if (impl_->renderer && sized &&
+      !impl_->textures.Create(impl_->renderer, ref.id, width, height, rgba)) {
     Log::Warning("SdlRenderer: texture ", width, "x", height, " failed: ", SDL_GetError());
   }
   return ref;
 }
 
-void SdlRenderer::DestroyTexture(TextureRef texture) { impl_->textures.Destroy(texture.id); }
+void SdlRenderer::DestroyTexture(TextureRef texture) {
+  impl_->textures.Destroy(texture.id);
+}
 
 void SdlRenderer::Present(const std::vector<const DrawCommand*>& commands) {
   SDL_Renderer* r = impl_->renderer;
@@ -446,8 +460,8 @@ bool SdlRenderer::SaveScreenshot(const std::filesystem::path& path) {
     Log::Error("SdlRenderer: no frame to save to ", path.string());
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4,
-                                                      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
   bool ok = IMG_SavePNG(s, path.string().c_str()) == 0;
   if (!ok) Log::Error("SdlRenderer: cannot write ", path.string(), ": ", IMG_GetError());

@@ -42,7 +42,7 @@ class SdlTextureStore {
                       std::int64_t frame);
   // The pixels of that same copy (`w` × `h`); null when it cannot be made.
   const Pixels* ScaledPixels(std::uint32_t id, const SDL_Rect& src, int w, int h,
-                                  std::int64_t frame);
+                             std::int64_t frame);
   // Drops copies not used since `frame` - `keepFrames`.
   void Trim(std::int64_t frame, std::int64_t keepFrames);
   void Clear();

@@ -22,8 +22,8 @@ struct TextureRef {
 struct Sprite {
   std::string name;
   TextureRef texture;
-  Rect uv{0, 0, 1, 1};           // in 0..1 texture coordinates, y down from the top
-  Vec2 size{1, 1};               // pixels
+  Rect uv{0, 0, 1, 1};  // in 0..1 texture coordinates, y down from the top
+  Vec2 size{1, 1};      // pixels
   float border[4] = {0, 0, 0, 0};
   bool hasBorder() const { return border[0] + border[1] + border[2] + border[3] > 0; }
 };
@@ -32,7 +32,8 @@ struct Sprite {
 class TextureFactory {
  public:
   virtual ~TextureFactory() = default;
-  virtual TextureRef CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba) = 0;
+  virtual TextureRef CreateTexture(int width, int height,
+                                   const std::vector<std::uint8_t>& rgba) = 0;
   virtual void DestroyTexture(TextureRef texture) = 0;
 };
 

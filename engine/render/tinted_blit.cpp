@@ -259,7 +259,7 @@ void TintedBlit(const SDL_Surface& src, SDL_Rect from, SDL_Surface& dst, SDL_Poi
                tint.a == 255;
   Kind kind = mode == SDL_BLENDMODE_ADD ? Kind::Additive : plain ? Kind::Plain : Kind::Tinted;
   // SDL's plain loop writes a target's unused top byte as if it were alpha.
-  Tint t{tint.r, tint.g, tint.b, tint.a, noAlpha && !plain ? 0x00ffffffu : 0xffffffffu,
+  Tint t{tint.r,       tint.g, tint.b, tint.a, noAlpha && !plain ? 0x00ffffffu : 0xffffffffu,
          tint.a == 255};
   // A solid row blends from a short run of its texel, which stays in cache.
   constexpr int kRun = 256;
@@ -292,8 +292,7 @@ void TintedBlit(const SDL_Surface& src, SDL_Rect from, SDL_Surface& dst, SDL_Poi
         std::fill(run, run + runLength, texel);
         runTexel = texel;
       }
-      for (int at = 0; at < n; at += kRun)
-        BlendRow(run, d + at, std::min(kRun, n - at), t, kind);
+      for (int at = 0; at < n; at += kRun) BlendRow(run, d + at, std::min(kRun, n - at), t, kind);
       continue;
     }
     const auto* s = reinterpret_cast<const std::uint32_t*>(srcBytes + row * src.pitch) + begin;

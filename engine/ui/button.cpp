@@ -32,7 +32,9 @@ void Button::OnPointerDown(const PointerEventData&) {
   animating_ = true;
 }
 
-void Button::OnPointerUp(const PointerEventData&) { pressed_ = false; }
+void Button::OnPointerUp(const PointerEventData&) {
+  pressed_ = false;
+}
 
 void Button::Update() {
   if (!animating_) return;

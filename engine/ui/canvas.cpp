@@ -13,7 +13,9 @@ void Canvas::SetReferenceResolution(Vec2 r) {
   if (r.x > 0 && r.y > 0) referenceResolution_ = r;
 }
 
-void Canvas::SetMatchWidthOrHeight(float match) { match_ = std::clamp(match, 0.0f, 1.0f); }
+void Canvas::SetMatchWidthOrHeight(float match) {
+  match_ = std::clamp(match, 0.0f, 1.0f);
+}
 
 bool Canvas::isRootCanvas() const {
   for (GameObject* p = gameObject().parent(); p; p = p->parent()) {

@@ -38,7 +38,9 @@ EventSystem::EventSystem(Engine& engine) : engine_(engine) {
   ownsHitTest_ = true;
 }
 
-EventSystem::~EventSystem() { OnShutdown(); }
+EventSystem::~EventSystem() {
+  OnShutdown();
+}
 
 void EventSystem::OnShutdown() {
   if (!ownsHitTest_) return;

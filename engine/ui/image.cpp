@@ -28,7 +28,9 @@ void Image::SetSprite(std::string_view name) {
   SetSprite(SpriteLibrary::Of().Get(name));
 }
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+  fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::SetNativeSize() {
   if (sprite_) transform().SetSize(sprite_->size);

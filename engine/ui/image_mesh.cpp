@@ -46,7 +46,8 @@ void ImageMesh::AddQuad(const Rect& r, const Rect& uv, Color color) {
   vertices.push_back({{r.x, r.y + r.height}, {uv.x, uv.y}, color});
   vertices.push_back({{r.x + r.width, r.y + r.height}, {uv.x + uv.width, uv.y}, color});
   vertices.push_back({{r.x + r.width, r.y}, {uv.x + uv.width, uv.y + uv.height}, color});
-  for (std::uint16_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<std::uint16_t>(base + i));
+  for (std::uint16_t i : {0, 1, 2, 0, 2, 3})
+    indices.push_back(static_cast<std::uint16_t>(base + i));
 }
 
 void ImageMesh::AddSliced(const Rect& r, const Rect& uv, const float border[4],

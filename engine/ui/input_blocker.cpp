@@ -11,8 +11,12 @@ void InputBlocker::Awake() {
   t.SetAnchoredPosition({0, 0});
 }
 
-void InputBlocker::SetBlock(bool on) { gameObject().SetActive(on); }
+void InputBlocker::SetBlock(bool on) {
+  gameObject().SetActive(on);
+}
 
-bool InputBlocker::isBlocking() const { return gameObject().activeInHierarchy(); }
+bool InputBlocker::isBlocking() const {
+  return gameObject().activeInHierarchy();
+}
 
 }  // namespace engine

@@ -40,11 +40,15 @@ std::string Lower(std::string_view name) {
 
 }  // namespace
 
-PanelManager::PanelManager(Engine& engine) : engine_(engine) { engine.Get<EventSystem>(); }
+PanelManager::PanelManager(Engine& engine) : engine_(engine) {
+  engine.Get<EventSystem>();
+}
 
 PanelManager::~PanelManager() = default;
 
-PanelManager& PanelManager::Of() { return Engine::Current().Get<PanelManager>(); }
+PanelManager& PanelManager::Of() {
+  return Engine::Current().Get<PanelManager>();
+}
 
 void PanelManager::OnShutdown() {
   panels_.clear();
@@ -60,7 +64,9 @@ GameObject& PanelManager::root() {
   return r;
 }
 
-Canvas& PanelManager::rootCanvas() { return *root().GetComponent<Canvas>(); }
+Canvas& PanelManager::rootCanvas() {
+  return *root().GetComponent<Canvas>();
+}
 
 GameObject& PanelManager::LevelRoot(PanelLevel level) {
   return *root().child(static_cast<std::size_t>(level));
@@ -226,13 +232,17 @@ InputBlocker& PanelManager::CreatePointHolder() {
   return blocker;
 }
 
-void PanelManager::SetBlock(bool on) { CreatePointHolder().SetBlock(on); }
+void PanelManager::SetBlock(bool on) {
+  CreatePointHolder().SetBlock(on);
+}
 
 bool PanelManager::isBlocking() const {
   InputBlocker* b = blocker_.Get();
   return b && b->isBlocking();
 }
 
-void PanelBase::Close() { PanelManager::Of().Close(*this); }
+void PanelBase::Close() {
+  PanelManager::Of().Close(*this);
+}
 
 }  // namespace engine

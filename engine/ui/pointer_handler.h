@@ -8,10 +8,10 @@ class GameObject;
 
 // One pointer event as the event system delivers it.
 struct PointerEventData {
-  Vec2 screenPosition;   // pixels, origin top left
-  Vec2 worldPosition;    // through the main camera
+  Vec2 screenPosition;  // pixels, origin top left
+  Vec2 worldPosition;   // through the main camera
   Vec2 pressWorldPosition;
-  Vec2 worldDelta;       // movement since the last event (drags)
+  Vec2 worldDelta;                    // movement since the last event (drags)
   GameObject* pressTarget = nullptr;  // the object that took the press
 };
 

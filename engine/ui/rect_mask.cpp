@@ -17,8 +17,12 @@ Rect RectMask::WorldRect() const {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-void RectMask::Draw(DrawList& list) { list.PushClip(WorldRect()); }
+void RectMask::Draw(DrawList& list) {
+  list.PushClip(WorldRect());
+}
 
-void RectMask::DrawAfterChildren(DrawList& list) { list.PopClip(); }
+void RectMask::DrawAfterChildren(DrawList& list) {
+  list.PopClip();
+}
 
 }  // namespace engine

@@ -14,8 +14,8 @@ struct RichSpan {
   std::string text;
   std::optional<Color> color;  // none: the text's own colour
   bool bold = false;
-  std::optional<float> size;   // none: the text's own size
-  int link = -1;               // index into RichText::links
+  std::optional<float> size;  // none: the text's own size
+  int link = -1;              // index into RichText::links
 };
 
 // Rich text split into styled spans. Tags: <color=#RRGGBB[AA]>…</color>, <b>…</b>,

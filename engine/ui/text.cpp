@@ -201,10 +201,12 @@ void Text::Relayout() const {
   extent_.y = total;
   Rect r = transform().rect();
   int col = static_cast<int>(alignment_) % 3, row = static_cast<int>(alignment_) / 3;
-  float top = row == 0 ? r.y + r.height
-                       : (row == 1 ? r.y + (r.height + total) * 0.5f : r.y + total);
+  float top =
+      row == 0 ? r.y + r.height : (row == 1 ? r.y + (r.height + total) * 0.5f : r.y + total);
   for (const Line& line : lines) {
-    float x = col == 0 ? r.x : (col == 1 ? r.x + (r.width - line.width) * 0.5f : r.x + r.width - line.width);
+    float x = col == 0
+                  ? r.x
+                  : (col == 1 ? r.x + (r.width - line.width) * 0.5f : r.x + r.width - line.width);
     // Pieces: consecutive tokens of one span merge into one run (one texture).
     for (std::size_t i = 0; i < line.tokens.size();) {
       std::size_t span = line.tokens[i].span;
@@ -216,8 +218,7 @@ void Text::Relayout() const {
       float h = fonts.LineHeight(px, s.bold) / p;
       float asc = fonts.Ascent(px, s.bold) / p;
       float y = top - (line.ascent - asc) - h;
-      Piece piece{run, {x, y, w, h}, s.color,
-                  s.size.value_or(fontSize_), s.bold, s.link};
+      Piece piece{run, {x, y, w, h}, s.color, s.size.value_or(fontSize_), s.bold, s.link};
       pieces_.push_back(std::move(piece));
       x += w;
     }
@@ -246,21 +247,21 @@ struct AlignName {
 };
 
 constexpr AlignName kAlignNames[] = {
-    {"upperleft", Text::Alignment::UpperLeft},     {"upperright", Text::Alignment::UpperRight},
-    {"uppercenter", Text::Alignment::UpperCenter}, {"middleleft", Text::Alignment::MiddleLeft},
+    {"upperleft", Text::Alignment::UpperLeft},       {"upperright", Text::Alignment::UpperRight},
+    {"uppercenter", Text::Alignment::UpperCenter},   {"middleleft", Text::Alignment::MiddleLeft},
     {"middlecenter", Text::Alignment::MiddleCenter}, {"middleright", Text::Alignment::MiddleRight},
-    {"lowerleft", Text::Alignment::LowerLeft},     {"lowercenter", Text::Alignment::LowerCenter},
-    {"lowerright", Text::Alignment::LowerRight},   {"topleft", Text::Alignment::UpperLeft},
-    {"top", Text::Alignment::UpperCenter},         {"topcenter", Text::Alignment::UpperCenter},
-    {"topright", Text::Alignment::UpperRight},     {"left", Text::Alignment::MiddleLeft},
-    {"center", Text::Alignment::MiddleCenter},     {"middle", Text::Alignment::MiddleCenter},
-    {"right", Text::Alignment::MiddleRight},       {"bottomleft", Text::Alignment::LowerLeft},
-    {"bottom", Text::Alignment::LowerCenter},      {"bottomcenter", Text::Alignment::LowerCenter},
+    {"lowerleft", Text::Alignment::LowerLeft},       {"lowercenter", Text::Alignment::LowerCenter},
+    {"lowerright", Text::Alignment::LowerRight},     {"topleft", Text::Alignment::UpperLeft},
+    {"top", Text::Alignment::UpperCenter},           {"topcenter", Text::Alignment::UpperCenter},
+    {"topright", Text::Alignment::UpperRight},       {"left", Text::Alignment::MiddleLeft},
+    {"center", Text::Alignment::MiddleCenter},       {"middle", Text::Alignment::MiddleCenter},
+    {"right", Text::Alignment::MiddleRight},         {"bottomleft", Text::Alignment::LowerLeft},
+    {"bottom", Text::Alignment::LowerCenter},        {"bottomcenter", Text::Alignment::LowerCenter},
     {"bottomright", Text::Alignment::LowerRight},
 };
 
-constexpr Vec2 kOutlineDirections[8] = {{1, 0},  {-1, 0},  {0, 1},    {0, -1},
-                                        {1, 1},  {-1, 1},  {1, -1},   {-1, -1}};
+constexpr Vec2 kOutlineDirections[8] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
+                                        {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 
 void AddRun(DrawList& list, const Affine& m, const GlyphRun& run, Rect r, Color color) {
   Vec2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}),
@@ -273,7 +274,8 @@ void AddRun(DrawList& list, const Affine& m, const GlyphRun& run, Rect r, Color 
 bool Text::ParseAlignment(std::string_view name, Alignment& out) {
   std::string key;
   for (char c : name) {
-    if (c != '-' && c != '_' && c != ' ') key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c != '-' && c != '_' && c != ' ')
+      key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   for (const AlignName& a : kAlignNames) {
     if (a.name == key) {

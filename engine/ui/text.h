@@ -22,15 +22,21 @@ namespace engine {
 class Text : public Graphic, public PointerHandler {
  public:
   enum class Alignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
   };
 
   // One laid-out piece of text: a run of one style on one line (local units).
   struct Piece {
     std::string text;
-    Rect rect;  // local space; its width and height are the run's
+    Rect rect;                   // local space; its width and height are the run's
     std::optional<Color> color;  // none: the text's colour
     float size = 0;
     bool bold = false;

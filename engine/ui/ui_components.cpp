@@ -97,9 +97,9 @@ std::string ReadGraphic(Graphic& g, const json& f) {
   Color color = g.color();
   float alpha = -1;
   bool raycast = g.raycastTarget();
-  std::string e = FirstError([&] { return Read(f, "color", color); },
-                             [&] { return Read(f, "alpha", alpha); },
-                             [&] { return Read(f, "raycastTarget", raycast); });
+  std::string e =
+      FirstError([&] { return Read(f, "color", color); }, [&] { return Read(f, "alpha", alpha); },
+                 [&] { return Read(f, "raycastTarget", raycast); });
   if (alpha >= 0) color.a = alpha;
   g.SetColor(color);
   g.SetRaycastTarget(raycast);
@@ -117,14 +117,23 @@ std::string ReadImageType(Image& image, const json& f) {
   // picture type without that clash.
   if (type == "Image") type.clear();
   if (auto e = Read(f, "imageType", type); !e.empty()) return e;
-  if (type == "simple" || type.empty()) image.SetType(Image::Type::Simple);
-  else if (type == "sliced") image.SetType(Image::Type::Sliced);
-  else if (type == "filled") image.SetType(Image::Type::Filled);
-  else return "type: expected \"simple\", \"sliced\" or \"filled\", got \"" + type + "\"";
-  if (method == "horizontal" || method.empty()) image.SetFillMethod(Image::FillMethod::Horizontal);
-  else if (method == "vertical") image.SetFillMethod(Image::FillMethod::Vertical);
-  else if (method == "radial360") image.SetFillMethod(Image::FillMethod::Radial360);
-  else return "fillMethod: expected \"horizontal\", \"vertical\" or \"radial360\", got \"" + method + "\"";
+  if (type == "simple" || type.empty())
+    image.SetType(Image::Type::Simple);
+  else if (type == "sliced")
+    image.SetType(Image::Type::Sliced);
+  else if (type == "filled")
+    image.SetType(Image::Type::Filled);
+  else
+    return "type: expected \"simple\", \"sliced\" or \"filled\", got \"" + type + "\"";
+  if (method == "horizontal" || method.empty())
+    image.SetFillMethod(Image::FillMethod::Horizontal);
+  else if (method == "vertical")
+    image.SetFillMethod(Image::FillMethod::Vertical);
+  else if (method == "radial360")
+    image.SetFillMethod(Image::FillMethod::Radial360);
+  else
+    return "fillMethod: expected \"horizontal\", \"vertical\" or \"radial360\", got \"" + method +
+           "\"";
   return {};
 }
 
@@ -134,13 +143,12 @@ std::string MakeImage(GameObject& go, const json& f) {
   int origin = image.fillOrigin();
   float amount = image.fillAmount();
   bool clockwise = image.fillClockwise(), aspect = image.preserveAspect();
-  std::string e = FirstError([&] { return ReadGraphic(image, f); },
-                             [&] { return ReadImageType(image, f); },
-                             [&] { return Read(f, "sprite", sprite); },
-                             [&] { return Read(f, "fillOrigin", origin); },
-                             [&] { return Read(f, "fillAmount", amount); },
-                             [&] { return Read(f, "clockwise", clockwise); },
-                             [&] { return Read(f, "preserveAspect", aspect); });
+  std::string e = FirstError(
+      [&] { return ReadGraphic(image, f); }, [&] { return ReadImageType(image, f); },
+      [&] { return Read(f, "sprite", sprite); }, [&] { return Read(f, "fillOrigin", origin); },
+      [&] { return Read(f, "fillAmount", amount); },
+      [&] { return Read(f, "clockwise", clockwise); },
+      [&] { return Read(f, "preserveAspect", aspect); });
   if (!sprite.empty()) image.SetSprite(std::string_view(sprite));
   image.SetFillOrigin(origin);
   image.SetFillAmount(amount);
@@ -158,7 +166,8 @@ std::string ReadOutline(Text& text, const json& f) {
     return {};
   }
   Color c;
-  if (auto e = Read(f, "outline", c); !e.empty()) return "outline: expected true, false or a colour";
+  if (auto e = Read(f, "outline", c); !e.empty())
+    return "outline: expected true, false or a colour";
   text.SetOutline(true, c, distance);
   return {};
 }
@@ -169,14 +178,11 @@ std::string MakeText(GameObject& go, const json& f) {
   std::string content, align;
   float size = text.fontSize(), spacing = text.lineSpacing();
   bool wrap = text.wrap(), rich = text.richText();
-  std::string e = FirstError([&] { return ReadGraphic(text, f); },
-                             [&] { return Read(f, "text", content); },
-                             [&] { return Read(f, "size", size); },
-                             [&] { return Read(f, "align", align); },
-                             [&] { return Read(f, "wrap", wrap); },
-                             [&] { return Read(f, "richText", rich); },
-                             [&] { return Read(f, "lineSpacing", spacing); },
-                             [&] { return ReadOutline(text, f); });
+  std::string e = FirstError(
+      [&] { return ReadGraphic(text, f); }, [&] { return Read(f, "text", content); },
+      [&] { return Read(f, "size", size); }, [&] { return Read(f, "align", align); },
+      [&] { return Read(f, "wrap", wrap); }, [&] { return Read(f, "richText", rich); },
+      [&] { return Read(f, "lineSpacing", spacing); }, [&] { return ReadOutline(text, f); });
   Text::Alignment a = text.alignment();
   if (e.empty() && !align.empty() && !Text::ParseAlignment(align, a)) {
     e = "align: unknown alignment \"" + align + "\"";
@@ -203,10 +209,9 @@ std::string MakeSlider(GameObject& go, const json& f) {
   float value = 0;
   bool on = true;
   std::string fill, handle;
-  std::string e = FirstError([&] { return Read(f, "value", value); },
-                             [&] { return Read(f, "interactable", on); },
-                             [&] { return Read(f, "fill", fill); },
-                             [&] { return Read(f, "handle", handle); });
+  std::string e = FirstError(
+      [&] { return Read(f, "value", value); }, [&] { return Read(f, "interactable", on); },
+      [&] { return Read(f, "fill", fill); }, [&] { return Read(f, "handle", handle); });
   s.SetValueWithoutNotify(value);
   s.SetInteractable(on);
   s.SetFillRectPath(fill);

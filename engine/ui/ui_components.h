@@ -8,8 +8,9 @@ class ComponentRegistry;
 //   Canvas       sortingOrder (int), overrideSorting (bool), match (0..1),
 //                referenceResolution [w, h]
 //   Image        sprite (name), color ("#RRGGBB[AA]"), alpha, raycastTarget,
-//                imageType (or type) "simple|sliced|filled", fillMethod "horizontal|vertical|radial360",
-//                fillOrigin (int), fillAmount, clockwise, preserveAspect
+//                imageType (or type) "simple|sliced|filled", fillMethod
+//                "horizontal|vertical|radial360", fillOrigin (int), fillAmount, clockwise,
+//                preserveAspect
 //   Text         text, size, align ("center", "UpperLeft", "top-right"...), color, alpha,
 //                outline (bool or colour), outlineDistance, wrap, richText, lineSpacing,
 //                raycastTarget (default false for texts)

@@ -26,8 +26,10 @@ namespace fs = std::filesystem;
 void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
   if (node.is_object()) {
     for (const auto& [key, value] : node.items()) {
-      if (key == "sprite" && value.is_string() && !value.get<std::string>().empty()) out.push_back(value.get<std::string>());
-      else CollectSprites(value, out);
+      if (key == "sprite" && value.is_string() && !value.get<std::string>().empty())
+        out.push_back(value.get<std::string>());
+      else
+        CollectSprites(value, out);
     }
   } else if (node.is_array()) {
     for (const auto& value : node) CollectSprites(value, out);
@@ -68,7 +70,8 @@ int AssetChecker::Report(std::ostream& out) {
     out << "assets in " << assets_.string() << ": all well\n";
     return 0;
   }
-  out << "assets in " << assets_.string() << ": " << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");
+  out << "assets in " << assets_.string() << ": " << faults.size()
+      << (faults.size() == 1 ? " fault\n" : " faults\n");
   return 1;
 }
 
@@ -92,7 +95,8 @@ void AssetChecker::CheckPrefabs(engine::Engine& e, std::vector<std::string>& fau
         faults.push_back(error.empty() ? label + ": cannot be read" : error);
         continue;
       }
-      if (std::string types = loader.CheckTypes(*prefab); !types.empty()) faults.push_back(label + ": " + types);
+      if (std::string types = loader.CheckTypes(*prefab); !types.empty())
+        faults.push_back(label + ": " + types);
       std::ifstream in(assets_ / folder / (name + ".json"));
       std::vector<std::string> wanted;
       CollectSprites(nlohmann::json::parse(in, nullptr, false), wanted);
@@ -148,7 +152,8 @@ void AssetChecker::CheckSprites(engine::Engine& e, std::vector<std::string>& fau
   auto& sprites = e.Get<engine::SpriteLibrary>();
   std::vector<std::string> names = sprites.Names();
   if (names.empty()) faults.push_back((assets_ / "art").string() + ": no sprite descriptions");
-  for (const std::string& name : names) sprites.Get(name);  // painting finds the faults parsing cannot
+  for (const std::string& name : names)
+    sprites.Get(name);  // painting finds the faults parsing cannot
   for (const std::string& error : sprites.errors()) faults.push_back(error);
 }
 

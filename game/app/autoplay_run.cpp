@@ -265,9 +265,10 @@ void PrintSummary(const std::vector<LevelBotRecord>& records, double runSeconds)
       gameSeconds, wall, wall > 0 ? gameSeconds / wall : 0.0, runSeconds);
   // A run that leaks grows from stage to stage; one that does not levels off early.
   if (!records.empty()) {
-    std::printf("resident memory: %.0f MB after the first stage, %.0f MB after the last, %.0f MB at most\n",
-                records.front().residentMB, records.back().residentMB,
-                engine::ProcessMemory::PeakResidentMegabytes());
+    std::printf(
+        "resident memory: %.0f MB after the first stage, %.0f MB after the last, %.0f MB at most\n",
+        records.front().residentMB, records.back().residentMB,
+        engine::ProcessMemory::PeakResidentMegabytes());
   }
 }
 

@@ -6,13 +6,15 @@
 namespace game {
 
 std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "brickvolley";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "brickvolley";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "brickvolley";
   return "brickvolley-data";
 }
 
-std::filesystem::path DefaultAssetsDir(const std::string& argv0, const std::filesystem::path& sourceAssets) {
+std::filesystem::path DefaultAssetsDir(const std::string& argv0,
+                                       const std::filesystem::path& sourceAssets) {
   std::error_code ec;
   if (!sourceAssets.empty() && std::filesystem::is_directory(sourceAssets, ec)) return sourceAssets;
   std::filesystem::path beside = std::filesystem::path(argv0).parent_path() / "assets";

@@ -11,6 +11,7 @@ std::filesystem::path DefaultDataDir();
 
 // Where the game's assets are: `sourceAssets` (the source tree the binary was built from) when
 // it exists, else "assets" beside the executable `argv0`, else "assets" in the working dir.
-std::filesystem::path DefaultAssetsDir(const std::string& argv0, const std::filesystem::path& sourceAssets);
+std::filesystem::path DefaultAssetsDir(const std::string& argv0,
+                                       const std::filesystem::path& sourceAssets);
 
 }  // namespace game

@@ -22,10 +22,15 @@ PanelGame* BuildConnectedLevel(engine::Engine& e) {
 }
 
 // A level on stage 1 played up to `shot` (take its screenshot with --frames 1).
-void AddLevelShot(engine::SceneCatalog& catalog, const std::string& name, LevelShot shot, const char* summary) {
-  catalog.Add(name, [shot, name](engine::Engine& e) {
-    if (BuildConnectedLevel(e) && !PutLevelInState(e, shot)) engine::Log::Warning("scene ", name, ": the level did not get there");
-  }, summary);
+void AddLevelShot(engine::SceneCatalog& catalog, const std::string& name, LevelShot shot,
+                  const char* summary) {
+  catalog.Add(
+      name,
+      [shot, name](engine::Engine& e) {
+        if (BuildConnectedLevel(e) && !PutLevelInState(e, shot))
+          engine::Log::Warning("scene ", name, ": the level did not get there");
+      },
+      summary);
 }
 
 }  // namespace
@@ -34,9 +39,14 @@ engine::SceneCatalog MakeSceneCatalog(const StartOptions& start) {
   engine::SceneCatalog catalog;
   AddStartScenes(catalog, start);
   AddGalleryScenes(catalog);
-  catalog.Add("board", [](engine::Engine& e) { BuildBoardShowcase(e, false); }, "a board holding every brick kind and item");
-  catalog.Add("board-blast", [](engine::Engine& e) { BuildBoardShowcase(e, true); }, "the same board mid-blast");
-  catalog.Add("level", [](engine::Engine& e) { BuildConnectedLevel(e); }, "stage 1 on the level screen");
+  catalog.Add(
+      "board", [](engine::Engine& e) { BuildBoardShowcase(e, false); },
+      "a board holding every brick kind and item");
+  catalog.Add(
+      "board-blast", [](engine::Engine& e) { BuildBoardShowcase(e, true); },
+      "the same board mid-blast");
+  catalog.Add(
+      "level", [](engine::Engine& e) { BuildConnectedLevel(e); }, "stage 1 on the level screen");
   AddLevelShot(catalog, "level-aim", LevelShot::Aim, "stage 1 while aiming (use --frames 1)");
   AddLevelShot(catalog, "level-golden", LevelShot::GoldenAim, "stage 1 aiming with golden aim");
   AddLevelShot(catalog, "level-volley", LevelShot::Volley, "stage 1 mid-volley with 50 balls");

@@ -45,7 +45,9 @@ std::unique_ptr<Logica> BehaviourFor(int32_t id) {
   return std::make_unique<Logica>();
 }
 
-bool IsGate(int32_t id) { return id == 11 || id == 12 || id == 32 || id == 33; }
+bool IsGate(int32_t id) {
+  return id == 11 || id == 12 || id == 32 || id == 33;
+}
 
 // One world unit in the game's canvas is 1920 / 10 canvas units; the score text rises half
 // a world unit.
@@ -93,7 +95,8 @@ bool Block::Bind(std::string* error) {
   mTrigger = &go.AddComponent<engine::PolygonCollider2D>();
   mTrigger->SetTrigger(true);
   layoutPoints_ = mCollider->points();
-  layoutSprite_ = blockImage->sprite() ? std::optional<engine::Sprite>(*blockImage->sprite()) : std::nullopt;
+  layoutSprite_ =
+      blockImage->sprite() ? std::optional<engine::Sprite>(*blockImage->sprite()) : std::nullopt;
   layoutFontSize_ = TxtLife->fontSize();
   doorLeftX_ = left->transform().localPosition().x;
   doorRightX_ = righr->transform().localPosition().x;
@@ -101,15 +104,21 @@ bool Block::Bind(std::string* error) {
   return true;
 }
 
-float Block::with() const { return transform().rect().width; }
+float Block::with() const {
+  return transform().rect().width;
+}
 
-void Block::Awake() { Bind(nullptr); }
+void Block::Awake() {
+  Bind(nullptr);
+}
 
 void Block::Start() {
   if (!SkillLogic) SkillLogic = std::make_unique<BallSkillLogic>(*this);
 }
 
-void Block::OnDestroy() { UnRegisterEvent(); }
+void Block::OnDestroy() {
+  UnRegisterEvent();
+}
 
 void Block::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!registered_) return;
@@ -121,7 +130,8 @@ void Block::RegisterEvent() {
   engine::EventBus& bus = engine::EventBus::Of();
   engine().Get<BlockContactHub>().Add(*this);
   bus.Register<game::OnAcrossEvent>(this, [this](game::OnAcrossEvent& e) { OnAcrossEvent(e); });
-  bus.Register<game::OnVerticalEvent>(this, [this](game::OnVerticalEvent& e) { OnVerticalEvent(e); });
+  bus.Register<game::OnVerticalEvent>(this,
+                                      [this](game::OnVerticalEvent& e) { OnVerticalEvent(e); });
   bus.Register<game::OnCrossEvent>(this, [this](game::OnCrossEvent& e) { OnCrossEvent(e); });
   bus.Register<game::OnBombEvent>(this, [this](game::OnBombEvent& e) { OnBombEvent(e); });
   registered_ = true;
@@ -213,21 +223,40 @@ void Block::init() {
   const float w = with();
   const float h = transform().rect().height;
   switch (id) {
-    case 1: case 31: case 6: case 7: case 8: case 9: case 10: case 24: case 25: case 26:
+    case 1:
+    case 31:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 24:
+    case 25:
+    case 26:
       SetNormolBlock(2, 1.7f);
       break;
-    case 2: case 3: case 4: case 5:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
       SetTriBlock(2, 1.7f);
       break;
-    case 11: case 33:
+    case 11:
+    case 33:
       isOpen = true;
       SetNormolBlock(2, 1.7f);
       break;
-    case 12: case 32:
+    case 12:
+    case 32:
       isOpen = false;
       SetNormolBlock(2, 1.7f);
       break;
-    case 13: case 14: case 15: case 16: case 17: case 28:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 28:
       SetBuffBlock(1);
       break;
     case 18:
@@ -238,10 +267,22 @@ void Block::init() {
       SetNormolBlock(2, 1.7f);
       TxtLife->gameObject().SetActive(false);
       break;
-    case 20: transform().SetSize({3 * w, h}); SetNormolBlock(2, 1.7f); break;
-    case 21: transform().SetSize({6 * w, h}); SetNormolBlock(2, 1.7f); break;
-    case 22: transform().SetSize({w, 3 * h}); SetNormolBlock(2, 1.7f); break;
-    case 23: transform().SetSize({w, 6 * h}); SetNormolBlock(2, 1.7f); break;
+    case 20:
+      transform().SetSize({3 * w, h});
+      SetNormolBlock(2, 1.7f);
+      break;
+    case 21:
+      transform().SetSize({6 * w, h});
+      SetNormolBlock(2, 1.7f);
+      break;
+    case 22:
+      transform().SetSize({w, 3 * h});
+      SetNormolBlock(2, 1.7f);
+      break;
+    case 23:
+      transform().SetSize({w, 6 * h});
+      SetNormolBlock(2, 1.7f);
+      break;
     case 29:
       logic.Initialize(id);
       SetNormolBlock(2, 1.7f);
@@ -315,7 +356,9 @@ void Block::SetBuffBlock(float /*buffWith*/) {
   TxtLife->gameObject().SetActive(false);
 }
 
-bool Block::IsItem() const { return mCollider && mCollider->isTrigger(); }
+bool Block::IsItem() const {
+  return mCollider && mCollider->isTrigger();
+}
 
 BoardHost* Block::Host() const {
   for (engine::GameObject* p = gameObject().parent(); p; p = p->parent()) {
@@ -360,7 +403,9 @@ void Block::UpdateColor() {
   intervalLife = static_cast<float>(b);
   for (int k = 6; k >= 1; --k) {
     if (b * k < _life && _life <= b * (k + 1)) {
-      SetSpriteIfKnown(*blockImage, (blockData ? blockData->brickName : std::string()) + "_" + std::to_string(k), true);
+      SetSpriteIfKnown(*blockImage,
+                       (blockData ? blockData->brickName : std::string()) + "_" + std::to_string(k),
+                       true);
       lifeType = k;
       return;
     }
@@ -387,7 +432,8 @@ void Block::HitAnim(int32_t i) {
   light->gameObject().SetAsLastSibling();
   if (hitTweener.IsActive() || !isOpen) return;
   hitTweener = engine::TweenManager::Of().NewSequence();
-  hitTweener.Append(engine::FadeTo(*light, 1, 0)).Append(engine::FadeTo(*light, 0, 0.2f).SetEase(engine::Ease::OutBack));
+  hitTweener.Append(engine::FadeTo(*light, 1, 0))
+      .Append(engine::FadeTo(*light, 0, 0.2f).SetEase(engine::Ease::OutBack));
 }
 
 void Block::TextAnim() {
@@ -436,9 +482,11 @@ void Block::AddScore() {
     engine::FadeTo(*text, 0, 1).SetEase(engine::Ease::InExpo);
   }
   engine::Handle<engine::GameObject> h(copy);
-  engine::MoveTo(*copy, {at.x, at.y + kScoreRise}, 1).SetEase(engine::Ease::OutQuad).OnComplete([h] {
-    if (engine::GameObject* o = h.Get()) o->scene().Destroy(*o);
-  });
+  engine::MoveTo(*copy, {at.x, at.y + kScoreRise}, 1)
+      .SetEase(engine::Ease::OutQuad)
+      .OnComplete([h] {
+        if (engine::GameObject* o = h.Get()) o->scene().Destroy(*o);
+      });
 }
 
 void Block::EarthQuake() {
@@ -496,7 +544,8 @@ const engine::Rect& Block::TriggerBox() {
   return box_;
 }
 
-void Block::ColliderHit(const std::vector<engine::ContactPoint2D>& contacts, int32_t life, bool broken) {
+void Block::ColliderHit(const std::vector<engine::ContactPoint2D>& contacts, int32_t life,
+                        bool broken) {
   if (!bound_ || IsItem()) return;
   for (const engine::ContactPoint2D& c : contacts) {
     if (!registered_) return;  // broken by an earlier point
@@ -504,8 +553,8 @@ void Block::ColliderHit(const std::vector<engine::ContactPoint2D>& contacts, int
   }
 }
 
-void Block::ColliderHitPos(const std::vector<engine::ContactPoint2D>& /*contacts*/, engine::Vec2 hitpos,
-                           int32_t life, bool broken) {
+void Block::ColliderHitPos(const std::vector<engine::ContactPoint2D>& /*contacts*/,
+                           engine::Vec2 hitpos, int32_t life, bool broken) {
   if (TriggerBox().Contains(hitpos)) BlockBreak(life, broken);
 }
 

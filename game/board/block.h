@@ -105,8 +105,8 @@ class Block : public engine::Component {
 
   // The contact test: every point inside the trigger box counts as one hit.
   void ColliderHit(const std::vector<engine::ContactPoint2D>& contacts, int32_t life, bool broken);
-  void ColliderHitPos(const std::vector<engine::ContactPoint2D>& contacts, engine::Vec2 hitpos, int32_t life,
-                      bool broken);
+  void ColliderHitPos(const std::vector<engine::ContactPoint2D>& contacts, engine::Vec2 hitpos,
+                      int32_t life, bool broken);
   void BlockBreak(int32_t life, bool destory);
 
   // Shapes, chosen by init from the id.

@@ -14,9 +14,13 @@ BlockContactHub::BlockContactHub(engine::Engine& engine) : bus_(&engine.Get<engi
 }
 
 // The bus was made before this hub, so it is still there.
-BlockContactHub::~BlockContactHub() { bus_->UnregisterAll(this); }
+BlockContactHub::~BlockContactHub() {
+  bus_->UnregisterAll(this);
+}
 
-void BlockContactHub::Add(Block& block) { bricks_.push_back(&block); }
+void BlockContactHub::Add(Block& block) {
+  bricks_.push_back(&block);
+}
 
 void BlockContactHub::Remove(Block& block) {
   auto it = std::find(bricks_.begin(), bricks_.end(), &block);
@@ -42,7 +46,8 @@ void BlockContactHub::Dispatch(OnCollisionEnterEvent& e) {
 }
 
 std::size_t BlockContactHub::size() const {
-  return static_cast<std::size_t>(std::count_if(bricks_.begin(), bricks_.end(), [](Block* b) { return b; }));
+  return static_cast<std::size_t>(
+      std::count_if(bricks_.begin(), bricks_.end(), [](Block* b) { return b; }));
 }
 
 }  // namespace game

@@ -24,17 +24,17 @@ class BlockData {
   BlockData& operator=(const BlockData&) = delete;
 
   int32_t id = 0;
-  int32_t blockType = 0;   // 0, 1: counting brick; 2 and above: item
+  int32_t blockType = 0;  // 0, 1: counting brick; 2 and above: item
   int32_t normalType = 0;
-  int32_t life = 0;        // initial life, doubled for ids above 30
+  int32_t life = 0;  // initial life, doubled for ids above 30
   int32_t colorType = 0;
   std::string color64;
   std::string brickName;
   int32_t posX = 0;
-  int32_t posY = 0;        // row upwards from the bottom; lowered as the board moves
-  float intervalLife = 0;  // width of one colour band, set by the level controller
-  bool inCreated = false;  // a brick object stands on the board for this record
-  bool isDestory = false;  // broken or removed from play
+  int32_t posY = 0;             // row upwards from the bottom; lowered as the board moves
+  float intervalLife = 0;       // width of one colour band, set by the level controller
+  bool inCreated = false;       // a brick object stands on the board for this record
+  bool isDestory = false;       // broken or removed from play
   engine::Handle<Block> block;  // not owned: the object belongs to the brick pool
 
   void SetBlock(engine::Handle<Block> b) { block = b; }

@@ -16,7 +16,8 @@ void BoardGroup::Start() {
     }
   }
   if (!registered_) {
-    engine::EventBus::Of().Register<OnBlockBreakEvent>(this, [this](OnBlockBreakEvent& e) { OnBlockBreak(e); });
+    engine::EventBus::Of().Register<OnBlockBreakEvent>(
+        this, [this](OnBlockBreakEvent& e) { OnBlockBreak(e); });
     registered_ = true;
   }
 }

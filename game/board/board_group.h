@@ -21,7 +21,9 @@ class BoardGroup : public engine::Component {
   // starts, unless set before.
   BoardHost* panelGame = nullptr;
 
-  void SetBlocks(std::shared_ptr<BlockList> list) { blocks = list ? std::move(list) : std::make_shared<BlockList>(); }
+  void SetBlocks(std::shared_ptr<BlockList> list) {
+    blocks = list ? std::move(list) : std::make_shared<BlockList>();
+  }
   void SetHost(BoardHost* host) { panelGame = host; }
 
   void OnBlockBreak(OnBlockBreakEvent& breaked);

@@ -27,7 +27,8 @@ BoardManager& BoardManager::Instance() {
 void BoardManager::Init(std::string layout) {
   reader = MapReader(11);
   layout_ = std::move(layout);
-  blockPool = engine::ObjectPool<Block>([this] { return MakeBlock(); }, [](Block& b) { RecycleBlockEvent(b); });
+  blockPool = engine::ObjectPool<Block>([this] { return MakeBlock(); },
+                                        [](Block& b) { RecycleBlockEvent(b); });
   initialised_ = true;
 }
 

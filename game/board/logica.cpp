@@ -30,7 +30,9 @@ void Logica::Initialize(int32_t /*type*/) {
   if (block) blockData = block->blockData;
 }
 
-void Logica::OnBreaked(engine::GameObject* /*collision*/) { DefaultBreak(); }
+void Logica::OnBreaked(engine::GameObject* /*collision*/) {
+  DefaultBreak();
+}
 
 void Logica::OnTrigger(engine::GameObject& /*other*/) {}
 
@@ -62,7 +64,9 @@ void Logica::DestorAllCreater() {
   }
 }
 
-BoardHost* Logica::host() const { return block ? block->Host() : nullptr; }
+BoardHost* Logica::host() const {
+  return block ? block->Host() : nullptr;
+}
 
 engine::GameObject* Logica::AttachEfx(std::string_view layout) {
   if (!block || !block->EfxGroup) return nullptr;

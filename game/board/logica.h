@@ -29,8 +29,8 @@ class ParticleManager;
 // starts fresh for each brick.
 class Logica : public engine::Component {
  public:
-  Block* block = nullptr;          // the brick on the same object
-  bool isAttected = false;         // an item used this turn
+  Block* block = nullptr;   // the brick on the same object
+  bool isAttected = false;  // an item used this turn
   BoardManager* _boardManager = nullptr;
   ParticleManager* _particleManager = nullptr;
   std::shared_ptr<BlockData> blockData;  // linked by Initialize (not by every behaviour)

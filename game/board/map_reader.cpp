@@ -11,7 +11,9 @@ std::string MapReadError::Text() const {
   return level + ": line " + std::to_string(line) + ": " + message;
 }
 
-std::string MapReader::LevelName(int32_t level) { return "resources://Maps/mapdata" + std::to_string(level); }
+std::string MapReader::LevelName(int32_t level) {
+  return "resources://Maps/mapdata" + std::to_string(level);
+}
 
 MapReadResult MapReader::loadMap(int32_t level) {
   std::string name = LevelName(level);
@@ -23,15 +25,17 @@ MapReadResult MapReader::loadMap(int32_t level) {
 MapReadResult MapReader::ReadText(std::string_view levelName, std::string_view text) {
   levelgen::LevelTextResult read = levelgen::LevelTextReader(Row, mapType).Read(text);
   y = read.rows;
-  if (read.error) return {{}, MapReadError{std::string(levelName), read.error->line, read.error->message}};
+  if (read.error)
+    return {{}, MapReadError{std::string(levelName), read.error->line, read.error->message}};
   MapReadResult result;
   result.blocks.reserve(read.bricks.size());
   for (const levelgen::LevelTextBrick& b : read.bricks) {
     const BrickTemplate* row = FindBrick(std::to_string(b.id));
     if (!row) {
-      return {{}, MapReadError{std::string(levelName), b.line,
-                               "column " + std::to_string(b.column) + ": brick id " + std::to_string(b.id) +
-                                   " has no row in the brick table"}};
+      return {{},
+              MapReadError{std::string(levelName), b.line,
+                           "column " + std::to_string(b.column) + ": brick id " +
+                               std::to_string(b.id) + " has no row in the brick table"}};
     }
     auto data = std::make_shared<BlockData>();
     data->SetId(b.id);

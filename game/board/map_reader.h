@@ -40,8 +40,8 @@ class MapReader {
 
   explicit MapReader(int32_t row = 11) : Row(row) {}
 
-  int32_t Row;        // cells in one grid row
-  int32_t y = 0;      // after a read: the rows of layer 1
+  int32_t Row;          // cells in one grid row
+  int32_t y = 0;        // after a read: the rows of layer 1
   int32_t mapType = 0;  // 1: rows are turned over by layer 3 instead of layer 2
 
   // The records of every brick of level `level`, in reading order, lives included even when

@@ -19,7 +19,8 @@ namespace {
 // itself may be hidden: pooled effects are set up before they show).
 void CollectSystems(engine::GameObject& obj, std::vector<engine::ParticleSystem*>& out) {
   for (std::size_t i = 0; i < obj.componentCount(); ++i) {
-    if (auto* ps = dynamic_cast<engine::ParticleSystem*>(obj.component(i)); ps && !ps->isBeingDestroyed()) {
+    if (auto* ps = dynamic_cast<engine::ParticleSystem*>(obj.component(i));
+        ps && !ps->isBeingDestroyed()) {
       out.push_back(ps);
     }
   }
@@ -73,7 +74,8 @@ void ParticleManager::Init() {
   }
 }
 
-engine::GameObject* ParticleManager::MakeCopy(std::string_view effName, engine::GameObject* parent) {
+engine::GameObject* ParticleManager::MakeCopy(std::string_view effName,
+                                              engine::GameObject* parent) {
   std::string error;
   engine::GameObject* copy = engine::ResourceLoader::Of().Instantiate(effName, parent, &error);
   if (!copy) {
@@ -127,8 +129,8 @@ engine::GameObject* ParticleManager::PlayBlockBreakEfx(engine::Vec2 pos) {
   return efx;
 }
 
-engine::RectTransform* ParticleManager::PlayParticle(std::string_view effName, bool autoDsetroy, float destoryTime,
-                                                     int sortingOrder) {
+engine::RectTransform* ParticleManager::PlayParticle(std::string_view effName, bool autoDsetroy,
+                                                     float destoryTime, int sortingOrder) {
   engine::GameObject* copy = MakeCopy(effName, nullptr);
   if (!copy) return nullptr;
   const auto* ps = copy->GetComponentInChildren<engine::ParticleSystem>(true);
@@ -137,19 +139,21 @@ engine::RectTransform* ParticleManager::PlayParticle(std::string_view effName, b
   return &copy->transform();
 }
 
-engine::RectTransform* ParticleManager::PlayParticle(std::string_view effName, bool autoDsetroy, float destoryTime,
-                                                     int sortingOrder, bool showInMask) {
+engine::RectTransform* ParticleManager::PlayParticle(std::string_view effName, bool autoDsetroy,
+                                                     float destoryTime, int sortingOrder,
+                                                     bool showInMask) {
   engine::GameObject* copy = MakeCopy(effName, nullptr);
   if (!copy) return nullptr;
   const auto* ps = copy->GetComponentInChildren<engine::ParticleSystem>(true);
   ChangeSortingOrder(*copy, sortingOrder, showInMask);
-  if (autoDsetroy && !ps->settings().looping) DestroyLater(*copy, ps->settings().duration + destoryTime);
+  if (autoDsetroy && !ps->settings().looping)
+    DestroyLater(*copy, ps->settings().duration + destoryTime);
   return &copy->transform();
 }
 
-engine::GameObject* ParticleManager::PlayParticle(std::string_view effName, engine::GameObject* parent,
-                                                  engine::Vec2 position, float scale, int sortingOrder,
-                                                  bool destory) {
+engine::GameObject* ParticleManager::PlayParticle(std::string_view effName,
+                                                  engine::GameObject* parent, engine::Vec2 position,
+                                                  float scale, int sortingOrder, bool destory) {
   engine::GameObject* copy = MakeCopy(effName, parent);
   if (!copy) return nullptr;
   copy->transform().SetLocalPosition(position);
@@ -160,7 +164,8 @@ engine::GameObject* ParticleManager::PlayParticle(std::string_view effName, engi
   return copy;
 }
 
-void ParticleManager::ChangeSortingOrder(engine::GameObject& obj, int sortingOrder, bool showInMask) {
+void ParticleManager::ChangeSortingOrder(engine::GameObject& obj, int sortingOrder,
+                                         bool showInMask) {
   std::vector<engine::ParticleSystem*> systems;
   CollectSystems(obj, systems);
   for (engine::ParticleSystem* ps : systems) {
@@ -169,8 +174,12 @@ void ParticleManager::ChangeSortingOrder(engine::GameObject& obj, int sortingOrd
   }
 }
 
-void ParticleManager::RecycleBreakEfx(engine::GameObject& efx) { efx.SetActive(false); }
+void ParticleManager::RecycleBreakEfx(engine::GameObject& efx) {
+  efx.SetActive(false);
+}
 
-void ParticleManager::RecycleBreakEfxEvent(engine::GameObject& efx) { efx.SetActive(false); }
+void ParticleManager::RecycleBreakEfxEvent(engine::GameObject& efx) {
+  efx.SetActive(false);
+}
 
 }  // namespace game

@@ -52,8 +52,9 @@ class ParticleManager : public engine::Component {
                                       int sortingOrder, bool showInMask);
   // A copy under `parent` at local `position` and uniform `scale`; unless it loops it is
   // destroyed 1 s after its duration when `destory` is set.
-  engine::GameObject* PlayParticle(std::string_view effName, engine::GameObject* parent, engine::Vec2 position,
-                                   float scale, int sortingOrder, bool destory);
+  engine::GameObject* PlayParticle(std::string_view effName, engine::GameObject* parent,
+                                   engine::Vec2 position, float scale, int sortingOrder,
+                                   bool destory);
 
   // Sets the sorting order of every particle system on `obj` and its active children; with
   // `showInMask`, they also draw only inside masks.

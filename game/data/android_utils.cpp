@@ -7,7 +7,9 @@ namespace game {
 
 AndroidUtils::AndroidUtils(engine::Engine& engine) : engine_(engine) {}
 
-AndroidUtils& AndroidUtils::Instance() { return engine::Engine::Current().Get<AndroidUtils>(); }
+AndroidUtils& AndroidUtils::Instance() {
+  return engine::Engine::Current().Get<AndroidUtils>();
+}
 
 void AndroidUtils::Init() {
   if (!library_) library_ = &engine_.Get<engine::Device>().nativeBridge();

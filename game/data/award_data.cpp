@@ -20,7 +20,9 @@ AwardData AwardData::Init(std::string_view itemKey, int count) {
   return AwardData{*row, count};
 }
 
-AwardData AwardData::Init(int itemId, int count) { return Init(std::to_string(itemId), count); }
+AwardData AwardData::Init(int itemId, int count) {
+  return Init(std::to_string(itemId), count);
+}
 
 AwardData AwardData::Init(GEnumAward award, int count) {
   return Init(static_cast<int>(award), count);

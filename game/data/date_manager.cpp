@@ -5,7 +5,9 @@
 
 namespace game {
 
-void DateManager::Init() { InitDate(); }
+void DateManager::Init() {
+  InitDate();
+}
 
 void DateManager::InitDate() {
   SaveManager::AddLaunchTime(1);

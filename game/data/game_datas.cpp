@@ -13,8 +13,8 @@
 // time, timers objects of timerKey, delayTime, attackTime, currentTime and HasRepeat.
 #include "game/data/game_datas.h"
 
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -33,11 +33,29 @@ constexpr MigrationStep kMigrations[] = {
 };
 static_assert(std::size(kMigrations) == GameDatasFormat::kVersion);
 
-constexpr const char* kKnownKeys[] = {
-    "version",    "level",     "star",          "coin",        "propAddBall",       "propDeleteLine",
-    "propQuake",  "ballSkin",  "efxSkin",       "boosterLevel", "boxlevel",         "timerList",
-    "LaunchTime", "LaunchDay", "LastLaunchDate", "Music",      "Sound",             "Vibrate",
-    "LuckyDailyUpgrade", "LuckyDailyTime", "ballList", "efxlList", "skillList"};
+constexpr const char* kKnownKeys[] = {"version",
+                                      "level",
+                                      "star",
+                                      "coin",
+                                      "propAddBall",
+                                      "propDeleteLine",
+                                      "propQuake",
+                                      "ballSkin",
+                                      "efxSkin",
+                                      "boosterLevel",
+                                      "boxlevel",
+                                      "timerList",
+                                      "LaunchTime",
+                                      "LaunchDay",
+                                      "LastLaunchDate",
+                                      "Music",
+                                      "Sound",
+                                      "Vibrate",
+                                      "LuckyDailyUpgrade",
+                                      "LuckyDailyTime",
+                                      "ballList",
+                                      "efxlList",
+                                      "skillList"};
 
 bool IsKnownKey(const std::string& key) {
   for (const char* known : kKnownKeys) {
@@ -198,7 +216,8 @@ std::string FormatDateTime(LocalDateTime when) {
 std::optional<LocalDateTime> ParseDateTime(const std::string& text) {
   using namespace std::chrono;
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, used = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) != 6) {
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) !=
+      6) {
     return std::nullopt;
   }
   year_month_day ymd{year{y}, month(static_cast<unsigned>(mo)), day(static_cast<unsigned>(d))};
@@ -282,12 +301,14 @@ GameDatasFormat::ReadResult GameDatasFormat::Read(const std::string& text, nlohm
 }
 
 void to_json(nlohmann::json& j, const GameDatas& record) {
-  j = nlohmann::json::parse(GameDatasFormat::Write(record, nlohmann::json::object(), GameDatasFormat::kVersion));
+  j = nlohmann::json::parse(
+      GameDatasFormat::Write(record, nlohmann::json::object(), GameDatasFormat::kVersion));
 }
 
 void from_json(const nlohmann::json& j, GameDatas& record) {
   auto result = GameDatasFormat::Read(j.dump());
-  if (!result.record) throw nlohmann::json::other_error::create(501, "GAME_DATAS: " + result.error, &j);
+  if (!result.record)
+    throw nlohmann::json::other_error::create(501, "GAME_DATAS: " + result.error, &j);
   record = std::move(*result.record);
 }
 

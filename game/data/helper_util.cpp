@@ -18,7 +18,9 @@ void HelperUtil::Vibrate(int value) {
   if (SaveManager::GetVibrate()) AndroidUtils::Instance().Vibrate(value);
 }
 
-void HelperUtil::RateUs() { AndroidUtils::Instance().RateUs(); }
+void HelperUtil::RateUs() {
+  AndroidUtils::Instance().RateUs();
+}
 
 void HelperUtil::PrivacyPolocy() {
   engine::Engine::Current().Get<engine::Device>().OpenURL(GameConfig::URL_Privacy);

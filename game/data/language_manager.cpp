@@ -25,8 +25,7 @@ void LanguageManager::SetTestConfig(bool useTestConfig, engine::SystemLanguage l
 }
 
 void LanguageManager::InitText() {
-  language_ = useTestConfig_ ? testLanguage_
-                             : engine_.Get<engine::Device>().systemLanguageValue();
+  language_ = useTestConfig_ ? testLanguage_ : engine_.Get<engine::Device>().systemLanguageValue();
   const bool chinese = IsChinese(language_);
   _textDic.clear();
   for (const LanguageTemplate& row : engine_.Get<TemplateManager>().GetLanguageTemplate()) {

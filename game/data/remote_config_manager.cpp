@@ -160,8 +160,7 @@ T ReadSetting(const RemoteConfigManager& self, const std::string& key, const cha
               Convert convert, Source service, Default local) {
   if (auto value = service(key)) {
     if (auto converted = convert(*value)) {
-      VeskaLog::Log(self, "", "取远程配置key:{0} type:{1} value:{2}", key, typeName,
-                    *converted);
+      VeskaLog::Log(self, "", "取远程配置key:{0} type:{1} value:{2}", key, typeName, *converted);
       return *converted;
     }
   }

@@ -29,7 +29,9 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
 }
 
-bool IsHttp(const std::string& s) { return s.starts_with("http://") || s.starts_with("https://"); }
+bool IsHttp(const std::string& s) {
+  return s.starts_with("http://") || s.starts_with("https://");
+}
 
 }  // namespace
 
@@ -155,8 +157,10 @@ std::optional<std::map<std::string, nlohmann::json>> RemoteConfigService::ReadDo
     std::string path = source_.starts_with("file://") ? source_.substr(7) : source_;
     std::ifstream in(path, std::ios::binary);
     std::ostringstream buffer;
-    if (in && (buffer << in.rdbuf())) text = buffer.str();
-    else error = "cannot read " + path;
+    if (in && (buffer << in.rdbuf()))
+      text = buffer.str();
+    else
+      error = "cannot read " + path;
   }
   if (!text) return std::nullopt;
   nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);

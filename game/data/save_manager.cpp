@@ -14,15 +14,21 @@ namespace game {
 namespace {
 constexpr int kDefaultSkin = 201;
 
-GameDatas& Data() { return SaveManager::Status().gameData; }
-bool Loaded() { return SaveManager::Status().InitSuccess(); }
+GameDatas& Data() {
+  return SaveManager::Status().gameData;
+}
+bool Loaded() {
+  return SaveManager::Status().InitSuccess();
+}
 
 bool Contains(const std::vector<int>& list, int id) {
   return std::find(list.begin(), list.end(), id) != list.end();
 }
 }  // namespace
 
-StatusManager& SaveManager::Status() { return engine::Engine::Current().Get<StatusManager>(); }
+StatusManager& SaveManager::Status() {
+  return engine::Engine::Current().Get<StatusManager>();
+}
 
 template <class Fn>
 void SaveManager::Change(Fn change) {
@@ -32,11 +38,21 @@ void SaveManager::Change(Fn change) {
 }
 
 // Progress.
-int SaveManager::GetLevel() { return Loaded() ? Data().level : 0; }
-int SaveManager::GetStar() { return Loaded() ? Data().star : 0; }
-int SaveManager::GetBoxLevel() { return Loaded() ? Data().boxlevel : 0; }
-void SaveManager::AddStar(int starNum) { Change([&](GameDatas& d) { d.star += starNum; }); }
-void SaveManager::SetBoxLevel(int level) { Change([&](GameDatas& d) { d.boxlevel = level; }); }
+int SaveManager::GetLevel() {
+  return Loaded() ? Data().level : 0;
+}
+int SaveManager::GetStar() {
+  return Loaded() ? Data().star : 0;
+}
+int SaveManager::GetBoxLevel() {
+  return Loaded() ? Data().boxlevel : 0;
+}
+void SaveManager::AddStar(int starNum) {
+  Change([&](GameDatas& d) { d.star += starNum; });
+}
+void SaveManager::SetBoxLevel(int level) {
+  Change([&](GameDatas& d) { d.boxlevel = level; });
+}
 
 void SaveManager::UpLevel() {
   if (!Loaded()) return;
@@ -46,8 +62,12 @@ void SaveManager::UpLevel() {
 }
 
 // Diamonds.
-int SaveManager::GetCoins() { return Loaded() ? Data().coin : 0; }
-bool SaveManager::CoinEnough(int num) { return GetCoins() >= num; }
+int SaveManager::GetCoins() {
+  return Loaded() ? Data().coin : 0;
+}
+bool SaveManager::CoinEnough(int num) {
+  return GetCoins() >= num;
+}
 
 void SaveManager::AddCoin(int coin) {
   if (!Loaded()) return;
@@ -59,10 +79,14 @@ void SaveManager::AddCoin(int coin) {
 // Props.
 int* SaveManager::PropField(Prop prop) {
   switch (prop) {
-    case Prop::ADDBALL: return &Data().propAddBall;
-    case Prop::REMOVE: return &Data().propDeleteLine;
-    case Prop::QUAKE: return &Data().propQuake;
-    default: return nullptr;
+    case Prop::ADDBALL:
+      return &Data().propAddBall;
+    case Prop::REMOVE:
+      return &Data().propDeleteLine;
+    case Prop::QUAKE:
+      return &Data().propQuake;
+    default:
+      return nullptr;
   }
 }
 
@@ -82,8 +106,12 @@ void SaveManager::AddProp(Prop prop, int num) {
 }
 
 // Win-streak booster.
-int SaveManager::GetBooseterLevel() { return Loaded() ? Data().boosterLevel : 0; }
-bool SaveManager::CanShowBooster() { return GetLevel() >= GameConfig::BoosterLevel && GetBooseterLevel() > 0; }
+int SaveManager::GetBooseterLevel() {
+  return Loaded() ? Data().boosterLevel : 0;
+}
+bool SaveManager::CanShowBooster() {
+  return GetLevel() >= GameConfig::BoosterLevel && GetBooseterLevel() > 0;
+}
 
 void SaveManager::AddBoosterLevel() {
   if (!Loaded()) return;
@@ -94,7 +122,8 @@ void SaveManager::AddBoosterLevel() {
     SetBool(SaveFlags::kSkipBooster, true);
   }
   // StarTimer leaves a running timer alone; it saves the record when it starts one.
-  engine::Engine::Current().Get<TimerManager>().StarTimer(TimerConfig::BOOSTER, SaveFlags::kBoosterSeconds);
+  engine::Engine::Current().Get<TimerManager>().StarTimer(TimerConfig::BOOSTER,
+                                                          SaveFlags::kBoosterSeconds);
   Status().SaveData();
 }
 
@@ -136,12 +165,24 @@ int SaveManager::GetEfxSkin() {
   return Loaded() ? s.gameData.efxSkin : kDefaultSkin;
 }
 
-bool SaveManager::isBallSkin(int id) { return id == GetBallSkin(); }
-bool SaveManager::isEfxSkin(int id) { return id == GetEfxSkin(); }
-bool SaveManager::HaveBallSkin(int id) { return Loaded() && Contains(Data().ballList, id); }
-bool SaveManager::HaveEfxSkin(int id) { return Loaded() && Contains(Data().efxlList, id); }
-void SaveManager::SetBallSkin(int id) { Change([&](GameDatas&) { Status().SetBallId(id); }); }
-void SaveManager::SetEfxSkin(int id) { Change([&](GameDatas&) { Status().SetEfxId(id); }); }
+bool SaveManager::isBallSkin(int id) {
+  return id == GetBallSkin();
+}
+bool SaveManager::isEfxSkin(int id) {
+  return id == GetEfxSkin();
+}
+bool SaveManager::HaveBallSkin(int id) {
+  return Loaded() && Contains(Data().ballList, id);
+}
+bool SaveManager::HaveEfxSkin(int id) {
+  return Loaded() && Contains(Data().efxlList, id);
+}
+void SaveManager::SetBallSkin(int id) {
+  Change([&](GameDatas&) { Status().SetBallId(id); });
+}
+void SaveManager::SetEfxSkin(int id) {
+  Change([&](GameDatas&) { Status().SetEfxId(id); });
+}
 
 void SaveManager::SetTryBall(int id) {
   Status().tryBallSkin = id;
@@ -153,29 +194,63 @@ void SaveManager::SetTryEfx(int id) {
   Change([](GameDatas&) {});
 }
 
-bool SaveManager::GetOnAimUse() { return Status().InitSuccess() && Status().useGoldAim; }
+bool SaveManager::GetOnAimUse() {
+  return Status().InitSuccess() && Status().useGoldAim;
+}
 
 // Settings.
-bool SaveManager::GetMusic() { return Loaded() ? Data().Music : true; }
-bool SaveManager::GetSound() { return Loaded() ? Data().Sound : true; }
-bool SaveManager::GetVibrate() { return Loaded() ? Data().Vibrate : true; }
-void SaveManager::SetMusic(bool v) { Change([&](GameDatas& d) { d.Music = v; }); }
-void SaveManager::SetSound(bool v) { Change([&](GameDatas& d) { d.Sound = v; }); }
-void SaveManager::SetVibrate(bool v) { Change([&](GameDatas& d) { d.Vibrate = v; }); }
+bool SaveManager::GetMusic() {
+  return Loaded() ? Data().Music : true;
+}
+bool SaveManager::GetSound() {
+  return Loaded() ? Data().Sound : true;
+}
+bool SaveManager::GetVibrate() {
+  return Loaded() ? Data().Vibrate : true;
+}
+void SaveManager::SetMusic(bool v) {
+  Change([&](GameDatas& d) { d.Music = v; });
+}
+void SaveManager::SetSound(bool v) {
+  Change([&](GameDatas& d) { d.Sound = v; });
+}
+void SaveManager::SetVibrate(bool v) {
+  Change([&](GameDatas& d) { d.Vibrate = v; });
+}
 
 // Lucky draw.
-int SaveManager::GetLuckyDailyUpgrade() { return Loaded() ? Data().LuckyDailyUpgrade : 0; }
-int SaveManager::GetLuckyDailyTime() { return Loaded() ? Data().LuckyDailyTime : 0; }
-void SaveManager::SetLuckyDailyUpgrade(int v) { Change([&](GameDatas& d) { d.LuckyDailyUpgrade = v; }); }
-void SaveManager::SetLuckyDailyTime(int v) { Change([&](GameDatas& d) { d.LuckyDailyTime = v; }); }
+int SaveManager::GetLuckyDailyUpgrade() {
+  return Loaded() ? Data().LuckyDailyUpgrade : 0;
+}
+int SaveManager::GetLuckyDailyTime() {
+  return Loaded() ? Data().LuckyDailyTime : 0;
+}
+void SaveManager::SetLuckyDailyUpgrade(int v) {
+  Change([&](GameDatas& d) { d.LuckyDailyUpgrade = v; });
+}
+void SaveManager::SetLuckyDailyTime(int v) {
+  Change([&](GameDatas& d) { d.LuckyDailyTime = v; });
+}
 
 // Launch bookkeeping.
-void SaveManager::AddLaunchTime(int v) { Change([&](GameDatas& d) { d.LaunchTime += v; }); }
-int SaveManager::GetLaunchTime() { return Loaded() ? Data().LaunchTime : 0; }
-void SaveManager::AddLaunchDay(int v) { Change([&](GameDatas& d) { d.LaunchDay += v; }); }
-int SaveManager::GetLaunchDay() { return Loaded() ? Data().LaunchDay : 0; }
-void SaveManager::SetLastLaunchDate(LocalDateTime date) { Change([&](GameDatas& d) { d.LastLaunchDate = date; }); }
-LocalDateTime SaveManager::GetLastLaunchDate() { return Loaded() ? Data().LastLaunchDate : LocalNow(); }
+void SaveManager::AddLaunchTime(int v) {
+  Change([&](GameDatas& d) { d.LaunchTime += v; });
+}
+int SaveManager::GetLaunchTime() {
+  return Loaded() ? Data().LaunchTime : 0;
+}
+void SaveManager::AddLaunchDay(int v) {
+  Change([&](GameDatas& d) { d.LaunchDay += v; });
+}
+int SaveManager::GetLaunchDay() {
+  return Loaded() ? Data().LaunchDay : 0;
+}
+void SaveManager::SetLastLaunchDate(LocalDateTime date) {
+  Change([&](GameDatas& d) { d.LastLaunchDate = date; });
+}
+LocalDateTime SaveManager::GetLastLaunchDate() {
+  return Loaded() ? Data().LastLaunchDate : LocalNow();
+}
 
 // Timers.
 void SaveManager::SaveTimers(const std::vector<TimerState>& list) {
@@ -191,7 +266,9 @@ std::vector<TimerState>& SaveManager::GetTimer() {
 }
 
 // Flags.
-bool SaveManager::SetBool(const std::string& key, bool value) { return Status().SetBool(key, value); }
+bool SaveManager::SetBool(const std::string& key, bool value) {
+  return Status().SetBool(key, value);
+}
 bool SaveManager::GetBool(const std::string& key, bool defaultValue) {
   return Status().GetBool(key, defaultValue);
 }

@@ -21,38 +21,38 @@ class SaveManager {
   static StatusManager& Status();
 
   // Progress.
-  static int GetLevel();                  // [0]
-  static void UpLevel();                  // level + 1, reported as the reached stage
-  static int GetStar();                   // [0]
+  static int GetLevel();  // [0]
+  static void UpLevel();  // level + 1, reported as the reached stage
+  static int GetStar();   // [0]
   static void AddStar(int starNum);
-  static int GetBoxLevel();               // [0]
+  static int GetBoxLevel();  // [0]
   static void SetBoxLevel(int level);
 
   // Diamonds. AddCoin has no lower bound (callers check CoinEnough first); it sends
   // GEventCoinChange {new balance - coin, new balance} and then saves.
-  static int GetCoins();                  // [0]
+  static int GetCoins();  // [0]
   static void AddCoin(int coin);
   static bool CoinEnough(int num);
 
   // Props: only ADDBALL, QUAKE and REMOVE are counted; others read 0 and are not changed.
   // AddProp reports the prop and the stage first; it sends no event.
-  static int GetProp(Prop prop);          // [0]
+  static int GetProp(Prop prop);  // [0]
   static void AddProp(Prop prop, int num);
 
   // Win-streak booster. AddBoosterLevel caps at 5 (setting "SKIPBOOSTER") and starts the
   // 24-hour "BOOSTER" timer unless it runs; ClearBooseterLevel resets it, clears the skill
   // balls, saves and ends the timer.
-  static int GetBooseterLevel();          // [0]
+  static int GetBooseterLevel();  // [0]
   static void AddBoosterLevel();
   static void ClearBooseterLevel();
-  static bool CanShowBooster();           // stage >= 5 and booster level > 0
-  static void SetSkillBall(int id);       // no save
+  static bool CanShowBooster();      // stage >= 5 and booster level > 0
+  static void SetSkillBall(int id);  // no save
   static std::vector<int>& GetSkillBalls();
-  static void ClearSkillBalls();          // no save
+  static void ClearSkillBalls();  // no save
 
   // Skins. A skin being tried (above 0) counts as the one in use.
-  static int GetBallSkin();   // try skin, else ballSkin when above 200, else 201 (unsaved fix)
-  static int GetEfxSkin();    // try skin, else efxSkin
+  static int GetBallSkin();  // try skin, else ballSkin when above 200, else 201 (unsaved fix)
+  static int GetEfxSkin();   // try skin, else efxSkin
   static bool isBallSkin(int id);
   static bool isEfxSkin(int id);
   static bool HaveBallSkin(int id);
@@ -66,24 +66,24 @@ class SaveManager {
   static bool GetOnAimUse();
 
   // Settings.
-  static bool GetMusic();                 // [true]
-  static bool GetSound();                 // [true]
-  static bool GetVibrate();               // [true]
+  static bool GetMusic();    // [true]
+  static bool GetSound();    // [true]
+  static bool GetVibrate();  // [true]
   static void SetMusic(bool v);
   static void SetSound(bool v);
   static void SetVibrate(bool v);
 
   // Lucky draw.
-  static int GetLuckyDailyUpgrade();      // [0]
+  static int GetLuckyDailyUpgrade();  // [0]
   static void SetLuckyDailyUpgrade(int v);
-  static int GetLuckyDailyTime();         // [0]
+  static int GetLuckyDailyTime();  // [0]
   static void SetLuckyDailyTime(int v);
 
   // Launch bookkeeping.
   static void AddLaunchTime(int v);
-  static int GetLaunchTime();             // [0]
+  static int GetLaunchTime();  // [0]
   static void AddLaunchDay(int v);
-  static int GetLaunchDay();              // [0]
+  static int GetLaunchDay();  // [0]
   static void SetLastLaunchDate(LocalDateTime date);
   static LocalDateTime GetLastLaunchDate();  // [now]
 

@@ -20,12 +20,15 @@ constexpr int kDefaultSkin = 201;
 }  // namespace
 
 StatusManager::StatusManager(engine::Engine& engine)
-    : engine_(engine), extra_(std::make_unique<nlohmann::json>(nlohmann::json::object())),
+    : engine_(engine),
+      extra_(std::make_unique<nlohmann::json>(nlohmann::json::object())),
       version_(GameDatasFormat::kVersion) {}
 
 StatusManager::~StatusManager() = default;
 
-engine::KeyValueStore& StatusManager::Store() { return engine_.Get<engine::KeyValueStore>(); }
+engine::KeyValueStore& StatusManager::Store() {
+  return engine_.Get<engine::KeyValueStore>();
+}
 
 void StatusManager::InitData() {
   LoadRecord();
@@ -69,19 +72,21 @@ void StatusManager::StartNewRecord() {
 
 void StatusManager::KeepAside(const std::string& raw, const std::string& why) {
   engine::KeyValueStore& store = Store();
-  std::string base = std::string(GameConfig::GAME_DATA) + ".unreadable." + FormatDateTime(LocalNow());
+  std::string base =
+      std::string(GameConfig::GAME_DATA) + ".unreadable." + FormatDateTime(LocalNow());
   std::string key = base;
   for (int n = 2; store.KeyExists(key, kDefaultFile); ++n) key = base + "#" + std::to_string(n);
   // Stored as a JSON string, so even text that is not JSON is kept byte for byte.
   bool kept = store.SaveRaw(key, nlohmann::json(raw).dump(), kDefaultFile);
   if (!kept) {
     engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", GameConfig::GAME_DATA,
-                       ": cannot be read (", why, ") and cannot be kept aside; this run is not saved");
+                       ": cannot be read (", why,
+                       ") and cannot be kept aside; this run is not saved");
     canWrite_ = false;
     return;
   }
-  engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", GameConfig::GAME_DATA, ": cannot be read (",
-                     why, "); kept as \"", key, "\", starting a new record");
+  engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", GameConfig::GAME_DATA,
+                     ": cannot be read (", why, "); kept as \"", key, "\", starting a new record");
 }
 
 void StatusManager::ImportEarlierSave() {
@@ -89,10 +94,11 @@ void StatusManager::ImportEarlierSave() {
   const char* file = SaveFlags::kLegacyFile;
   if (!store.FileExists(file) || !store.KeyExists(dataName, file)) return;
   std::optional<std::string> raw = store.LoadRaw(dataName, file);
-  auto result = raw ? GameData::Read(*raw) : GameData::ReadResult{std::nullopt, "the store cannot read it"};
+  auto result =
+      raw ? GameData::Read(*raw) : GameData::ReadResult{std::nullopt, "the store cannot read it"};
   if (!result.record) {
-    engine::Log::Error("[StatusManager] ", file, " key ", dataName, ": cannot be read (", result.error,
-                       "); not imported");
+    engine::Log::Error("[StatusManager] ", file, " key ", dataName, ": cannot be read (",
+                       result.error, "); not imported");
     return;
   }
   int before = gameData.coin;
@@ -114,7 +120,8 @@ void StatusManager::SaveData() {
   if (!canWrite_) return;
   std::string text = GameDatasFormat::Write(gameData, *extra_, version_);
   if (!Store().SaveRaw(GameConfig::GAME_DATA, text, kDefaultFile)) {
-    engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", GameConfig::GAME_DATA, ": save failed");
+    engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", GameConfig::GAME_DATA,
+                       ": save failed");
   }
 }
 

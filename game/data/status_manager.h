@@ -21,8 +21,8 @@ namespace game {
 // Where the save state reports progress for analytics; empty hooks report nothing. The
 // analytics layer fills them at start-up.
 struct SaveReports {
-  std::function<void(int stage)> levelReached;          // the player advanced to `stage`
-  std::function<void(int stage, Prop prop)> propUsed;   // a held prop count is about to change
+  std::function<void(int stage)> levelReached;         // the player advanced to `stage`
+  std::function<void(int stage, Prop prop)> propUsed;  // a held prop count is about to change
 };
 
 // Holds the player record in memory and writes it whole to the store's default file.

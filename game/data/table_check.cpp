@@ -84,7 +84,8 @@ struct Tables {
 void CheckItemRef(Checker& c, const Tables& t, const std::string& file, int row, int column,
                   int itemId) {
   if (!t.item.table.Contains(itemId)) {
-    c.Add(file, row, column, "item id " + std::to_string(itemId) + " is not in Template/ItemTemplate");
+    c.Add(file, row, column,
+          "item id " + std::to_string(itemId) + " is not in Template/ItemTemplate");
   }
 }
 
@@ -128,8 +129,9 @@ void CheckWheels(Checker& c, const Tables& t) {
 void CheckSlots(Checker& c, const Tables& t) {
   for (std::size_t i = 1; i <= t.slot.table.size(); ++i) {
     if (!t.slot.table.Contains(static_cast<int>(i))) {
-      c.Add(t.slot.file, -1, 0, "ids must run 1 to " + std::to_string(t.slot.table.size()) +
-                                     " without a gap; " + std::to_string(i) + " is missing");
+      c.Add(t.slot.file, -1, 0,
+            "ids must run 1 to " + std::to_string(t.slot.table.size()) + " without a gap; " +
+                std::to_string(i) + " is missing");
     }
   }
   for (std::size_t i = 0; i < t.slot.table.size(); ++i) {
@@ -155,9 +157,9 @@ void CheckSkins(Checker& c, const Tables& t) {
 }
 
 void CheckItems(Checker& c, const Tables& t) {
-  for (GEnumAward a : {GEnumAward::Diamond, GEnumAward::Star, GEnumAward::RemoveLine,
-                       GEnumAward::Quake, GEnumAward::AddBall, GEnumAward::Recall,
-                       GEnumAward::DiamondFist, GEnumAward::Green}) {
+  for (GEnumAward a :
+       {GEnumAward::Diamond, GEnumAward::Star, GEnumAward::RemoveLine, GEnumAward::Quake,
+        GEnumAward::AddBall, GEnumAward::Recall, GEnumAward::DiamondFist, GEnumAward::Green}) {
     if (!t.item.table.Contains(static_cast<int>(a))) {
       c.Add(t.item.file, -1, 0, "no item " + std::to_string(static_cast<int>(a)));
     }

@@ -28,9 +28,12 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
 std::string Quote(std::string_view s) {
   std::string out = "\"";
   for (char c : s) {
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else out += c;
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
   }
   return out + "\"";
 }
@@ -65,8 +68,8 @@ bool TableRow::ParseFloat(std::string_view text, float& out) {
     if (text.empty() || text.front() == '-') return false;
   }
   if (text.empty() || text.front() == '+') return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out,
-                                   std::chars_format::fixed);
+  auto [end, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 

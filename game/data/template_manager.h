@@ -28,9 +28,9 @@ class TemplateManager : public engine::EngineSystem {
 
   // The table names in the order LoadAllDatas reads them.
   static constexpr const char* kLoadOrder[] = {
-      "BannerTemplate", "InterstitialTemplate", "RewardTemplate",   "AttributionTemplate",
-      "EfxTemplate",    "BallTemplate",         "ItemTemplate",     "WheelTemplate",
-      "LanguageTemplate", "ChestTemplate",      "SlotTemplate",     "BrickTemplate",
+      "BannerTemplate",   "InterstitialTemplate", "RewardTemplate", "AttributionTemplate",
+      "EfxTemplate",      "BallTemplate",         "ItemTemplate",   "WheelTemplate",
+      "LanguageTemplate", "ChestTemplate",        "SlotTemplate",   "BrickTemplate",
       "GradeTemplate"};
 
   explicit TemplateManager(engine::Engine& engine);

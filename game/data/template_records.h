@@ -84,8 +84,8 @@ struct ChestTemplate {
 struct WheelTemplate {
   static constexpr const char* kName = "WheelTemplate";
   int id = 0;
-  int magnification = 0;   // the tier after t is the row with magnification t + 1
-  int upgradeDiamond = 0;  // paid to upgrade to this tier
+  int magnification = 0;    // the tier after t is the row with magnification t + 1
+  int upgradeDiamond = 0;   // paid to upgrade to this tier
   std::vector<int> reward;  // item id per segment
   std::vector<int> count;   // base amount per segment
   std::vector<float> prob;  // weight per segment

@@ -9,6 +9,8 @@ void TestManager::ShowLog(bool on) {
   ShowLogCheck();
 }
 
-void TestManager::ShowLogCheck() { engine::Log::SetEnabled(showLog); }
+void TestManager::ShowLogCheck() {
+  engine::Log::SetEnabled(showLog);
+}
 
 }  // namespace game

@@ -95,13 +95,27 @@ std::optional<std::string> TextFormat::DecodeEscapes(std::string_view text) {
     const char c = text[i];
     unsigned cp = 0;
     switch (c) {
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case 'f': out += '\f'; break;
-      case 'v': out += '\v'; break;
-      case 'a': out += '\a'; break;
-      case 'e': out += '\x1b'; break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'v':
+        out += '\v';
+        break;
+      case 'a':
+        out += '\a';
+        break;
+      case 'e':
+        out += '\x1b';
+        break;
       case 'x':
         if (!ReadHex(text, i + 1, 2, cp)) return std::nullopt;
         AppendUtf8(out, cp);

@@ -11,7 +11,8 @@
 namespace game {
 
 TimerManager::TimerManager(engine::Engine& engine) : engine_(engine) {
-  engine_.Get<engine::EventBus>().Register<TimerEndEvent>(this, [this](TimerEndEvent& e) { TimerEnd(e); });
+  engine_.Get<engine::EventBus>().Register<TimerEndEvent>(
+      this, [this](TimerEndEvent& e) { TimerEnd(e); });
   registered_ = true;
 }
 
@@ -36,7 +37,8 @@ void TimerManager::StarTimer(const std::string& key, float seconds) {
   if (!HaveTimer(key)) CreateTimer(key, seconds, true, false);
 }
 
-TimerState& TimerManager::CreateTimer(const std::string& key, float seconds, bool ignoreTimeScale, bool loop) {
+TimerState& TimerManager::CreateTimer(const std::string& key, float seconds, bool ignoreTimeScale,
+                                      bool loop) {
   (void)loop;  // every countdown is one-shot
   auto& list = timerList();
   list.emplace_back(key, seconds, ignoreTimeScale);
@@ -46,7 +48,8 @@ TimerState& TimerManager::CreateTimer(const std::string& key, float seconds, boo
 
 void TimerManager::EndTimer(const std::string& key) {
   auto& list = timerList();
-  auto it = std::find_if(list.begin(), list.end(), [&](const TimerState& t) { return t.timerKey == key; });
+  auto it = std::find_if(list.begin(), list.end(),
+                         [&](const TimerState& t) { return t.timerKey == key; });
   if (it == list.end()) return;
   list.erase(it);
   SaveManager::SaveTimers(list);
@@ -54,7 +57,8 @@ void TimerManager::EndTimer(const std::string& key) {
 
 bool TimerManager::HaveTimer(const std::string& key) {
   const auto& list = timerList();
-  return std::any_of(list.begin(), list.end(), [&](const TimerState& t) { return t.timerKey == key; });
+  return std::any_of(list.begin(), list.end(),
+                     [&](const TimerState& t) { return t.timerKey == key; });
 }
 
 std::optional<float> TimerManager::SecondsLeft(const std::string& key) {

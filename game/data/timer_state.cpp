@@ -9,7 +9,8 @@
 namespace game {
 
 TimerState::TimerState()
-    : timerEvent_(std::make_shared<TimerEvent>()), timerEndEvent_(std::make_shared<TimerEndEvent>()) {}
+    : timerEvent_(std::make_shared<TimerEvent>()),
+      timerEndEvent_(std::make_shared<TimerEndEvent>()) {}
 
 TimerState::TimerState(std::string key, float seconds, bool realTime) : TimerState() {
   timeUnit = TimeUnit::Second;
@@ -75,7 +76,8 @@ void to_json(nlohmann::json& j, const TimerState& timer) {
 
 void from_json(const nlohmann::json& j, TimerState& timer) {
   timer = TimerState();
-  if (!j.is_object()) throw nlohmann::json::type_error::create(302, "a timer must be an object", &j);
+  if (!j.is_object())
+    throw nlohmann::json::type_error::create(302, "a timer must be an object", &j);
   if (j.contains("timerKey")) j.at("timerKey").get_to(timer.timerKey);
   if (j.contains("delayTime")) j.at("delayTime").get_to(timer.delayTime);
   if (j.contains("attackTime")) j.at("attackTime").get_to(timer.attackTime);

@@ -20,8 +20,8 @@ std::string VeskaLog::TypeName(const std::type_info& type) {
   return cut == std::string::npos ? name : name.substr(cut + 2);
 }
 
-std::string VeskaLog::Line(std::string_view source, std::string_view tag,
-                           std::string_view format, const std::vector<std::string>& args) {
+std::string VeskaLog::Line(std::string_view source, std::string_view tag, std::string_view format,
+                           const std::vector<std::string>& args) {
   // Built with append: GCC 12 warns falsely about operator+ on short literals here.
   std::string head;
   head.append("[").append(kProductTag).append("] ");

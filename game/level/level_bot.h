@@ -36,11 +36,11 @@ class PanelGame;
 // Add it to any object of the scene, before the level screen opens or once it is open.
 class LevelBot : public engine::Component {
  public:
-  static constexpr float kLeastAngle = 8;         // degrees above the horizontal, both sides
-  static constexpr float kAngleStep = 2;          // degrees between candidate aims
-  static constexpr int kBounces = 12;             // bounces followed per candidate
-  static constexpr int kRecallFrames = 60 * 60;   // a volley longer than this is recalled
-  static constexpr int kTapGapFrames = 20;        // frames after a button tap before the next
+  static constexpr float kLeastAngle = 8;        // degrees above the horizontal, both sides
+  static constexpr float kAngleStep = 2;         // degrees between candidate aims
+  static constexpr int kBounces = 12;            // bounces followed per candidate
+  static constexpr int kRecallFrames = 60 * 60;  // a volley longer than this is recalled
+  static constexpr int kTapGapFrames = 20;       // frames after a button tap before the next
 
   // What the bot has done so far.
   int volleysAimed = 0;
@@ -94,7 +94,7 @@ struct LevelBotRecord {
   std::int64_t frames = 0;
   int ballsFired = 0;
   double wallSeconds = 0;
-  int attempts = 1;  // plays of the stage up to this one (a lost stage is played again)
+  int attempts = 1;       // plays of the stage up to this one (a lost stage is played again)
   double residentMB = 0;  // the process's resident memory when the stage ended (0: not read)
 };
 

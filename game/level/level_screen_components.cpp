@@ -3,14 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/fx/fx_components.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/composite_collider2d.h"
-#include "engine/fx/fx_components.h"
 #include "engine/res/component_registry.h"
 #include "engine/ui/ui_components.h"
 #include "game/board/board_components.h"
-#include "game/level/level_components.h"
 #include "game/level/game_controller.h"
+#include "game/level/level_components.h"
 
 namespace game {
 

@@ -31,7 +31,8 @@ engine::GameObject* Icon(engine::GameObject& self) {
 }  // namespace
 
 void BtnCoin::Awake() {
-  if (engine::GameObject* t = gameObject().Find("TxtCoin")) txtCoin_ = t->GetComponent<engine::Text>();
+  if (engine::GameObject* t = gameObject().Find("TxtCoin"))
+    txtCoin_ = t->GetComponent<engine::Text>();
 }
 
 void BtnCoin::Start() {
@@ -56,7 +57,8 @@ void BtnCoin::RegiestLisenter() {
   listenAtStart_ = true;
   if (listening_) return;
   listening_ = true;
-  engine::EventBus::Of().Register<GEventCoinChange>(this, [this](GEventCoinChange& e) { OnCoinChanged(e); });
+  engine::EventBus::Of().Register<GEventCoinChange>(
+      this, [this](GEventCoinChange& e) { OnCoinChanged(e); });
 }
 
 void BtnCoin::UnRegisterListener() {

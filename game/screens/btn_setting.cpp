@@ -13,7 +13,9 @@ void BtnSetting::FindWidgets() {
   if (!TextTitle) TextTitle = end_widgets::Find<engine::Text>(gameObject(), "TextTitle");
 }
 
-engine::Button* BtnSetting::button() { return gameObject().GetComponent<engine::Button>(); }
+engine::Button* BtnSetting::button() {
+  return gameObject().GetComponent<engine::Button>();
+}
 
 void BtnSetting::On(bool on) {
   on_ = on;

@@ -17,10 +17,13 @@ void CellAward::FindWidgets() {
   if (!TextCount) TextCount = end_widgets::Find<engine::Text>(gameObject(), "TextCount");
 }
 
-void CellAward::Init(const AwardData& award) { Init(award.itemTemplate.itemIcon, award.count); }
+void CellAward::Init(const AwardData& award) {
+  Init(award.itemTemplate.itemIcon, award.count);
+}
 
 void CellAward::Init(GEnumAward award, int count) {
-  const ItemTemplate* item = TemplateManager::Instance().GetItemTemplate().Find(static_cast<int>(award));
+  const ItemTemplate* item =
+      TemplateManager::Instance().GetItemTemplate().Find(static_cast<int>(award));
   Init(item ? std::string_view(item->itemIcon) : std::string_view(), count);
 }
 

@@ -36,7 +36,8 @@ struct Record {
 
 // The level screen on `record.stage`, started, with the screens plugged in; then `open`, then
 // `frames` more frames.
-void BuildOverLevel(engine::Engine& engine, const Record& record, const std::function<void()>& open, int frames) {
+void BuildOverLevel(engine::Engine& engine, const Record& record, const std::function<void()>& open,
+                    int frames) {
   auto& registry = engine.Get<engine::ComponentRegistry>();
   if (!registry.Has("BtnSetting")) RegisterScreensComponents(registry);
   if (!BuildLevelScene(engine, record.stage)) return;
@@ -62,40 +63,79 @@ void OpenResult(bool win, int stars) {
 }  // namespace
 
 void AddEndScenes(engine::SceneCatalog& catalog) {
-  catalog.Add("result-win", [](engine::Engine& e) {
-    // Every star lit: three half-second steps and the last fade.
-    BuildOverLevel(e, {.stage = 7, .boxlevel = 4}, [] { OpenResult(true, 3); }, 2 * kFramesPerSecond + kShowFrames);
-  }, "the result of stage 7 won with three stars and a chest to claim");
-  catalog.Add("result-loss", [](engine::Engine& e) {
-    BuildOverLevel(e, {.stage = 7}, [] { OpenResult(false, 0); }, kShowFrames);
-  }, "the result of stage 7 lost");
-  catalog.Add("award", [](engine::Engine& e) {
-    BuildOverLevel(e, {.stage = 31, .boxlevel = 19}, [] {
-      OpenResult(true, 2);
-      if (auto* result = engine::PanelManager::Of().Get<PanelGameOver>()) result->BtnOpenBox();
-    }, kShowFrames);
-  }, "the reward pop-up of the chests of stages 20, 25 and 30 (a ball among them)");
-  catalog.Add("revive", [](engine::Engine& e) {
-    BuildOverLevel(e, {.stage = 7}, [] { LevelScreens::Of().Open(LevelScreen::ReBirth); }, 3 * kFramesPerSecond + 10);
-  }, "the revive offer mid-countdown");
-  catalog.Add("pause", [](engine::Engine& e) {
-    BuildOverLevel(e, {.stage = 7}, [] {
-      SaveManager::SetMusic(false);
-      LevelScreens::Of().Open(LevelScreen::Pause);
-    }, kShowFrames);
-  }, "the pause screen with the music off");
-  catalog.Add("pause-affirm", [](engine::Engine& e) {
-    BuildOverLevel(e, {.stage = 7, .boosterLevel = 2}, [] {
-      LevelScreens::Of().Open(LevelScreen::Pause);
-      if (auto* pause = engine::PanelManager::Of().Get<PanelPause>()) pause->OnBtnHome();
-    }, kShowFrames);
-  }, "Home pressed on the pause screen with a win streak of 2 at stake");
-  catalog.Add("pause-help", [](engine::Engine& e) {
-    BuildOverLevel(e, {.stage = 7}, [] {
-      LevelScreens::Of().Open(LevelScreen::Pause);
-      engine::PanelManager::Of().Open<PanelPopGuide>();
-    }, kShowFrames);
-  }, "the props' help over the pause screen");
+  catalog.Add(
+      "result-win",
+      [](engine::Engine& e) {
+        // Every star lit: three half-second steps and the last fade.
+        BuildOverLevel(
+            e, {.stage = 7, .boxlevel = 4}, [] { OpenResult(true, 3); },
+            2 * kFramesPerSecond + kShowFrames);
+      },
+      "the result of stage 7 won with three stars and a chest to claim");
+  catalog.Add(
+      "result-loss",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 7}, [] { OpenResult(false, 0); }, kShowFrames);
+      },
+      "the result of stage 7 lost");
+  catalog.Add(
+      "award",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 31, .boxlevel = 19},
+            [] {
+              OpenResult(true, 2);
+              if (auto* result = engine::PanelManager::Of().Get<PanelGameOver>())
+                result->BtnOpenBox();
+            },
+            kShowFrames);
+      },
+      "the reward pop-up of the chests of stages 20, 25 and 30 (a ball among them)");
+  catalog.Add(
+      "revive",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 7}, [] { LevelScreens::Of().Open(LevelScreen::ReBirth); },
+            3 * kFramesPerSecond + 10);
+      },
+      "the revive offer mid-countdown");
+  catalog.Add(
+      "pause",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 7},
+            [] {
+              SaveManager::SetMusic(false);
+              LevelScreens::Of().Open(LevelScreen::Pause);
+            },
+            kShowFrames);
+      },
+      "the pause screen with the music off");
+  catalog.Add(
+      "pause-affirm",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 7, .boosterLevel = 2},
+            [] {
+              LevelScreens::Of().Open(LevelScreen::Pause);
+              if (auto* pause = engine::PanelManager::Of().Get<PanelPause>()) pause->OnBtnHome();
+            },
+            kShowFrames);
+      },
+      "Home pressed on the pause screen with a win streak of 2 at stake");
+  catalog.Add(
+      "pause-help",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 7},
+            [] {
+              LevelScreens::Of().Open(LevelScreen::Pause);
+              engine::PanelManager::Of().Open<PanelPopGuide>();
+            },
+            kShowFrames);
+      },
+      "the props' help over the pause screen");
 }
 
 }  // namespace game

@@ -17,7 +17,8 @@ namespace {
 template <class P>
 LevelScreens::Opener OpenerOf() {
   return [](std::shared_ptr<engine::PanelData> data, std::function<void()> onClosed) {
-    engine::PanelManager::Of().Open<P>(std::move(data), engine::PanelLevel::Common, std::move(onClosed));
+    engine::PanelManager::Of().Open<P>(std::move(data), engine::PanelLevel::Common,
+                                       std::move(onClosed));
   };
 }
 

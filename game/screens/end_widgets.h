@@ -56,7 +56,9 @@ inline void WakeCoinCounter(BtnCoin* coin) {
   coin->RegiestLisenter();
 }
 
-inline std::string Text(std::string_view key) { return LanguageManager::Instance().GetText(key); }
+inline std::string Text(std::string_view key) {
+  return LanguageManager::Instance().GetText(key);
+}
 
 // Fades every picture and text below `root` to `alpha` over `seconds` of real time: how a
 // whole pop-up fades out.

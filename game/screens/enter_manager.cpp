@@ -15,7 +15,9 @@ void EnterManager::TotalInit() {
   InitGUI();
 }
 
-void EnterManager::InitSDK() { engine().Get<engine::ResourceLoader>(); }
+void EnterManager::InitSDK() {
+  engine().Get<engine::ResourceLoader>();
+}
 
 float EnterManager::MatchFor(engine::Vec2 pixels) {
   const bool fit = pixels.x > 0 && static_cast<double>(pixels.y) / pixels.x >= kTallScreenRatio;

@@ -31,13 +31,15 @@ using engine::Vec2;
 
 constexpr int kColumns = 6;
 constexpr int kRowsPerPage = 9;
-constexpr int kSpritePages = 8;   // 54 sprites a page
+constexpr int kSpritePages = 8;  // 54 sprites a page
 constexpr int kEffectColumns = 4;
 constexpr int kEffectRows = 5;
 constexpr int kEffectPages = 4;                    // 20 effects a page
 constexpr float kCanvasToWorld = 10.0f / 1920.0f;  // camera height 10 units over 1920 canvas units
 
-Color Hex(const char* hex) { return Color::FromHex(hex).value_or(Color::White()); }
+Color Hex(const char* hex) {
+  return Color::FromHex(hex).value_or(Color::White());
+}
 
 const Color kInk = Hex("#F4F7FF");
 const Color kMuted = Hex("#8FA3C8");
@@ -50,8 +52,8 @@ GameObject& Box(GameObject& parent, const char* name, Vec2 centre, Vec2 size) {
   return g;
 }
 
-engine::Text& Label(GameObject& parent, const std::string& text, Vec2 centre, Vec2 size, float fontSize,
-                    Color color = kInk,
+engine::Text& Label(GameObject& parent, const std::string& text, Vec2 centre, Vec2 size,
+                    float fontSize, Color color = kInk,
                     engine::Text::Alignment align = engine::Text::Alignment::MiddleCenter) {
   auto& t = Box(parent, "Text", centre, size).AddComponent<engine::Text>();
   t.SetText(text);
@@ -80,7 +82,9 @@ std::string TwoLines(const std::string& name) {
   if (name.size() <= kOneLine) return name;
   std::size_t best = std::string::npos;
   for (std::size_t i = name.find('_'); i != std::string::npos; i = name.find('_', i + 1)) {
-    auto off = [&](std::size_t at) { return at > name.size() / 2 ? at - name.size() / 2 : name.size() / 2 - at; };
+    auto off = [&](std::size_t at) {
+      return at > name.size() / 2 ? at - name.size() / 2 : name.size() / 2 - at;
+    };
     if (best == std::string::npos || off(i) < off(best)) best = i;
   }
   if (best == std::string::npos) return name;
@@ -169,7 +173,8 @@ class FillSweep : public engine::Component {
  public:
   void Update() override {
     t_ += 1.0f / 60.0f;
-    if (auto* image = gameObject().GetComponent<engine::Image>()) image->SetFillAmount(std::fmod(0.25f + t_ * 0.2f, 1.0f));
+    if (auto* image = gameObject().GetComponent<engine::Image>())
+      image->SetFillAmount(std::fmod(0.25f + t_ * 0.2f, 1.0f));
   }
 
  private:
@@ -205,7 +210,8 @@ void ScrollSample(GameObject& root, const std::vector<std::string>& names) {
   scroll.SetViewport(&viewport);
   scroll.SetContent(&content);
   scroll.SetVerticalNormalizedPosition(1);
-  Label(root, "Every sprite (" + std::to_string(names.size()) + "), drag to scroll", {0, 25}, {1000, 44}, 28, kMuted);
+  Label(root, "Every sprite (" + std::to_string(names.size()) + "), drag to scroll", {0, 25},
+        {1000, 44}, 28, kMuted);
 }
 
 // Shows one effect for review: plays it again half a second after everything in it has
@@ -274,7 +280,8 @@ void EffectSamples(engine::Engine& engine, GameObject& root) {
     const char* effect;
     Vec2 canvas;
   };
-  const Sample samples[] = {{"efx_ball_watermelon", {-130, 190}}, {"efx_game_blockbomd", {140, 190}},
+  const Sample samples[] = {{"efx_ball_watermelon", {-130, 190}},
+                            {"efx_game_blockbomd", {140, 190}},
                             {"efx_add_star", {410, 190}}};
   for (const Sample& s : samples) {
     ShowEffect(engine, s.effect, s.canvas);
@@ -285,7 +292,8 @@ void EffectSamples(engine::Engine& engine, GameObject& root) {
 void EnsureTables() {
   auto& templates = TemplateManager::Instance();
   if (templates.isLoaded()) return;
-  if (auto problem = templates.LoadAllDatas()) engine::Log::Warning("Gallery: ", problem->ToString());
+  if (auto problem = templates.LoadAllDatas())
+    engine::Log::Warning("Gallery: ", problem->ToString());
 }
 
 // The title of page `page` of `what` ("Sprites") and the index of its first entry; nothing
@@ -350,9 +358,10 @@ void BuildGalleryEffects(engine::Engine& engine, int page) {
 void AddGalleryScenes(engine::SceneCatalog& catalog) {
   catalog.Add("gallery", BuildGallery, "texts, widgets, effects and every sprite");
   for (int page = 1; page <= kSpritePages; ++page) {
-    catalog.Add("gallery-sprites-" + std::to_string(page),
-                [page](engine::Engine& engine) { BuildGallerySprites(engine, page); },
-                page == 1 ? "every sprite with its name, a page at a time" : "");
+    catalog.Add(
+        "gallery-sprites-" + std::to_string(page),
+        [page](engine::Engine& engine) { BuildGallerySprites(engine, page); },
+        page == 1 ? "every sprite with its name, a page at a time" : "");
   }
   for (int page = 1; page <= kEffectPages; ++page) {
     catalog.Add(

@@ -78,7 +78,8 @@ void BuildHomeScene(engine::Engine& engine, const StartOptions& options) {
   engine::PanelManager::Of().Open<PanelHome>(std::make_shared<PanelHomeData>());
 }
 
-void BuildPreviewScene(engine::Engine& engine, const StartOptions& options, int stage, int boosterLevel) {
+void BuildPreviewScene(engine::Engine& engine, const StartOptions& options, int stage,
+                       int boosterLevel) {
   StartWithoutLoadingScreen(engine, options);
   // Shown only: the record in memory changes, nothing is written.
   StatusManager& status = SaveManager::Status();
@@ -91,21 +92,31 @@ void BuildPreviewScene(engine::Engine& engine, const StartOptions& options, int 
 }
 
 void AddStartScenes(engine::SceneCatalog& catalog, const StartOptions& options) {
-  catalog.Add("game", [options](engine::Engine& e) { BuildStartScene(e, options); },
-              "the game: loading screen, then the home screen");
-  catalog.Add("loading", [options](engine::Engine& e) { BuildStartScene(e, options); },
-              "the loading screen (screenshots: its first frames)");
-  catalog.Add("home-en", [options](engine::Engine& e) {
-    BuildHomeScene(e, WithLanguage(options, engine::SystemLanguage::English));
-  }, "the home screen in English");
-  catalog.Add("home-zh", [options](engine::Engine& e) {
-    BuildHomeScene(e, WithLanguage(options, engine::SystemLanguage::ChineseSimplified));
-  }, "the home screen in Chinese");
-  catalog.Add("preview-1", [options](engine::Engine& e) { BuildPreviewScene(e, options, 1); },
-              "the preview of stage 1");
-  catalog.Add("preview-tall", [options](engine::Engine& e) {
-    BuildPreviewScene(e, options, kTallPreviewStage, 3);
-  }, "the preview of a tall stage, with the win-streak gauge at level 3");
+  catalog.Add(
+      "game", [options](engine::Engine& e) { BuildStartScene(e, options); },
+      "the game: loading screen, then the home screen");
+  catalog.Add(
+      "loading", [options](engine::Engine& e) { BuildStartScene(e, options); },
+      "the loading screen (screenshots: its first frames)");
+  catalog.Add(
+      "home-en",
+      [options](engine::Engine& e) {
+        BuildHomeScene(e, WithLanguage(options, engine::SystemLanguage::English));
+      },
+      "the home screen in English");
+  catalog.Add(
+      "home-zh",
+      [options](engine::Engine& e) {
+        BuildHomeScene(e, WithLanguage(options, engine::SystemLanguage::ChineseSimplified));
+      },
+      "the home screen in Chinese");
+  catalog.Add(
+      "preview-1", [options](engine::Engine& e) { BuildPreviewScene(e, options, 1); },
+      "the preview of stage 1");
+  catalog.Add(
+      "preview-tall",
+      [options](engine::Engine& e) { BuildPreviewScene(e, options, kTallPreviewStage, 3); },
+      "the preview of a tall stage, with the win-streak gauge at level 3");
 }
 
 }  // namespace game

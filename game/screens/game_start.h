@@ -28,7 +28,8 @@ void BuildStartScene(engine::Engine& engine, const StartOptions& options);
 // Review scenes without the loading screen's wait: the managers started and the home screen
 // open, or the preview of `stage` open over it (nothing is saved for the stage shown).
 void BuildHomeScene(engine::Engine& engine, const StartOptions& options);
-void BuildPreviewScene(engine::Engine& engine, const StartOptions& options, int stage, int boosterLevel = 0);
+void BuildPreviewScene(engine::Engine& engine, const StartOptions& options, int stage,
+                       int boosterLevel = 0);
 
 // A stage of the shipped files with a preview grid taller than the view (for screenshots).
 inline constexpr int kTallPreviewStage = 300;

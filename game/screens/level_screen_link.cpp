@@ -31,20 +31,28 @@ void WithCounter(engine::GameObject& object, void (BtnCoin::*call)()) {
 
 void LevelScreenLink::Connect() {
   LevelScreens& screens = LevelScreens::Of();
-  screens.Register(LevelScreen::Preview, [](std::shared_ptr<engine::PanelData> data, std::function<void()> onClosed) {
-    engine::PanelManager::Of().Open<PanelPreview>(std::move(data), engine::PanelLevel::Common, std::move(onClosed));
-  });
+  screens.Register(LevelScreen::Preview,
+                   [](std::shared_ptr<engine::PanelData> data, std::function<void()> onClosed) {
+                     engine::PanelManager::Of().Open<PanelPreview>(
+                         std::move(data), engine::PanelLevel::Common, std::move(onClosed));
+                   });
   screens.refreshCoins = [](engine::GameObject& g) { WithCounter(g, &BtnCoin::UpDataCoins); };
   screens.muteCoins = [](engine::GameObject& g) { WithCounter(g, &BtnCoin::UnRegisterListener); };
   screens.unmuteCoins = [](engine::GameObject& g) { WithCounter(g, &BtnCoin::RegiestLisenter); };
   ConnectEndScreens();
 }
 
-void LevelScreenLink::OpenLevel() { engine::PanelManager::Of().Open<PanelGame>(); }
+void LevelScreenLink::OpenLevel() {
+  engine::PanelManager::Of().Open<PanelGame>();
+}
 
-void LevelScreenLink::CloseLevel() { engine::PanelManager::Of().Close<PanelGame>(); }
+void LevelScreenLink::CloseLevel() {
+  engine::PanelManager::Of().Close<PanelGame>();
+}
 
-bool LevelScreenLink::IsLevelOpen() { return engine::PanelManager::Of().IsOpen<PanelGame>(); }
+bool LevelScreenLink::IsLevelOpen() {
+  return engine::PanelManager::Of().IsOpen<PanelGame>();
+}
 
 bool LevelScreenLink::IsLevelOnTop() {
   engine::PanelBase* top = engine::PanelManager::Of().Top();
@@ -57,6 +65,8 @@ bool LevelScreenLink::IsStageRunning() {
   return controller && IsMidStage(controller->gameState);
 }
 
-void LevelScreenLink::OpenPause() { LevelScreens::Of().Open(LevelScreen::Pause); }
+void LevelScreenLink::OpenPause() {
+  LevelScreens::Of().Open(LevelScreen::Pause);
+}
 
 }  // namespace game

@@ -5,9 +5,9 @@
 #include "engine/audio/sound_player.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
+#include "engine/core/scene.h"
 #include "engine/events/event_bus.h"
 #include "engine/fx/skeleton_graphic.h"
 #include "engine/render/texture.h"
@@ -57,7 +57,8 @@ void PanelGameOver::OnInit() {
   // Restarting a lost stage is the same step: the stage counter was not raised.
   if (BtnRestart) BtnRestart->AddListener([this] { NextLevel(); });
   if (SpineBox) {
-    if (auto* button = SpineBox->GetComponent<engine::Button>()) button->AddListener([this] { BtnOpenBox(); });
+    if (auto* button = SpineBox->GetComponent<engine::Button>())
+      button->AddListener([this] { BtnOpenBox(); });
   }
 }
 
@@ -141,7 +142,8 @@ void PanelGameOver::ShowStars(int count) {
     }
     engine::GameObject* star = StarsGroup->child(static_cast<std::size_t>(i));
     stars_.Append(engine::FadeTo(*image, 0, kStarSeconds).OnComplete([this, star, image] {
-      engine::GameObject* efx = ParticleManager::Instance().PlayParticle("efx_add_star", star, {0, 0}, 1, layer() + 10, false);
+      engine::GameObject* efx = ParticleManager::Instance().PlayParticle(
+          "efx_add_star", star, {0, 0}, 1, layer() + 10, false);
       if (efx) {
         efx->transform().SetLocalRotation(0);
         starEffects_.push_back(efx);
@@ -161,7 +163,8 @@ std::vector<AwardData> PanelGameOver::GetBoxRewards() const {
       if (award.IsValid()) {
         out.push_back(award);
       } else {
-        engine::Log::Error("PanelGameOver: chest ", chest.id, " names item ", chest.reward, ", which the item table lacks");
+        engine::Log::Error("PanelGameOver: chest ", chest.id, " names item ", chest.reward,
+                           ", which the item table lacks");
       }
     }
   }
@@ -177,7 +180,8 @@ std::optional<ChestTemplate> PanelGameOver::GetFirstReward() const {
 }
 
 void PanelGameOver::ShowBoxCaption() {
-  auto* skeleton = SpineBox ? SpineBox->GetComponentInChildren<engine::SkeletonGraphic>(true) : nullptr;
+  auto* skeleton =
+      SpineBox ? SpineBox->GetComponentInChildren<engine::SkeletonGraphic>(true) : nullptr;
   boxAnimates_ = !GetBoxRewards().empty();
   if (skeleton) skeleton->timeScale = boxAnimates_ ? 1.0f : 0.0f;
   std::string caption;

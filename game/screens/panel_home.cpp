@@ -43,6 +43,8 @@ void PanelHome::InitUI() {
   engine().Get<engine::SoundPlayer>().PlayMusic(kMusic);
 }
 
-void PanelHome::OnBtnPlayClick() { engine::PanelManager::Of().Open<PanelPreview>(); }
+void PanelHome::OnBtnPlayClick() {
+  engine::PanelManager::Of().Open<PanelPreview>();
+}
 
 }  // namespace game

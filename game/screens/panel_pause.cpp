@@ -95,10 +95,13 @@ void PanelPause::OnBtnHome() {
   }
   PanelPopAffirm::Ask(nullptr, [this] {
     // Real time: the stage under the pause may be slowed or stopped.
-    DelayCall(kHomeDelay, [this] {
-      GoHome();
-      SaveManager::ClearBooseterLevel();
-    }, true);
+    DelayCall(
+        kHomeDelay,
+        [this] {
+          GoHome();
+          SaveManager::ClearBooseterLevel();
+        },
+        true);
   });
 }
 

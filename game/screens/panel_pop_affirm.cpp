@@ -40,11 +40,17 @@ void PanelPopAffirm::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) 
   const int level = SaveManager::GetBooseterLevel();
   if (ObjArrow) {
     ObjArrow->transform().SetLocalRotation(-18.0f * static_cast<float>(std::max(0, 2 * level - 1)));
-    engine::RotateTo(*ObjArrow, 0, 1).SetEase(engine::Ease::OutBounce).SetLoops(-1, engine::LoopType::Yoyo).SetUpdate(true);
+    engine::RotateTo(*ObjArrow, 0, 1)
+        .SetEase(engine::Ease::OutBounce)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetUpdate(true);
   }
   if (ImgWheelGray) {
     ImgWheelGray->SetFillAmount(0.2f * static_cast<float>(level));
-    engine::FillTo(*ImgWheelGray, 0, 1).SetEase(engine::Ease::OutBounce).SetLoops(-1, engine::LoopType::Yoyo).SetUpdate(true);
+    engine::FillTo(*ImgWheelGray, 0, 1)
+        .SetEase(engine::Ease::OutBounce)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetUpdate(true);
   }
 }
 
@@ -69,20 +75,25 @@ void PanelPopAffirm::OnShow() {
   ShowText(TextCenter, data.strDes);
 }
 
-void PanelPopAffirm::OnClose() { StopDraining(); }
+void PanelPopAffirm::OnClose() {
+  StopDraining();
+}
 
 void PanelPopAffirm::StopDraining() {
   if (ObjArrow) engine::TweenManager::Of().KillAll(engine::Handle<engine::Object>(ObjArrow));
-  if (ImgWheelGray) engine::TweenManager::Of().KillAll(engine::Handle<engine::Object>(ImgWheelGray));
+  if (ImgWheelGray)
+    engine::TweenManager::Of().KillAll(engine::Handle<engine::Object>(ImgWheelGray));
 }
 
-PanelPopAffirm* PanelPopAffirm::Ask(std::shared_ptr<PanelPopAffirmData> data, std::function<void()> onYes) {
+PanelPopAffirm* PanelPopAffirm::Ask(std::shared_ptr<PanelPopAffirmData> data,
+                                    std::function<void()> onYes) {
   engine::PanelManager& panels = engine::PanelManager::Of();
   if (!data) data = std::make_shared<PanelPopAffirmData>();
-  return panels.Open<PanelPopAffirm>(std::move(data), engine::PanelLevel::Common, [onYes = std::move(onYes)] {
-    PanelPopAffirm* self = engine::PanelManager::Of().Get<PanelPopAffirm>();
-    if (self && self->yes_ && onYes) onYes();
-  });
+  return panels.Open<PanelPopAffirm>(
+      std::move(data), engine::PanelLevel::Common, [onYes = std::move(onYes)] {
+        PanelPopAffirm* self = engine::PanelManager::Of().Get<PanelPopAffirm>();
+        if (self && self->yes_ && onYes) onYes();
+      });
 }
 
 void PanelPopAffirm::OnBtnYes() {

@@ -8,8 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene.h"
-#include "engine/res/resource_loader.h"
 #include "engine/events/event_bus.h"
+#include "engine/res/resource_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -30,7 +30,9 @@ void PanelPopAward::OnInit() {
   DataAs<PanelPopAwardData>();
   engine::GameObject& body = gameObject();
   cellList_ = body.Find("CellAwardList");
-  if (!cellList_) engine::Log::Error("PanelPopAward: layout panelpopaward has no CellAwardList; rewards are granted unseen");
+  if (!cellList_)
+    engine::Log::Error(
+        "PanelPopAward: layout panelpopaward has no CellAwardList; rewards are granted unseen");
   BtnClose = Find<engine::Button>(body, "BtnClose");
   TextTitle = Find<engine::Text>(body, "TextTitle");
   BtnAwardGet = Find<engine::Button>(body, "BtnAwardGet");
@@ -85,11 +87,13 @@ void PanelPopAward::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
 bool PanelPopAward::EnsureCells(std::size_t count) {
   while (cellList_ && CellAwardList.size() < count) {
     std::string error;
-    engine::GameObject* cell = engine::ResourceLoader::Of().Instantiate("cellaward", cellList_, &error);
+    engine::GameObject* cell =
+        engine::ResourceLoader::Of().Instantiate("cellaward", cellList_, &error);
     CellAward* award = cell ? cell->GetComponent<CellAward>() : nullptr;
     if (!award) {
-      engine::Log::Error("PanelPopAward: layout cellaward: ", error.empty() ? "no CellAward component" : error,
-                         "; rewards past cell ", CellAwardList.size(), " are granted unseen");
+      engine::Log::Error(
+          "PanelPopAward: layout cellaward: ", error.empty() ? "no CellAward component" : error,
+          "; rewards past cell ", CellAwardList.size(), " are granted unseen");
       if (cell) cell->scene().Destroy(*cell);
       return false;
     }
@@ -106,7 +110,8 @@ void PanelPopAward::ArrangeCells(std::size_t count) {
   const float stepX = cell.x + kCellGap;
   const float stepY = cell.y + kCellGap;
   const float tall = static_cast<float>(rows) * stepY - kCellGap;
-  const float wide = static_cast<float>(std::min<std::size_t>(count, kCellsPerRow)) * stepX - kCellGap;
+  const float wide =
+      static_cast<float>(std::min<std::size_t>(count, kCellsPerRow)) * stepX - kCellGap;
   const float scale = std::min({1.0f, area.y / tall, area.x / wide});
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t row = i / kCellsPerRow;

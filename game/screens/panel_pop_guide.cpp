@@ -21,7 +21,8 @@ void PanelPopGuide::OnInit() {
     }
   }
   if (CellGuideList.size() != std::size(kCellTexts)) {
-    engine::Log::Error("PanelPopGuide: the layout holds ", CellGuideList.size(), " help cells, not ", std::size(kCellTexts));
+    engine::Log::Error("PanelPopGuide: the layout holds ", CellGuideList.size(),
+                       " help cells, not ", std::size(kCellTexts));
   }
   if (auto* close = Find<engine::Button>(body, "BtnClose")) close->AddListener([this] { Close(); });
 }

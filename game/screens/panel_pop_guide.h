@@ -17,7 +17,8 @@ struct PanelPopGuideData : engine::PanelData {};
 class PanelPopGuide : public engine::PanelBase {
  public:
   static constexpr std::string_view kPanelName = "PanelPopGuide";
-  static constexpr const char* kCellTexts[] = {"help_golden_aim", "help_add_ball", "help_remove", "help_rocket"};
+  static constexpr const char* kCellTexts[] = {"help_golden_aim", "help_add_ball", "help_remove",
+                                               "help_rocket"};
 
   // The text of each cell of CellGuideList, in order.
   std::vector<engine::Text*> CellGuideList;

@@ -26,7 +26,9 @@ namespace game {
 
 namespace {
 
-engine::Engine& Current() { return engine::Engine::Current(); }
+engine::Engine& Current() {
+  return engine::Engine::Current();
+}
 
 // The tables come with the game: one that cannot be read is a packaging fault, and the game
 // stops here rather than run on missing rows.
@@ -58,7 +60,9 @@ constexpr std::array<PanelPreload::LoadItem, 10> kItems{{
 
 }  // namespace
 
-std::span<const PanelPreload::LoadItem> PanelPreload::LoadItems() { return kItems; }
+std::span<const PanelPreload::LoadItem> PanelPreload::LoadItems() {
+  return kItems;
+}
 
 PanelPreload::PanelPreload() {
   SetHasVeil(false);
@@ -68,7 +72,8 @@ PanelPreload::PanelPreload() {
 void PanelPreload::OnInit() {
   AttachPanelBaseFrame(gameObject(), false);
   if (auto* g = gameObject().Find("ImgProgress")) ImgProgress = g->GetComponent<engine::Image>();
-  if (auto* g = gameObject().Find("ImgPregressBall")) ImgPregressBall = g->GetComponent<engine::Image>();
+  if (auto* g = gameObject().Find("ImgPregressBall"))
+    ImgPregressBall = g->GetComponent<engine::Image>();
 }
 
 void PanelPreload::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {

@@ -48,7 +48,8 @@ void PanelPreview::OnInit() {
   BtnClose = Widget<engine::Button>(body, "BtnClose");
   BtnFAQ = Widget<engine::Button>(body, "BtnFAQ");
   TextStage = Widget<engine::Text>(body, "TextStage");
-  if (engine::GameObject* timer = body.Find("TextTimer")) TextTimer = timer->GetComponentInChildren<engine::Text>(true);
+  if (engine::GameObject* timer = body.Find("TextTimer"))
+    TextTimer = timer->GetComponentInChildren<engine::Text>(true);
   Scroll_View = Widget<engine::ScrollView>(body, "Scroll_View");
   BoosterLayout = body.Find("BoosterLayout");
   SingLayout = body.Find("SingLayout");
@@ -68,7 +69,8 @@ void PanelPreview::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
   }
   const int stage = SaveManager::GetLevel();
   MapReadResult read = BoardManager::Instance().ReadMap(stage);
-  if (!read.ok()) engine::Log::Error("PanelPreview: stage ", stage, " cannot be read: ", read.error->message);
+  if (!read.ok())
+    engine::Log::Error("PanelPreview: stage ", stage, " cannot be read: ", read.error->message);
   DataAs<PanelPreviewData>().blocks = std::move(read.blocks);
   CreatePreview();
   const bool showsBooster = stage >= GameConfig::BoosterLevel;
@@ -100,7 +102,9 @@ void PanelPreview::OnBtnClose() {
   }
 }
 
-void PanelPreview::OnBtnFAQ() { engine::PanelManager::Of().Open<PanelBoosterFAQ>(); }
+void PanelPreview::OnBtnFAQ() {
+  engine::PanelManager::Of().Open<PanelBoosterFAQ>();
+}
 
 float PanelPreview::itemWith(int columns) const {
   if (!Content || columns <= 0) return 0;
@@ -145,10 +149,13 @@ void PanelPreview::CreateBlock(BlockData& block) {
   engine::Image& image = item.AddComponent<engine::Image>();
   image.SetRaycastTarget(false);
   SetItemImage(block, image);
-  SetItemPos(item.transform(), static_cast<float>(block.posX), static_cast<float>(block.posY - kRowOffset));
+  SetItemPos(item.transform(), static_cast<float>(block.posX),
+             static_cast<float>(block.posY - kRowOffset));
 }
 
-double PanelPreview::RoundBand(float band) { return std::nearbyint(static_cast<double>(band) * 1000.0) / 1000.0; }
+double PanelPreview::RoundBand(float band) {
+  return std::nearbyint(static_cast<double>(band) * 1000.0) / 1000.0;
+}
 
 int PanelPreview::ColourTier(double band, int life) {
   for (int i = 6; i >= 1; --i) {
@@ -186,7 +193,8 @@ void PanelPreview::InitBooster() {
   // The time left shows at once (the ticks only come each second), and only while the
   // streak's timer runs: a pill with nothing in it says nothing.
   const auto left = engine().Get<TimerManager>().SecondsLeft(kBoosterTimer);
-  if (engine::GameObject* timer = gameObject().Find("TextTimer")) timer->SetActive(level > 0 && left);
+  if (engine::GameObject* timer = gameObject().Find("TextTimer"))
+    timer->SetActive(level > 0 && left);
   if (level > 0 && left && TextTimer) TextTimer->SetText(StreakExpiryText(*left));
   if (!SingLayout) return;
   // Each open swings from the layout's rest, so a lost streak does not leave an old reading.
@@ -194,7 +202,9 @@ void PanelPreview::InitBooster() {
   if (level <= 0) return;
   const float degrees = 18.0f - 36.0f * static_cast<float>(level);
   const float seconds = static_cast<float>(2 * level - 1) * 0.2f;
-  engine::RotateTo(SingLayout->transform(), degrees, seconds).SetEase(engine::Ease::OutBounce).SetUpdate(true);
+  engine::RotateTo(SingLayout->transform(), degrees, seconds)
+      .SetEase(engine::Ease::OutBounce)
+      .SetUpdate(true);
 }
 
 void PanelPreview::TimerUpData(TimerEvent& tick) {

@@ -100,7 +100,8 @@ void PanelReBirth::ShowBooster(BoosterType type, std::function<void()> action) {
   auto data = std::make_shared<PanelBoosterData>();
   data->boosterType = type;
   data->boosterlevel = SaveManager::GetBooseterLevel();
-  engine::PanelManager::Of().Open<PanelBooster>(data, engine::PanelLevel::Common, std::move(action));
+  engine::PanelManager::Of().Open<PanelBooster>(data, engine::PanelLevel::Common,
+                                                std::move(action));
 }
 
 }  // namespace game

@@ -114,7 +114,6 @@ class ScreenBot : public engine::Component, public ScreenBotCounts {
   void OnDestroy() override;
 
  private:
-
   void HoldLevelBot(bool hold);
   LevelBot* FindLevelBot();
   void Play(engine::PanelBase& top);

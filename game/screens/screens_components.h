@@ -11,7 +11,8 @@ namespace game {
 //   CSText    id (a text key)
 //   BtnSetting  OnIcon, OffIcon (sprite names); children ImgIcon and TextTitle
 //   CellAward   no fields (its children ImgIcon and TextCount)
-//   BoosterWheelFill  an Image filled over half a turn: sprite, color, alpha, fillOrigin, clockwise, fillAmount
+//   BoosterWheelFill  an Image filled over half a turn: sprite, color, alpha, fillOrigin,
+//   clockwise, fillAmount
 void RegisterScreensComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game

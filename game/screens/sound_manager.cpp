@@ -9,9 +9,10 @@ namespace game {
 
 void SoundManager::Start() {
   registered_ = true;
-  engine::EventBus::Of().Register<engine::GEventButtonClick>(this, [this](engine::GEventButtonClick&) {
-    engine().Get<engine::SoundPlayer>().PlaySound(kClickSound);
-  });
+  engine::EventBus::Of().Register<engine::GEventButtonClick>(
+      this, [this](engine::GEventButtonClick&) {
+        engine().Get<engine::SoundPlayer>().PlaySound(kClickSound);
+      });
 }
 
 void SoundManager::OnDestroy() {

@@ -14,7 +14,8 @@ std::string LocalizedFormat(std::string_view key, const std::string& value) {
 }
 
 std::string StreakExpiryText(float seconds) {
-  return LocalizedFormat("win_streak_expire", Utils::sec_to_hms(static_cast<std::int64_t>(seconds)));
+  return LocalizedFormat("win_streak_expire",
+                         Utils::sec_to_hms(static_cast<std::int64_t>(seconds)));
 }
 
 }  // namespace game

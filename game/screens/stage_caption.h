@@ -13,6 +13,8 @@ std::string LocalizedFormat(std::string_view key, const std::string& value);
 std::string StreakExpiryText(float seconds);
 
 // "Stage {0}" in the player's language for `stage`.
-inline std::string StageCaption(int stage) { return LocalizedFormat("common_stage", std::to_string(stage)); }
+inline std::string StageCaption(int stage) {
+  return LocalizedFormat("common_stage", std::to_string(stage));
+}
 
 }  // namespace game

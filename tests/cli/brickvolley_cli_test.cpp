@@ -32,7 +32,9 @@ Result RunCommand(const std::string& cmd) {
 }
 
 // Runs the game binary with `args`.
-Result RunGame(const std::string& args) { return RunCommand(std::string(BV_BINARY) + " " + args); }
+Result RunGame(const std::string& args) {
+  return RunCommand(std::string(BV_BINARY) + " " + args);
+}
 
 TEST(BrickVolleyCli, HeadlessRunOfNFramesExitsZero) {
   auto r = RunGame("--headless --frames 30 --data-dir " + std::string(BV_TEST_TMP) + "/cli-data");
@@ -52,7 +54,9 @@ TEST(BrickVolleyCli, HelpExitsZero) {
   EXPECT_NE(r.output.find("--screenshot"), std::string::npos);
 }
 
-std::string Tmp(const std::string& name) { return std::string(BV_TEST_TMP) + "/" + name; }
+std::string Tmp(const std::string& name) {
+  return std::string(BV_TEST_TMP) + "/" + name;
+}
 
 std::string ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -148,14 +152,16 @@ TEST(BrickVolleyCli, CheckAssetsNamesEveryFaultOfABrokenCopy) {
   fs::path copy = Tmp("broken-assets");
   fs::remove_all(copy);
   fs::copy(BV_SOURCE_ASSETS, copy, fs::copy_options::recursive);
-  Replace(copy / "Template/ChestTemplate.txt", "1|5|1|", "1|5|999|");              // no item 999
-  Replace(copy / "Template/GradeTemplate.txt", "\r\n7|", "\r\nseven|");          // id not a number
+  Replace(copy / "Template/ChestTemplate.txt", "1|5|1|", "1|5|999|");    // no item 999
+  Replace(copy / "Template/GradeTemplate.txt", "\r\n7|", "\r\nseven|");  // id not a number
   std::string level = ReadFile(copy / "Maps/mapdata7.txt");
-  WriteFile(copy / "Maps/mapdata7.txt", level.substr(0, level.rfind('.')) + ",\n");  // no closing full stop
+  WriteFile(copy / "Maps/mapdata7.txt",
+            level.substr(0, level.rfind('.')) + ",\n");  // no closing full stop
 
   auto r = RunGame("--check-assets --assets " + copy.string());
   EXPECT_EQ(r.exitCode, 1) << r.output;
-  for (const char* needle : {"ChestTemplate.txt: row", "999", "GradeTemplate.txt: row", "mapdata7"}) {
+  for (const char* needle :
+       {"ChestTemplate.txt: row", "999", "GradeTemplate.txt: row", "mapdata7"}) {
     EXPECT_NE(r.output.find(needle), std::string::npos) << needle << " missing in:\n" << r.output;
   }
 }
@@ -183,7 +189,8 @@ TEST(BrickVolleyCli, CheckAssetsNamesTheSpritesAndEffectsATableLacks) {
 TEST(BrickVolleyCli, ScreenshotOfAScenePngAndUnknownSceneExitsOne) {
   std::string png = Tmp("gallery.png");
   std::filesystem::remove(png);
-  auto r = RunGame("--screenshot " + png + " --scene gallery --frames 2 --data-dir " + Tmp("cli-data"));
+  auto r =
+      RunGame("--screenshot " + png + " --scene gallery --frames 2 --data-dir " + Tmp("cli-data"));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(ReadFile(png).substr(1, 3), "PNG");
 
@@ -195,8 +202,8 @@ TEST(BrickVolleyCli, ScreenshotOfAScenePngAndUnknownSceneExitsOne) {
 
 TEST(BrickVolleyCli, WindowWithoutADisplaySaysSoAndExitsOne) {
   // --frames keeps a run that did find a display short.
-  auto r = RunCommand("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY " + std::string(BV_BINARY) +
-                      " --frames 5 --data-dir " + Tmp("cli-data"));
+  auto r = RunCommand("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY " +
+                      std::string(BV_BINARY) + " --frames 5 --data-dir " + Tmp("cli-data"));
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
 }

@@ -43,9 +43,8 @@ engine::EngineOptions EngineTest::MakeOptions() {
 void EngineTest::SetUp() {
   dataDir = MakeTempPath();
   engine::Log::SetEnabled(true);
-  engine::Log::SetSink([this](engine::Log::Level, std::string_view line) {
-    logLines.emplace_back(line);
-  });
+  engine::Log::SetSink(
+      [this](engine::Log::Level, std::string_view line) { logLines.emplace_back(line); });
   engine = std::make_unique<engine::Engine>(MakeOptions());
 }
 

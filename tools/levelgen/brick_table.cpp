@@ -40,7 +40,8 @@ BrickTable BrickTable::Parse(std::string_view text, std::string* error) {
     std::optional<int> id = cols.size() >= 4 ? LevelTextReader::ParseInt(cols[0]) : std::nullopt;
     std::optional<int> type = cols.size() >= 4 ? LevelTextReader::ParseInt(cols[3]) : std::nullopt;
     if (!id || !type) {
-      if (error && error->empty()) *error = "row " + std::to_string(r + 1) + ": expected id|brickName|normalType|brickType";
+      if (error && error->empty())
+        *error = "row " + std::to_string(r + 1) + ": expected id|brickName|normalType|brickType";
       continue;
     }
     table.Set(*id, *type);

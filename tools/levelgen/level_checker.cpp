@@ -61,16 +61,19 @@ class FileCheck {
   void CheckLayers(const LevelTextResult& read) {
     std::map<int, int> rowsOf;
     for (const LevelTextLayer& layer : read.layers) {
-      if (rowsOf.count(layer.type)) Add(layer.line, 0, "layer " + std::to_string(layer.type) + " appears twice");
+      if (rowsOf.count(layer.type))
+        Add(layer.line, 0, "layer " + std::to_string(layer.type) + " appears twice");
       rowsOf[layer.type] = static_cast<int>(layer.rows.size());
       for (const LevelTextRow& row : layer.rows) CheckRow(layer.type, row);
     }
     if (!rowsOf.count(1)) return Add(0, 0, "no brick layer (type=Tile Layer 1)");
-    if (!rowsOf.count(2)) return Add(0, 0, "no life layer (type=Tile Layer 2): every brick would have life 0");
+    if (!rowsOf.count(2))
+      return Add(0, 0, "no life layer (type=Tile Layer 2): every brick would have life 0");
     for (const LevelTextLayer& layer : read.layers) {
       if (layer.type != 1 && static_cast<int>(layer.rows.size()) != rowsOf[1]) {
-        Add(layer.line, 0, "layer " + std::to_string(layer.type) + " has " + std::to_string(layer.rows.size()) +
-                               " rows, layer 1 has " + std::to_string(rowsOf[1]));
+        Add(layer.line, 0,
+            "layer " + std::to_string(layer.type) + " has " + std::to_string(layer.rows.size()) +
+                " rows, layer 1 has " + std::to_string(rowsOf[1]));
       }
     }
   }
@@ -89,8 +92,10 @@ class FileCheck {
       int column = ColumnOfField(text, i);
       std::size_t start = static_cast<std::size_t>(column - 1);
       std::size_t end = text.find(',', start);
-      std::string_view field = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-      if (!LevelTextReader::ParseInt(field)) Add(row.line, column, "cell \"" + std::string(field) + "\" is not a number");
+      std::string_view field =
+          text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+      if (!LevelTextReader::ParseInt(field))
+        Add(row.line, column, "cell \"" + std::string(field) + "\" is not a number");
     }
   }
 
@@ -99,7 +104,8 @@ class FileCheck {
       if (b.id < 1 || b.id > 33) {
         Add(b.line, b.column, "brick id " + std::to_string(b.id) + " is outside 1-33");
       } else if (!table_.Has(b.id)) {
-        Add(b.line, b.column, "brick id " + std::to_string(b.id) + " has no row in the brick table");
+        Add(b.line, b.column,
+            "brick id " + std::to_string(b.id) + " has no row in the brick table");
       }
     }
   }
@@ -143,7 +149,8 @@ std::optional<int> StageOfFile(const std::string& name, bool& canonical) {
 BrickTable LoadTable(const std::filesystem::path& assetsDir, std::vector<LevelProblem>& problems) {
   std::optional<std::string> text = ReadFile(assetsDir / kTableFile);
   if (!text) {
-    problems.push_back({std::string(kTableFile), 0, 0, "missing: brick ids cannot be checked against it"});
+    problems.push_back(
+        {std::string(kTableFile), 0, 0, "missing: brick ids cannot be checked against it"});
     return BrickTable::Default();
   }
   std::string error;
@@ -158,8 +165,8 @@ std::string LevelProblem::Text() const {
   return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
 }
 
-std::vector<LevelProblem> CheckLevelText(std::string_view file, std::string_view text, const BrickTable& table,
-                                         int stage) {
+std::vector<LevelProblem> CheckLevelText(std::string_view file, std::string_view text,
+                                         const BrickTable& table, int stage) {
   return FileCheck(file, table, stage).Run(text);
 }
 
@@ -174,8 +181,9 @@ std::vector<LevelProblem> CheckLevels(const std::filesystem::path& assetsDir, in
     std::optional<int> stage = StageOfFile(name, canonical);
     if (!stage) continue;
     if (!canonical || *stage < 1) {
-      problems.push_back({"Maps/" + name, 0, 0, "the game never asks for this name (write mapdata" +
-                                                    std::to_string(*stage) + ".txt)"});
+      problems.push_back(
+          {"Maps/" + name, 0, 0,
+           "the game never asks for this name (write mapdata" + std::to_string(*stage) + ".txt)"});
       continue;
     }
     levels[*stage] = entry.path();
@@ -189,7 +197,8 @@ std::vector<LevelProblem> CheckLevels(const std::filesystem::path& assetsDir, in
       problems.push_back({file, 0, 0, "missing: levels must run from 1 without a gap"});
       continue;
     }
-    for (LevelProblem& p : CheckLevelText(file, *text, table, stage)) problems.push_back(std::move(p));
+    for (LevelProblem& p : CheckLevelText(file, *text, table, stage))
+      problems.push_back(std::move(p));
   }
   return problems;
 }

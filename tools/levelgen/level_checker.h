@@ -31,6 +31,7 @@ std::vector<LevelProblem> CheckLevelText(std::string_view file, std::string_view
 // Checks every level under `assetsDir`/Maps against `assetsDir`/Template/BrickTemplate.txt:
 // the levels run from mapdata1 with no gap and no name the game would never ask for, at
 // least `minimumLevels` exist, and each passes CheckLevelText.
-std::vector<LevelProblem> CheckLevels(const std::filesystem::path& assetsDir, int minimumLevels = kShippedLevels);
+std::vector<LevelProblem> CheckLevels(const std::filesystem::path& assetsDir,
+                                      int minimumLevels = kShippedLevels);
 
 }  // namespace game::levelgen

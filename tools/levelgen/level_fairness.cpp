@@ -25,15 +25,18 @@ class Judge {
   }
 
  private:
-  void Issue(int x, int row, std::string message) { report_.issues.push_back({x, row, std::move(message)}); }
+  void Issue(int x, int row, std::string message) {
+    report_.issues.push_back({x, row, std::move(message)});
+  }
 
   bool Counts(int id) const { return id != 0 && table_.IsCounting(id); }
 
   void CheckHeight() {
     int limit = FairnessRules::MaxRows(stage_);
     if (grid_.rows > limit) {
-      Issue(-1, -1, std::to_string(grid_.rows) + " rows is too tall for stage " + std::to_string(stage_) +
-                        " (at most " + std::to_string(limit) + ")");
+      Issue(-1, -1,
+            std::to_string(grid_.rows) + " rows is too tall for stage " + std::to_string(stage_) +
+                " (at most " + std::to_string(limit) + ")");
     }
   }
 
@@ -58,10 +61,12 @@ class Judge {
     if (kind && !kind->breakable) {
       Issue(x, row, "brick " + std::to_string(id) + " counts for winning but never breaks");
     }
-    if (grid_.EffectiveLife(x, row) <= 0) Issue(x, row, "counting brick with life 0 is dropped from play");
+    if (grid_.EffectiveLife(x, row) <= 0)
+      Issue(x, row, "counting brick with life 0 is dropped from play");
     if (grid_.StartRow(row) < rules_.minStartRow) {
-      Issue(x, row, "counting brick starts on board row " + std::to_string(grid_.StartRow(row)) +
-                        " (lowest allowed " + std::to_string(rules_.minStartRow) + ")");
+      Issue(x, row,
+            "counting brick starts on board row " + std::to_string(grid_.StartRow(row)) +
+                " (lowest allowed " + std::to_string(rules_.minStartRow) + ")");
     }
   }
 
@@ -74,8 +79,9 @@ class Judge {
     for (int r = f.top; r <= f.bottom; ++r) {
       for (int c = f.left; c <= f.right; ++c) {
         if ((c != x || r != row) && grid_.Id(c, r) != 0) {
-          return Issue(x, row, "brick " + std::to_string(kind.id) + " overlaps the brick in column " +
-                                   std::to_string(c));
+          return Issue(x, row,
+                       "brick " + std::to_string(kind.id) + " overlaps the brick in column " +
+                           std::to_string(c));
         }
       }
     }
@@ -87,14 +93,17 @@ class Judge {
   void CheckReach() {
     int rows = grid_.rows + 2;
     std::vector<char> wall(static_cast<std::size_t>(rows * kRowCells), 0);
-    auto at = [](int x, int paddedRow) { return static_cast<std::size_t>(paddedRow * kRowCells + x); };
+    auto at = [](int x, int paddedRow) {
+      return static_cast<std::size_t>(paddedRow * kRowCells + x);
+    };
     for (int row = 0; row < grid_.rows; ++row) {
       for (int x = 0; x < kRowCells; ++x) {
         const BrickKind* kind = FindBrickKind(grid_.Id(x, row));
         if (!kind || kind->breakable || !kind->solid) continue;
         Footprint f = FootprintOf(*kind, x, row);
         for (int r = std::max(f.top, 0); r <= std::min(f.bottom, grid_.rows - 1); ++r) {
-          for (int c = std::max(f.left, 0); c <= std::min(f.right, kRowCells - 1); ++c) wall[at(c, r + 1)] = 1;
+          for (int c = std::max(f.left, 0); c <= std::min(f.right, kRowCells - 1); ++c)
+            wall[at(c, r + 1)] = 1;
         }
       }
     }
@@ -140,29 +149,35 @@ class Judge {
       balls += extraBalls[static_cast<std::size_t>(shot)];
       budget += static_cast<long long>(balls) * rules_.hitsPerBall;
       need += due[static_cast<std::size_t>(shot)];
-      report_.peakLoad = std::max(report_.peakLoad, static_cast<double>(need) / static_cast<double>(budget));
+      report_.peakLoad =
+          std::max(report_.peakLoad, static_cast<double>(need) / static_cast<double>(budget));
     }
     // Fixed bricks never come down, but they still have to go; give them two more shots.
     long long late = budget + 2LL * balls * rules_.hitsPerBall;
-    report_.peakLoad = std::max(report_.peakLoad, static_cast<double>(need + fixedNeed) / static_cast<double>(late));
+    report_.peakLoad = std::max(report_.peakLoad,
+                                static_cast<double>(need + fixedNeed) / static_cast<double>(late));
     if (report_.peakLoad > 1.0) {
-      Issue(-1, -1, "lives too high for the balls the player has (load " +
-                        std::to_string(static_cast<int>(report_.peakLoad * 100)) + "% of the hits)");
+      Issue(-1, -1,
+            "lives too high for the balls the player has (load " +
+                std::to_string(static_cast<int>(report_.peakLoad * 100)) + "% of the hits)");
     }
   }
 
-  void AddDue(int x, int row, std::vector<long long>& due, std::vector<int>& extraBalls, long long& fixedNeed) {
+  void AddDue(int x, int row, std::vector<long long>& due, std::vector<int>& extraBalls,
+              long long& fixedNeed) {
     int id = grid_.Id(x, row);
     int start = std::max(grid_.StartRow(row), 0);
     if (id == kExtraBallItem) {
-      extraBalls[static_cast<std::size_t>(std::min(start + 1, static_cast<int>(extraBalls.size()) - 1))] += 1;
+      extraBalls[static_cast<std::size_t>(
+          std::min(start + 1, static_cast<int>(extraBalls.size()) - 1))] += 1;
       return;
     }
     if (!Counts(id)) return;
     const BrickKind* kind = FindBrickKind(id);
     if (kind && !kind->breakable) return;
     // A gate takes hits only every other turn.
-    long long life = std::max(grid_.EffectiveLife(x, row), 0) * ((kind && kind->role == BrickRole::Gate) ? 2LL : 1LL);
+    long long life = std::max(grid_.EffectiveLife(x, row), 0) *
+                     ((kind && kind->role == BrickRole::Gate) ? 2LL : 1LL);
     if (kind && kind->role == BrickRole::Fixed) {
       fixedNeed += life;
       return;
@@ -180,7 +195,8 @@ class Judge {
 
 }  // namespace
 
-FairnessReport JudgeLevel(const LevelGrid& grid, const BrickTable& table, int stage, const FairnessRules& rules) {
+FairnessReport JudgeLevel(const LevelGrid& grid, const BrickTable& table, int stage,
+                          const FairnessRules& rules) {
   return Judge(grid, table, stage, rules).Run();
 }
 

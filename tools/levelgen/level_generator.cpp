@@ -25,14 +25,14 @@ struct Intro {
 };
 
 constexpr std::array<Intro, 31> kIntros = {{
-    {1, 1},    {2, 4},    {3, 4},    {4, 4},    {5, 4},    {16, 8},   {6, 12},  {7, 16},
-    {8, 20},   {9, 24},   {13, 28},  {14, 32},  {15, 36},  {17, 40},  {11, 45}, {12, 45},
-    {10, 50},  {20, 56},  {22, 56},  {18, 62},  {26, 68},  {19, 74},  {24, 80}, {25, 86},
-    {29, 92},  {31, 98},  {32, 105}, {33, 105}, {21, 115}, {23, 115}, {30, 130},
+    {1, 1},   {2, 4},   {3, 4},    {4, 4},    {5, 4},    {16, 8},   {6, 12},   {7, 16},
+    {8, 20},  {9, 24},  {13, 28},  {14, 32},  {15, 36},  {17, 40},  {11, 45},  {12, 45},
+    {10, 50}, {20, 56}, {22, 56},  {18, 62},  {26, 68},  {19, 74},  {24, 80},  {25, 86},
+    {29, 92}, {31, 98}, {32, 105}, {33, 105}, {21, 115}, {23, 115}, {30, 130},
 }};
 
 // Kinds drawn into a level besides plain bricks and triangles, newest first when featured.
-constexpr std::array<int, 24> kSpecials = {16, 6, 7, 8, 9, 13, 14, 15, 17, 11, 12, 10,
+constexpr std::array<int, 24> kSpecials = {16, 6,  7,  8,  9,  13, 14, 15, 17, 11, 12, 10,
                                            20, 22, 18, 26, 19, 24, 25, 29, 32, 33, 21, 30};
 
 bool Available(int id, int stage) {
@@ -48,7 +48,8 @@ bool Featured(int id, int stage) {
 class Builder {
  public:
   Builder(int stage, std::uint64_t seed)
-      : stage_(std::max(stage, 1)), level_(std::min(stage_, kPlateauStage)),
+      : stage_(std::max(stage, 1)),
+        level_(std::min(stage_, kPlateauStage)),
         rng_(seed ^ (static_cast<std::uint64_t>(stage_) * 0xD1B54A32D192ED03ULL)) {}
 
   LevelGrid Build() {
@@ -87,8 +88,10 @@ class Builder {
     for (int r = 0; r < content_; ++r) {
       for (int x = 0; x < kRowCells; ++x) {
         if (before.Id(x, r) != 1) continue;
-        bool up = r > 0 && before.Id(x, r - 1) != 0, down = r + 1 < content_ && before.Id(x, r + 1) != 0;
-        bool left = x > 0 && before.Id(x - 1, r) != 0, right = x + 1 < kRowCells && before.Id(x + 1, r) != 0;
+        bool up = r > 0 && before.Id(x, r - 1) != 0,
+             down = r + 1 < content_ && before.Id(x, r + 1) != 0;
+        bool left = x > 0 && before.Id(x - 1, r) != 0,
+             right = x + 1 < kRowCells && before.Id(x + 1, r) != 0;
         int id = 0;
         if (!up && !left && down && right) id = 5;
         if (!up && !right && down && left) id = 2;
@@ -102,10 +105,14 @@ class Builder {
   int CountFor(int id) {
     if (Featured(id, stage_)) return id == 18 ? 1 : rng_.Range(3, 4);
     switch (FindBrickKind(id)->role) {
-      case BrickRole::Giant: return rng_.Chance(0.35) ? 1 : 0;
-      case BrickRole::Wide: return rng_.Chance(0.4) ? 1 : 0;
-      case BrickRole::Item: return id == 16 ? rng_.Range(1, 2 + level_ / 100) : rng_.Range(0, 1);
-      default: return rng_.Range(0, 2);
+      case BrickRole::Giant:
+        return rng_.Chance(0.35) ? 1 : 0;
+      case BrickRole::Wide:
+        return rng_.Chance(0.4) ? 1 : 0;
+      case BrickRole::Item:
+        return id == 16 ? rng_.Range(1, 2 + level_ / 100) : rng_.Range(0, 1);
+      default:
+        return rng_.Range(0, 2);
     }
   }
 
@@ -125,7 +132,8 @@ class Builder {
       chosen.push_back(pool[k]);
       pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
     }
-    if (Available(16, stage_) && std::find(chosen.begin(), chosen.end(), 16) == chosen.end()) chosen.push_back(16);
+    if (Available(16, stage_) && std::find(chosen.begin(), chosen.end(), 16) == chosen.end())
+      chosen.push_back(16);
     for (int id : chosen) {
       for (int n = CountFor(id); n > 0; --n) Place(id);
     }
@@ -170,7 +178,9 @@ class Builder {
   }
 
   // Cells under a brick of several cells stay empty in the file.
-  bool Reserved(int x, int r) const { return reserved_[static_cast<std::size_t>(r * kRowCells + x)] != 0; }
+  bool Reserved(int x, int r) const {
+    return reserved_[static_cast<std::size_t>(r * kRowCells + x)] != 0;
+  }
 
   void Toughen() {
     double share = 0.1 + 0.15 * Progress();
@@ -188,13 +198,20 @@ class Builder {
     int plain = std::max(1, static_cast<int>(std::lround(rng_.Range(base / 2 + 1, base) * height)));
     switch (FindBrickKind(id)->role) {
       case BrickRole::Item:
-      case BrickRole::Ice: return 1;
-      case BrickRole::Blast: return std::max(1, plain * 3 / 5);
-      case BrickRole::Gate: return std::max(1, plain / 2);
-      case BrickRole::Fixed: return std::max(1, plain * 4 / 5);
-      case BrickRole::Wide: return plain * 2;
-      case BrickRole::Blocker: return id == 24 ? plain : 1;
-      default: return plain;
+      case BrickRole::Ice:
+        return 1;
+      case BrickRole::Blast:
+        return std::max(1, plain * 3 / 5);
+      case BrickRole::Gate:
+        return std::max(1, plain / 2);
+      case BrickRole::Fixed:
+        return std::max(1, plain * 4 / 5);
+      case BrickRole::Wide:
+        return plain * 2;
+      case BrickRole::Blocker:
+        return id == 24 ? plain : 1;
+      default:
+        return plain;
     }
   }
 
@@ -271,10 +288,13 @@ int FirstStageOf(int id) {
   return 0;
 }
 
-LevelGrid GenerateLevel(int stage, std::uint64_t seed) { return Builder(stage, seed).Build(); }
+LevelGrid GenerateLevel(int stage, std::uint64_t seed) {
+  return Builder(stage, seed).Build();
+}
 
 std::string GenerateLevelText(int stage, std::uint64_t seed) {
-  return GenerateLevel(stage, seed).ToText({"stage=" + std::to_string(stage), "seed=" + std::to_string(seed)});
+  return GenerateLevel(stage, seed)
+      .ToText({"stage=" + std::to_string(stage), "seed=" + std::to_string(seed)});
 }
 
 std::optional<std::string> GeneratedLevelText(std::string_view resourceName) {

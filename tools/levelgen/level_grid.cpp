@@ -33,7 +33,8 @@ LevelGrid LevelGrid::FromText(const LevelTextResult& text) {
 }
 
 std::string LevelGrid::ToText(const std::vector<std::string>& header) const {
-  std::string out = "[header]\nwidth=" + std::to_string(kRowCells) + "\nheight=" + std::to_string(rows) + "\n";
+  std::string out =
+      "[header]\nwidth=" + std::to_string(kRowCells) + "\nheight=" + std::to_string(rows) + "\n";
   for (const std::string& line : header) out += line + "\n";
   out += "\n";
   AppendLayer(out, 1, rows, ids);

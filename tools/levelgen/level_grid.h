@@ -16,7 +16,8 @@ struct LevelGrid {
   std::vector<int> lives;
 
   explicit LevelGrid(int rowCount = 0)
-      : rows(rowCount), ids(static_cast<std::size_t>(rowCount * kRowCells), 0),
+      : rows(rowCount),
+        ids(static_cast<std::size_t>(rowCount * kRowCells), 0),
         lives(static_cast<std::size_t>(rowCount * kRowCells), 0) {}
 
   bool Inside(int x, int row) const { return x >= 0 && x < kRowCells && row >= 0 && row < rows; }
@@ -25,7 +26,9 @@ struct LevelGrid {
   int& Life(int x, int row) { return lives[Index(x, row)]; }
   int Life(int x, int row) const { return lives[Index(x, row)]; }
   // The life the game gives the brick in this cell.
-  int EffectiveLife(int x, int row) const { return Id(x, row) > 30 ? Life(x, row) * 2 : Life(x, row); }
+  int EffectiveLife(int x, int row) const {
+    return Id(x, row) > 30 ? Life(x, row) * 2 : Life(x, row);
+  }
 
   // Board row of a file row once the level has started: the bottom file row is row 0.
   int StartRow(int row) const { return rows - 1 - row; }

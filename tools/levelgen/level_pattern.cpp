@@ -36,7 +36,8 @@ void Pyramid(LevelMask& m, Rng& rng, double d) {
   for (int r = 0; r < m.rows; ++r) {
     int step = upside ? m.rows - 1 - r : r;
     int half = 1 + step * kMid / std::max(m.rows - 1, 1);
-    for (int x = 0; x <= kMid; ++x) SetMirrored(m, x, r, kMid - x < half && rng.Chance(0.7 + 0.3 * d));
+    for (int x = 0; x <= kMid; ++x)
+      SetMirrored(m, x, r, kMid - x < half && rng.Chance(0.7 + 0.3 * d));
   }
 }
 
@@ -106,11 +107,14 @@ void LevelMask::Set(int x, int row, bool on) {
   cells[static_cast<std::size_t>(row * kRowCells + x)] = on ? 1 : 0;
 }
 
-int LevelMask::Count() const { return static_cast<int>(std::count(cells.begin(), cells.end(), 1)); }
+int LevelMask::Count() const {
+  return static_cast<int>(std::count(cells.begin(), cells.end(), 1));
+}
 
 LevelMask MakePattern(Rng& rng, int rows, double density) {
   using Family = void (*)(LevelMask&, Rng&, double);
-  static constexpr Family kFamilies[] = {Noise, Bands, Pyramid, Diamond, Columns, Checker, Wave, Boxes};
+  static constexpr Family kFamilies[] = {Noise,   Bands,   Pyramid, Diamond,
+                                         Columns, Checker, Wave,    Boxes};
   LevelMask m{rows, std::vector<char>(static_cast<std::size_t>(rows * kRowCells), 0)};
   kFamilies[rng.Range(0, static_cast<int>(std::size(kFamilies)) - 1)](m, rng, density);
   // A shape too thin to play becomes scattered noise on top.

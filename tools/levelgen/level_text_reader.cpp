@@ -80,12 +80,14 @@ class Walk {
  private:
   // Reads the section opened at `open`; returns the index of the line after it.
   std::size_t Section(const std::vector<Line>& lines, std::size_t open) {
-    if (open + 1 >= lines.size()) return Fail(lines[open].number, "\"[layer]\" has no line after it");
+    if (open + 1 >= lines.size())
+      return Fail(lines[open].number, "\"[layer]\" has no line after it");
     int type = LayerType(lines[open + 1].text);
     if (type == 0) return open + 2;
     if (type > 1 && out_.bricks.empty()) {
-      return Fail(lines[open].number, "layer " + std::to_string(type) +
-                                          " comes before any brick (empty layer 1 or layers out of order)");
+      return Fail(lines[open].number,
+                  "layer " + std::to_string(type) +
+                      " comes before any brick (empty layer 1 or layers out of order)");
     }
     LevelTextLayer layer{type, lines[open].number, {}};
     std::size_t i = open + 3;  // the line after the type line is not looked at
@@ -99,8 +101,8 @@ class Walk {
       layer.rows.push_back({lines[i].number, std::string(row)});
     }
     if (!closed) {
-      return Fail(layer.line, "layer " + std::to_string(type) +
-                                  ": rows run out before a row ending in \".\"");
+      return Fail(layer.line,
+                  "layer " + std::to_string(type) + ": rows run out before a row ending in \".\"");
     }
     Apply(layer);
     out_.layers.push_back(std::move(layer));
@@ -169,7 +171,9 @@ class Walk {
 }  // namespace
 
 std::optional<int> LevelTextReader::ParseInt(std::string_view field) {
-  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  auto isSpace = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+  };
   while (!field.empty() && isSpace(field.front())) field.remove_prefix(1);
   while (!field.empty() && isSpace(field.back())) field.remove_suffix(1);
   if (!field.empty() && field.front() == '+') {

@@ -14,10 +14,10 @@ inline constexpr int kRowCells = 11;
 struct LevelTextBrick {
   int id = 0;
   int posX = 0;
-  int posY = 0;       // row from the top while layer 1 is read; turned over by the life layer
-  int life = 0;       // doubled for ids above 30
+  int posY = 0;  // row from the top while layer 1 is read; turned over by the life layer
+  int life = 0;  // doubled for ids above 30
   int colorType = 0;
-  int line = 0;       // where layer 1 names the brick (1-based line and column)
+  int line = 0;  // where layer 1 names the brick (1-based line and column)
   int column = 0;
 };
 
@@ -42,7 +42,7 @@ struct LevelTextError {
 struct LevelTextResult {
   std::vector<LevelTextBrick> bricks;  // reading order: rows from the top, cells from the left
   std::vector<LevelTextLayer> layers;
-  int rows = 0;                        // rows of layer 1
+  int rows = 0;  // rows of layer 1
   std::optional<LevelTextError> error;
 };
 

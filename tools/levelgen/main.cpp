@@ -72,7 +72,8 @@ int WriteRange(const Options& o) {
   std::error_code ec;
   std::filesystem::create_directories(*o.out, ec);
   for (int stage = *o.from; stage <= *o.to; ++stage) {
-    std::filesystem::path path = std::filesystem::path(*o.out) / ("mapdata" + std::to_string(stage) + ".txt");
+    std::filesystem::path path =
+        std::filesystem::path(*o.out) / ("mapdata" + std::to_string(stage) + ".txt");
     std::ofstream file(path, std::ios::binary);
     file << GenerateLevelText(stage, o.seed);
     if (!file) {

@@ -14,10 +14,11 @@ std::optional<CommandLine> Parse(std::vector<std::string> args, std::string* err
 }
 
 TEST(CommandLineTest, AcceptsEveryDocumentedFlag) {
-  auto cl = Parse({"--headless", "--frames", "30", "--autoplay", "--levels", "3-7", "--seed=9",
-                   "--report", "r.json", "--data-dir", "/tmp/d", "--assets", "a", "--lang",
-                   "zh-Hans", "--size", "720x1280", "--dev-log", "--product",
-                   "--remote-config", "cfg.json"});
+  auto cl =
+      Parse({"--headless", "--frames",        "30",      "--autoplay", "--levels", "3-7",
+             "--seed=9",   "--report",        "r.json",  "--data-dir", "/tmp/d",   "--assets",
+             "a",          "--lang",          "zh-Hans", "--size",     "720x1280", "--dev-log",
+             "--product",  "--remote-config", "cfg.json"});
   ASSERT_TRUE(cl);
   EXPECT_TRUE(cl->headless);
   EXPECT_EQ(cl->frames, 30);

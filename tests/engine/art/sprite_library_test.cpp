@@ -77,7 +77,8 @@ TEST_F(SpriteLibraryTest, TrianglesFillTheirOwnCorner) {
     int w = 0, h = 0;
     const auto& px = *lib.Pixels("brick_img_tri_" + std::to_string(k) + "_3", &w, &h);
     auto alphaAt = [&](int x, int y) { return px[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
-    int corners[4] = {alphaAt(20, h - 21), alphaAt(20, 20), alphaAt(w - 21, 20), alphaAt(w - 21, h - 21)};
+    int corners[4] = {alphaAt(20, h - 21), alphaAt(20, 20), alphaAt(w - 21, 20),
+                      alphaAt(w - 21, h - 21)};
     int full = (k == 1) ? 0 : (k == 2) ? 1 : (k == 3) ? 2 : 3;
     int empty = (full + 2) % 4;
     EXPECT_GT(corners[full], 200) << "triangle " << k;
@@ -110,7 +111,8 @@ TEST_F(SpriteLibraryTest, NineSliceBordersComeFromTheDescription) {
 // A factory that records what it was asked for.
 class RecordingFactory : public engine::TextureFactory {
  public:
-  engine::TextureRef CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba) override {
+  engine::TextureRef CreateTexture(int width, int height,
+                                   const std::vector<std::uint8_t>& rgba) override {
     EXPECT_EQ(rgba.size(), static_cast<size_t>(width) * height * 4);
     return {++created, width, height};
   }

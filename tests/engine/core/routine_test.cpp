@@ -67,9 +67,7 @@ class Holder : public engine::Component {
 
 class RoutineTest : public testing_support::EngineTest {
  protected:
-  Waiter& MakeWaiter() {
-    return engine->scene().CreateObject("w").AddComponent<Waiter>();
-  }
+  Waiter& MakeWaiter() { return engine->scene().CreateObject("w").AddComponent<Waiter>(); }
 };
 
 struct TimedCase {
@@ -149,10 +147,18 @@ TEST_F(RoutineTest, RoutinesStopWithTheirOwner) {
     engine->Tick();
     engine::Handle<Holder> handle(&h);
     switch (c.action) {
-      case 0: engine->scene().Destroy(obj); break;
-      case 1: obj.SetActive(false); break;
-      case 2: h.StopAllRoutines(); break;
-      case 3: obj.DestroyComponent(h); break;
+      case 0:
+        engine->scene().Destroy(obj);
+        break;
+      case 1:
+        obj.SetActive(false);
+        break;
+      case 2:
+        h.StopAllRoutines();
+        break;
+      case 3:
+        obj.DestroyComponent(h);
+        break;
     }
     engine->TickSeconds(2.0);
     EXPECT_EQ(destroyed, 1) << "the routine's frame must be destroyed";

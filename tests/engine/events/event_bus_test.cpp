@@ -44,14 +44,15 @@ TEST_F(EventBusTest, UnregisteringDuringASend) {
     bool removeSelf;
     std::vector<std::string> expected;
   };
-  for (const Case& c : {Case{"itself", true, {"first", "second"}},
-                        Case{"the next one", false, {"first"}}}) {
+  for (const Case& c :
+       {Case{"itself", true, {"first", "second"}}, Case{"the next one", false, {"first"}}}) {
     SCOPED_TRACE(c.name);
     calls.clear();
     int first = 0, second = 0;
     bus().Register<Ping>(&first, [&, c](Ping&) {
       calls.push_back("first");
-      bus().Unregister<Ping>(c.removeSelf ? static_cast<void*>(&first) : static_cast<void*>(&second));
+      bus().Unregister<Ping>(c.removeSelf ? static_cast<void*>(&first)
+                                          : static_cast<void*>(&second));
     });
     bus().Register<Ping>(&second, [&](Ping&) { calls.push_back("second"); });
     bus().Send(Ping{});
@@ -83,7 +84,8 @@ TEST_F(EventBusTest, NestedSendsAreDeliveredInsideTheOuterOne) {
     bus().Send(Pong{p.value});
     calls.push_back("ping done " + std::to_string(p.value));
   });
-  bus().Register<Pong>(&owner, [&](Pong& p) { calls.push_back("pong " + std::to_string(p.value)); });
+  bus().Register<Pong>(&owner,
+                       [&](Pong& p) { calls.push_back("pong " + std::to_string(p.value)); });
   bus().Send(Ping{1});
   EXPECT_EQ(calls, (std::vector<std::string>{"ping 1", "ping 2", "pong 2", "ping done 2", "pong 1",
                                              "ping done 1"}));

@@ -12,7 +12,9 @@ using engine::Vec2;
 
 class LineRendererTest : public testing_support::EngineTest {
  protected:
-  engine::LineRenderer& Make() { return engine->scene().CreateObject("line").AddComponent<engine::LineRenderer>(); }
+  engine::LineRenderer& Make() {
+    return engine->scene().CreateObject("line").AddComponent<engine::LineRenderer>();
+  }
 };
 
 TEST_F(LineRendererTest, StraightLineIsAStripOfItsWidthsAndColours) {
@@ -27,8 +29,12 @@ TEST_F(LineRendererTest, StraightLineIsAStripOfItsWidthsAndColours) {
   line.BuildMesh(v, idx);
   ASSERT_EQ(v.size(), 6u);
   EXPECT_EQ(idx.size(), 12u);
-  struct { size_t i; Vec2 pos; float u; } expect[] = {
-      {0, {0, 0.2f}, 0}, {1, {0, -0.2f}, 0}, {2, {2, 0.15f}, 0.5f}, {3, {2, -0.15f}, 0.5f}, {4, {4, 0.1f}, 1}, {5, {4, -0.1f}, 1}};
+  struct {
+    size_t i;
+    Vec2 pos;
+    float u;
+  } expect[] = {{0, {0, 0.2f}, 0},      {1, {0, -0.2f}, 0}, {2, {2, 0.15f}, 0.5f},
+                {3, {2, -0.15f}, 0.5f}, {4, {4, 0.1f}, 1},  {5, {4, -0.1f}, 1}};
   for (const auto& e : expect) {
     EXPECT_NEAR(v[e.i].position.x, e.pos.x, 1e-5f) << e.i;
     EXPECT_NEAR(v[e.i].position.y, e.pos.y, 1e-5f) << e.i;
@@ -64,15 +70,20 @@ TEST_F(LineRendererTest, RepeatedTextureIsOneQuadPerTileCutAtBends) {
   std::vector<engine::DrawVertex> v;
   std::vector<std::uint16_t> idx;
   line.BuildMesh(v, idx);
-  struct { float x0, y0, x1, y1, u0, u1; } tiles[] = {
-      {0, 0, 0.4f, 0, 0, 1}, {0.4f, 0, 0.8f, 0, 0, 1}, {0.8f, 0, 1, 0, 0, 0.5f},
-      {1, 0, 1, 0.2f, 0.5f, 1}, {1, 0.2f, 1, 0.5f, 0, 0.75f}};
+  struct {
+    float x0, y0, x1, y1, u0, u1;
+  } tiles[] = {{0, 0, 0.4f, 0, 0, 1},
+               {0.4f, 0, 0.8f, 0, 0, 1},
+               {0.8f, 0, 1, 0, 0, 0.5f},
+               {1, 0, 1, 0.2f, 0.5f, 1},
+               {1, 0.2f, 1, 0.5f, 0, 0.75f}};
   ASSERT_EQ(v.size(), 4 * std::size(tiles));
   ASSERT_EQ(idx.size(), 6 * std::size(tiles));
   for (size_t k = 0; k < std::size(tiles); ++k) {
     const auto& t = tiles[k];
     const engine::DrawVertex* q = &v[4 * k];
-    Vec2 start = (q[0].position + q[1].position) * 0.5f, end = (q[2].position + q[3].position) * 0.5f;
+    Vec2 start = (q[0].position + q[1].position) * 0.5f,
+         end = (q[2].position + q[3].position) * 0.5f;
     EXPECT_NEAR(start.x, t.x0, 1e-5f) << k;
     EXPECT_NEAR(start.y, t.y0, 1e-5f) << k;
     EXPECT_NEAR(end.x, t.x1, 1e-5f) << k;
@@ -105,7 +116,8 @@ TEST_F(LineRendererTest, UprightTilesAreSquaresAtTheTileMiddlesWhateverTheBend) 
 TEST_F(LineRendererTest, TooFewPointsDrawNothing) {
   auto& line = Make();
   engine::DrawList list;
-  for (auto pts : {std::vector<Vec2>{}, std::vector<Vec2>{{1, 1}}, std::vector<Vec2>{{1, 1}, {1, 1}}}) {
+  for (auto pts :
+       {std::vector<Vec2>{}, std::vector<Vec2>{{1, 1}}, std::vector<Vec2>{{1, 1}, {1, 1}}}) {
     line.SetPositions(pts);
     line.Draw(list);
   }

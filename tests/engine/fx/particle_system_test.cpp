@@ -37,7 +37,10 @@ TEST_F(ParticleSystemTest, BurstsFireAtTheirTimesAndParticlesDieAtTheirLifetime)
   s.bursts = {{0, 5, 5, 1, 0}, {0.52f, 3, 3, 2, 0.25f}};  // 5 at once; 3 at 0.52 s and 3 at 0.77 s;
   // a burst is born on the first frame at or after its time and lives a whole lifetime from there
   auto& ps = Make(s);
-  struct { int frames; int expected; } table[] = {{1, 5}, {29, 5}, {2, 8}, {15, 11}, {15, 6}, {31, 3}, {16, 0}};
+  struct {
+    int frames;
+    int expected;
+  } table[] = {{1, 5}, {29, 5}, {2, 8}, {15, 11}, {15, 6}, {31, 3}, {16, 0}};
   for (const auto& row : table) {
     engine->TickFrames(row.frames);
     EXPECT_EQ(ps.particleCount(), row.expected) << "at frame " << engine->time().frameCount();
@@ -232,11 +235,13 @@ TEST(ParticleSettingsTest, BadFieldsAreNamed) {
     EXPECT_NE(e.find(c.error), std::string::npos) << c.json << " gave '" << e << "'";
   }
   ParticleSettings s;
-  EXPECT_EQ(engine::ParseParticleSettings(nlohmann::json::parse(
-                R"({"duration": 0.5, "loop": true, "lifetime": [0.3, 0.6], "gravity": 9, "color": ["#FF0000", "#00FF00"],
+  EXPECT_EQ(
+      engine::ParseParticleSettings(
+          nlohmann::json::parse(
+              R"({"duration": 0.5, "loop": true, "lifetime": [0.3, 0.6], "gravity": 9, "color": ["#FF0000", "#00FF00"],
                     "bursts": [{"time": 0, "count": [10, 14]}], "shape": {"type": "cone", "angle": 30}, "sortingOrder": 110})"),
-                                            s),
-            "");
+          s),
+      "");
   EXPECT_TRUE(s.looping);
   EXPECT_EQ(s.gravity.y, -9);
   EXPECT_EQ(s.bursts[0].countMax, 14);

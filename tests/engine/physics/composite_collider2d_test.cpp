@@ -47,7 +47,9 @@ TEST_F(CompositeTest, SeamBetweenTwoBricksIsOneFlatFace) {
   }
 }
 
-float Area(const std::vector<Vec2>& loop) { return engine::polygon::SignedArea(loop); }
+float Area(const std::vector<Vec2>& loop) {
+  return engine::polygon::SignedArea(loop);
+}
 
 TEST_F(CompositeTest, RowOfBricksMergesIntoOneLoopFacingOut) {
   auto& board = Board();
@@ -82,8 +84,7 @@ TEST_F(CompositeTest, HoleInTheBoardFacesTheBallInside) {
   auto& ball = Ball("Ball", {1.5f, 1.5f}, Vec2{0.3f, 1}.Normalized() * 10, 0.08f);
   engine->TickFrames(120);
   Vec2 p = ball.position();
-  EXPECT_TRUE(std::fabs(p.x - 1.5f) < 0.25f && std::fabs(p.y - 1.5f) < 0.25f)
-      << p.x << ", " << p.y;
+  EXPECT_TRUE(std::fabs(p.x - 1.5f) < 0.25f && std::fabs(p.y - 1.5f) < 0.25f) << p.x << ", " << p.y;
 }
 
 TEST_F(CompositeTest, OutlineFollowsBricksRemovedAndMovedOncePerStep) {

@@ -28,11 +28,16 @@ enum class Shape { Square, BottomLeft, TopLeft, TopRight, BottomRight };
 inline std::vector<Vec2> BrickPoints(Shape s, float w) {
   float h = w / 2;
   switch (s) {
-    case Shape::BottomLeft: return {{-h, h}, {h, -h}, {-h, -h}};
-    case Shape::TopLeft: return {{-h, h}, {h, h}, {-h, -h}};
-    case Shape::TopRight: return {{-h, h}, {h, h}, {h, -h}};
-    case Shape::BottomRight: return {{h, h}, {h, -h}, {-h, -h}};
-    default: return {{-h, h}, {h, h}, {h, -h}, {-h, -h}};
+    case Shape::BottomLeft:
+      return {{-h, h}, {h, -h}, {-h, -h}};
+    case Shape::TopLeft:
+      return {{-h, h}, {h, h}, {-h, -h}};
+    case Shape::TopRight:
+      return {{-h, h}, {h, h}, {h, -h}};
+    case Shape::BottomRight:
+      return {{h, h}, {h, -h}, {-h, -h}};
+    default:
+      return {{-h, h}, {h, h}, {h, -h}, {-h, -h}};
   }
 }
 
@@ -50,13 +55,17 @@ class Recorder : public engine::Component {
  public:
   std::vector<Seen>* log = nullptr;
   void OnCollisionEnter2D(const engine::Collision2D& c) override {
-    Seen s{"collision", c.gameObject->name(), c.contacts, {}, transform().position(),
-           static_cast<long>(engine().time().frameCount())};
+    Seen s{"collision", c.gameObject->name(),   c.contacts,
+           {},          transform().position(), static_cast<long>(engine().time().frameCount())};
     if (c.compositeMember) s.member = c.compositeMember->gameObject().name();
     Add(std::move(s));
   }
   void OnTriggerEnter2D(engine::Collider2D& other) override {
-    Add({"trigger", other.gameObject().name(), {}, {}, transform().position(),
+    Add({"trigger",
+         other.gameObject().name(),
+         {},
+         {},
+         transform().position(),
          static_cast<long>(engine().time().frameCount())});
   }
   std::vector<Seen> seen;

@@ -13,15 +13,17 @@ namespace {
 
 using RigidbodyTest = PhysicsTest;
 
-int BodyCount(engine::Physics2D& p) { return static_cast<int>(p.world().bodyCount()); }
+int BodyCount(engine::Physics2D& p) {
+  return static_cast<int>(p.world().bodyCount());
+}
 
 // A ball in a closed box with a dozen bricks (squares and triangles, some side by side so
 // it meets seams and corner pockets) keeps its launch speed however often it bounces.
 TEST_F(RigidbodyTest, BallKeepsItsSpeedOverTenThousandBounces) {
   Box({5.5f, 10});
   auto& board = Board();
-  const Shape shapes[] = {Shape::Square, Shape::BottomLeft, Shape::Square, Shape::TopRight,
-                          Shape::TopLeft, Shape::Square};
+  const Shape shapes[] = {Shape::Square,   Shape::BottomLeft, Shape::Square,
+                          Shape::TopRight, Shape::TopLeft,    Shape::Square};
   for (int i = 0; i < 12; ++i) {
     Vec2 at{0.75f + 0.5f * static_cast<float>(i % 6) + (i < 6 ? 0.0f : 1.0f),
             i < 6 ? 6.25f : 3.75f};

@@ -28,8 +28,10 @@ class Box : public engine::Renderable {
   void Draw(engine::DrawList& list) override {
     int saved = list.sortingOrder();
     if (ownOrder) list.SetSortingOrder(order);
-    Vec2 c[4] = {{rect.x, rect.y}, {rect.x, rect.y + rect.height},
-                 {rect.x + rect.width, rect.y + rect.height}, {rect.x + rect.width, rect.y}};
+    Vec2 c[4] = {{rect.x, rect.y},
+                 {rect.x, rect.y + rect.height},
+                 {rect.x + rect.width, rect.y + rect.height},
+                 {rect.x + rect.width, rect.y}};
     list.AddQuad({}, c, {0, 0, 1, 1}, color);
     list.SetSortingOrder(saved);
     if (clipChildren) list.PushClip(rect);
@@ -48,7 +50,8 @@ class RendererTest : public testing_support::EngineTest {
     r->SetClearColor(Color::Black());
     renderer = &engine->Install<engine::Renderer>(std::move(r));
   }
-  Box& AddBox(const char* name, engine::Rect rect, Color color, engine::GameObject* parent = nullptr) {
+  Box& AddBox(const char* name, engine::Rect rect, Color color,
+              engine::GameObject* parent = nullptr) {
     Box& b = engine->scene().CreateObject(name, parent).AddComponent<Box>();
     b.rect = rect;
     b.color = color;
@@ -118,9 +121,9 @@ TEST_F(RendererTest, ClipRectsLimitTheChildrenOnly) {
   AddBox("Wide", {-2, -0.5f, 4, 1}, {1, 0, 0, 1}, &frame.gameObject());
   AddBox("After", {1.5f, 2, 0.5f, 0.5f}, {0, 1, 0, 1});
   engine->Tick();
-  EXPECT_EQ(Pixel(50, 100)[0], 255);   // inside the frame
-  EXPECT_EQ(Pixel(25, 100)[0], 0);     // the wide child, clipped at x = -1
-  EXPECT_EQ(Pixel(85, 55)[1], 255);    // a sibling after the frame is not clipped
+  EXPECT_EQ(Pixel(50, 100)[0], 255);  // inside the frame
+  EXPECT_EQ(Pixel(25, 100)[0], 0);    // the wide child, clipped at x = -1
+  EXPECT_EQ(Pixel(85, 55)[1], 255);   // a sibling after the frame is not clipped
 }
 
 TEST_F(RendererTest, AWideOutputGetsBlackBarsThatNothingDrawsInto) {
@@ -172,12 +175,16 @@ TEST_F(RendererTest, NoDisplayGivesAClearMessageAndFalse) {
   EXPECT_FALSE(windowed.CreateWindow(540, 960, "Brick Volley"));
   EXPECT_FALSE(windowed.hasWindow());
   EXPECT_TRUE(LogContains("cannot start the video system"));
-  if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
+  if (old)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST_F(RendererTest, HeadlessRendererBookkeepsTexturesAndDrawsNothing) {
   engine::Engine other;
-  auto& headless = other.Install<engine::Renderer>(std::make_unique<engine::HeadlessRenderer>(other));
+  auto& headless =
+      other.Install<engine::Renderer>(std::make_unique<engine::HeadlessRenderer>(other));
   engine::TextureRef t = headless.CreateTexture(4, 2, std::vector<std::uint8_t>(32, 255));
   EXPECT_NE(t.id, 0u);
   EXPECT_EQ(t.width, 4);

@@ -94,7 +94,8 @@ int CompareWithSdl(const Surface& src, int w, int h, const std::vector<SDL_Point
         for (const SDL_Point& at : places) {
           for (const SDL_Rect& clip : clips) {
             for (const SDL_Rect& from : froms) {
-              for (const engine::InkRows* rows : {static_cast<const engine::InkRows*>(nullptr), &ink}) {
+              for (const engine::InkRows* rows :
+                   {static_cast<const engine::InkRows*>(nullptr), &ink}) {
                 std::uint32_t seed = 5;
                 for (int y = 0; y < h; ++y) {
                   for (int x = 0; x < w; ++x) {
@@ -113,11 +114,11 @@ int CompareWithSdl(const Surface& src, int w, int h, const std::vector<SDL_Point
                 int wrong = 0;
                 for (int y = 0; y < h; ++y)
                   wrong += std::memcmp(Row(ours.get(), y), Row(theirs.get(), y), w * 4) != 0;
-                EXPECT_EQ(wrong, 0) << "format " << SDL_GetPixelFormatName(format) << " mode "
-                                    << mode << " tint " << int(tint.r) << "," << int(tint.g)
-                                    << "," << int(tint.b) << "," << int(tint.a) << " at " << at.x
-                                    << "," << at.y << " clip " << clip.x << " from " << from.x
-                                    << (rows ? " with ink rows" : "");
+                EXPECT_EQ(wrong, 0)
+                    << "format " << SDL_GetPixelFormatName(format) << " mode " << mode << " tint "
+                    << int(tint.r) << "," << int(tint.g) << "," << int(tint.b) << "," << int(tint.a)
+                    << " at " << at.x << "," << at.y << " clip " << clip.x << " from " << from.x
+                    << (rows ? " with ink rows" : "");
               }
             }
           }
@@ -136,10 +137,9 @@ TEST(TintedBlitTest, GivesSdlsPixelsForEveryTintPlacementAndTarget) {
     engine::blend_rows::UseAvx2(avx2);
     // Odd sizes leave pixels for the loops' tails; the copy is placed inside, over each edge
     // of the target and across a clip.
-    int compared = CompareWithSdl(RandomSource(37, 23), 64, 48,
-                                  {{10, 12}, {-9, -5}, {45, 40}, {-40, 0}, {60, 70}},
-                                  {{0, 0, 64, 48}, {14, 15, 17, 9}},
-                                  {{0, 0, 37, 23}, {3, 2, 30, 19}});
+    int compared = CompareWithSdl(
+        RandomSource(37, 23), 64, 48, {{10, 12}, {-9, -5}, {45, 40}, {-40, 0}, {60, 70}},
+        {{0, 0, 64, 48}, {14, 15, 17, 9}}, {{0, 0, 37, 23}, {3, 2, 30, 19}});
     // Additive and tinted copies always take our blitter; the plain blend where it can.
     EXPECT_GE(compared, 2 * 13);
     // Rows of one colour, long and cut short by a clip.

@@ -42,10 +42,10 @@ TEST_F(ImageTest, RadialFillAtAQuarterCoversTheQuadrantAfterItsOrigin) {
     int qx0, qy0;  // the quadrant that must be full (screen pixels, y down)
   };
   const Case cases[] = {
-      {2, true, kMidX, kY0},   // top, clockwise: upper right
-      {2, false, kX0, kY0},    // top, counter-clockwise: upper left
-      {0, true, kX0, kMidY},   // bottom, clockwise: lower left
-      {1, true, kMidX, kMidY}, // right, clockwise: lower right
+      {2, true, kMidX, kY0},    // top, clockwise: upper right
+      {2, false, kX0, kY0},     // top, counter-clockwise: upper left
+      {0, true, kX0, kMidY},    // bottom, clockwise: lower left
+      {1, true, kMidX, kMidY},  // right, clockwise: lower right
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "origin " << c.origin << " clockwise " << c.clockwise);

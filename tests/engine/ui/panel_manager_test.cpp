@@ -170,11 +170,11 @@ TEST_F(PanelManagerTest, EachButtonPressSendsOneButtonClick) {
   auto& pm = PanelManager::Of();
   PanelA* a = pm.Open<PanelA>();
   int clicks = 0;
-  engine::EventBus::Of().Register<engine::GEventButtonClick>(
-      this, [&](engine::GEventButtonClick& e) {
-        EXPECT_TRUE(e.panelName.empty());
-        ++clicks;
-      });
+  engine::EventBus::Of().Register<engine::GEventButtonClick>(this,
+                                                             [&](engine::GEventButtonClick& e) {
+                                                               EXPECT_TRUE(e.panelName.empty());
+                                                               ++clicks;
+                                                             });
   auto* button = a->gameObject().Find("BtnOk")->GetComponent<engine::Button>();
   int own = 0;
   button->AddListener([&] { ++own; });

@@ -126,8 +126,14 @@ TEST_F(TextTest, TextAndOutlineLandInTheirRectByAlignment) {
     // The outline surrounds the glyphs by about its distance (1 pixel).
     EXPECT_LE(red[0], blue[0]);
     EXPECT_GE(red[2], blue[2]);
-    if (c.left) EXPECT_LE(blue[0], 17); else EXPECT_GE(blue[2], 91);
-    if (c.top) EXPECT_LE(blue[1], 72); else EXPECT_GE(blue[3], 118);
+    if (c.left)
+      EXPECT_LE(blue[0], 17);
+    else
+      EXPECT_GE(blue[2], 91);
+    if (c.top)
+      EXPECT_LE(blue[1], 72);
+    else
+      EXPECT_GE(blue[3], 118);
   }
 }
 

@@ -82,9 +82,17 @@ class UiTest : public testing_support::EngineTest {
   int width = 0, height = 0;
 };
 
-inline bool IsRed(Rgba p) { return p.r > 200 && p.g < 60 && p.b < 60; }
-inline bool IsGreen(Rgba p) { return p.g > 200 && p.r < 60 && p.b < 60; }
-inline bool IsBlue(Rgba p) { return p.b > 200 && p.r < 60 && p.g < 60; }
-inline bool IsBlack(Rgba p) { return p.r < 20 && p.g < 20 && p.b < 20; }
+inline bool IsRed(Rgba p) {
+  return p.r > 200 && p.g < 60 && p.b < 60;
+}
+inline bool IsGreen(Rgba p) {
+  return p.g > 200 && p.r < 60 && p.b < 60;
+}
+inline bool IsBlue(Rgba p) {
+  return p.b > 200 && p.r < 60 && p.g < 60;
+}
+inline bool IsBlack(Rgba p) {
+  return p.r < 20 && p.g < 20 && p.b < 20;
+}
 
 }  // namespace ui_test

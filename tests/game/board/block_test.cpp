@@ -138,7 +138,8 @@ TEST_F(ClearingTest, BombTakesTheThreeByThreeAroundItsCell) {
 TEST_F(ClearingTest, BombInColumnZeroReachesColumnsZeroAndOne) {
   Fill(0, 3);
   engine::EventBus::Of().Send(game::OnBombEvent{0, 5, true});
-  EXPECT_EQ(Gone(), (std::set<std::pair<int, int>>{{0, 4}, {0, 5}, {0, 6}, {1, 4}, {1, 5}, {1, 6}}));
+  EXPECT_EQ(Gone(),
+            (std::set<std::pair<int, int>>{{0, 4}, {0, 5}, {0, 6}, {1, 4}, {1, 5}, {1, 6}}));
 }
 
 TEST_F(ClearingTest, LinesBreakOrHitTheirCellsAndSpareTheSender) {
@@ -167,13 +168,41 @@ TEST_F(ClearingTest, LinesBreakOrHitTheirCellsAndSpareTheSender) {
   };
   auto& bus = engine::EventBus::Of();
   const std::vector<Case> cases = {
-      {"across x=-1 breaks the whole row", [&] { bus.Send(game::OnAcrossEvent{-1, 4, true}); }, row(4, -1), true},
-      {"across spares its own column", [&] { bus.Send(game::OnAcrossEvent{3, 4, true}); }, row(4, 3), true},
-      {"across hit", [&] { bus.Send(game::OnAcrossEvent{-1, 6, false}); }, row(6, -1), false},
-      {"vertical spares its own row", [&] { bus.Send(game::OnVerticalEvent{2, 5, true}); }, column(2, 5), true},
-      {"vertical hit", [&] { bus.Send(game::OnVerticalEvent{7, 3, false}); }, column(7, 3), false},
-      {"cross", [&] { bus.Send(game::OnCrossEvent{5, 5, true}); }, both(5, 5), true},
-      {"cross hit", [&] { bus.Send(game::OnCrossEvent{0, 8, false}); }, both(0, 8), false},
+      {"across x=-1 breaks the whole row",
+       [&] {
+         bus.Send(game::OnAcrossEvent{-1, 4, true});
+       },
+       row(4, -1), true},
+      {"across spares its own column",
+       [&] {
+         bus.Send(game::OnAcrossEvent{3, 4, true});
+       },
+       row(4, 3), true},
+      {"across hit",
+       [&] {
+         bus.Send(game::OnAcrossEvent{-1, 6, false});
+       },
+       row(6, -1), false},
+      {"vertical spares its own row",
+       [&] {
+         bus.Send(game::OnVerticalEvent{2, 5, true});
+       },
+       column(2, 5), true},
+      {"vertical hit",
+       [&] {
+         bus.Send(game::OnVerticalEvent{7, 3, false});
+       },
+       column(7, 3), false},
+      {"cross",
+       [&] {
+         bus.Send(game::OnCrossEvent{5, 5, true});
+       },
+       both(5, 5), true},
+      {"cross hit",
+       [&] {
+         bus.Send(game::OnCrossEvent{0, 8, false});
+       },
+       both(0, 8), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

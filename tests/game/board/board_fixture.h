@@ -76,9 +76,8 @@ class BoardTest : public testing_support::EngineTest {
     group = &board->AddComponent<game::BoardGroup>();
     group->SetHost(&host);
     engine->Tick();
-    engine::EventBus::Of().Register<game::OnGameOverEvent>(this, [this](game::OnGameOverEvent& e) {
-      gameOvers.push_back(e);
-    });
+    engine::EventBus::Of().Register<game::OnGameOverEvent>(
+        this, [this](game::OnGameOverEvent& e) { gameOvers.push_back(e); });
   }
 
   void TearDown() override {
@@ -126,7 +125,9 @@ class BoardTest : public testing_support::EngineTest {
     return Show(Record(id, x, y, life, interval));
   }
 
-  static engine::Vec2 CellCentre(int x, int y) { return {kCell * x + kCell / 2, kCell * y + kCell / 2}; }
+  static engine::Vec2 CellCentre(int x, int y) {
+    return {kCell * x + kCell / 2, kCell * y + kCell / 2};
+  }
 
   // One ball contact at `point`, announced to every brick.
   void Contact(engine::Vec2 point, int ballId = 0) {
@@ -138,7 +139,9 @@ class BoardTest : public testing_support::EngineTest {
 
   static std::string LifeText(const game::Block& b) { return b.TxtLife->text(); }
   // On the board: registered for events and shown.
-  static bool OnBoard(const game::Block& b) { return b.registered() && b.gameObject().activeSelf(); }
+  static bool OnBoard(const game::Block& b) {
+    return b.registered() && b.gameObject().activeSelf();
+  }
 
   FakeHost host;
   engine::GameObject* board = nullptr;

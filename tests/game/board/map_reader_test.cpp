@@ -43,13 +43,15 @@ TemplateTable<BrickTemplate> TestBricks() {
 std::string Row(std::vector<int> cells, const std::string& end = ",") {
   cells.resize(11, 0);
   std::string out;
-  for (std::size_t i = 0; i < cells.size(); ++i) out += std::to_string(cells[i]) + (i + 1 < cells.size() ? "," : "");
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    out += std::to_string(cells[i]) + (i + 1 < cells.size() ? "," : "");
   return out + end;
 }
 
 std::string Layer(int type, const std::vector<std::vector<int>>& rows) {
   std::string out = "[layer]\ntype=Tile Layer " + std::to_string(type) + "\ndata=\n";
-  for (std::size_t r = 0; r < rows.size(); ++r) out += Row(rows[r], r + 1 == rows.size() ? "." : ",") + "\n";
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    out += Row(rows[r], r + 1 == rows.size() ? "." : ",") + "\n";
   return out;
 }
 
@@ -63,7 +65,9 @@ class MapReaderTest : public ::testing::Test {
       return it->second;
     });
   }
-  MapReadResult Read(const std::string& text) { return reader.ReadText("resources://Maps/mapdata5", text); }
+  MapReadResult Read(const std::string& text) {
+    return reader.ReadText("resources://Maps/mapdata5", text);
+  }
 
   TemplateTable<BrickTemplate> bricks = TestBricks();
   std::map<std::string, std::string> files;
@@ -95,23 +99,28 @@ struct ReadCase {
 TEST_F(MapReaderTest, ReadsTheFormatsRules) {
   const std::vector<ReadCase> cases = {
       {"trailing comma adds no cell",
-       Layer(1, {{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}}) + Layer(2, {{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4}}),
+       Layer(1, {{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}}) +
+           Layer(2, {{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4}}),
        {{1, 0, 1, 3}, {2, 10, 1, 4}}},
       {"rows turn over: top row gets the row count, last row 1",
        Layer(1, {{1}, {0, 2}, {0, 0, 1}}) + Layer(2, {{6}, {0, 7}, {0, 0, 8}}),
        {{1, 0, 3, 6}, {2, 1, 2, 7}, {1, 2, 1, 8}}},
       {"ids above 30 double their life",
-       Layer(1, {{31, 30}}) + Layer(2, {{5, 5}}), {{31, 0, 1, 10}, {30, 1, 1, 5}}},
+       Layer(1, {{31, 30}}) + Layer(2, {{5, 5}}),
+       {{31, 0, 1, 10}, {30, 1, 1, 5}}},
       {"a life that does not parse is 0, zeros stay in the list",
        Layer(1, {{1, 1, 1}}) + "[layer]\ntype=Tile Layer 2\ndata=\nx,0, 9 ,0,0,0,0,0,0,0,0.\n",
        {{1, 0, 1, 0}, {1, 1, 1, 0}, {1, 2, 1, 9}}},
       {"an empty field is an empty cell in layer 1 and no cell in layer 2",
-       "[layer]\ntype=Tile Layer 1\ndata=\n,1,0,0,0,0,0,0,0,0,0.\n" + Layer(2, {{0, 6}}), {{1, 1, 1, 6}}},
+       "[layer]\ntype=Tile Layer 1\ndata=\n,1,0,0,0,0,0,0,0,0,0.\n" + Layer(2, {{0, 6}}),
+       {{1, 1, 1, 6}}},
       {"other layer types and other sections are passed over",
        "[header]\nwidth=11\n[layer]\ntype=Tile Layer 9\ndata=\n5,5.\n" + Layer(1, {{1}}) +
            "[layer]\ntype=Objects\n" + Layer(2, {{4}}),
        {{1, 0, 1, 4}}},
-      {"no life layer: life 0 and rows not turned", Layer(1, {{1}, {2}}), {{1, 0, 0, 0}, {2, 0, 1, 0}}},
+      {"no life layer: life 0 and rows not turned",
+       Layer(1, {{1}, {2}}),
+       {{1, 0, 0, 0}, {2, 0, 1, 0}}},
       {"empty lines do not count and a lone CR ends a line",
        "\n\n[layer]\r\rtype=Tile Layer 1\r\ndata=\n\n" + Row({1}, ".") + "\n\n" + Layer(2, {{2}}),
        {{1, 0, 1, 2}}},
@@ -148,7 +157,8 @@ TEST_F(MapReaderTest, CopiesTheBrickTableRow) {
 // Layer 3 finds its cells from the rows as layer 2 left them; with mapType 1 the turn-over
 // moves to layer 3.
 TEST_F(MapReaderTest, ColourLayerFollowsTheTurnedRows) {
-  std::string text = Layer(1, {{0}, {0, 0, 1}}) + Layer(2, {{0}, {0, 0, 4}}) + Layer(3, {{0, 0, 8}, {0, 0, 7}});
+  std::string text =
+      Layer(1, {{0}, {0, 0, 1}}) + Layer(2, {{0}, {0, 0, 4}}) + Layer(3, {{0, 0, 8}, {0, 0, 7}});
   MapReadResult turnedByLives = Read(text);
   ASSERT_TRUE(turnedByLives.ok());
   EXPECT_EQ(turnedByLives.blocks[0]->posY, 1);
@@ -171,13 +181,14 @@ struct FailCase {
 
 TEST_F(MapReaderTest, BadFilesFailNamingTheLevelAndLine) {
   const std::vector<FailCase> cases = {
-      {"brick id without a table row", Layer(1, {{1}, {0, 0, 99}}) + Layer(2, {{1}, {0, 0, 1}}), 5, "99"},
+      {"brick id without a table row", Layer(1, {{1}, {0, 0, 99}}) + Layer(2, {{1}, {0, 0, 1}}), 5,
+       "99"},
       {"life layer before any brick", Layer(2, {{1}}) + Layer(1, {{1}}), 1, "before any brick"},
       {"empty layer 1", Layer(1, {{0}}) + Layer(2, {{0}}), 5, "before any brick"},
       {"colour layer before any brick", Layer(3, {{1}}), 1, "before any brick"},
       {"[layer] on the last line", Layer(1, {{1}}) + "\n[layer]\n", 6, "no line after"},
-      {"rows run out before the full stop", "x\n[layer]\ntype=Tile Layer 1\ndata=\n" + Row({1}) + "\n", 2,
-       "run out"},
+      {"rows run out before the full stop",
+       "x\n[layer]\ntype=Tile Layer 1\ndata=\n" + Row({1}) + "\n", 2, "run out"},
       {"next section starts before the full stop",
        "[layer]\ntype=Tile Layer 1\ndata=\n" + Row({1}) + "\n" + Layer(2, {{1}}), 1, "run out"},
   };
@@ -188,7 +199,9 @@ TEST_F(MapReaderTest, BadFilesFailNamingTheLevelAndLine) {
     EXPECT_TRUE(r.blocks.empty());
     EXPECT_EQ(r.error->line, c.line);
     std::string text = r.error->Text();
-    EXPECT_NE(text.find("resources://Maps/mapdata5: line " + std::to_string(c.line)), std::string::npos) << text;
+    EXPECT_NE(text.find("resources://Maps/mapdata5: line " + std::to_string(c.line)),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find(c.says), std::string::npos) << text;
   }
 }

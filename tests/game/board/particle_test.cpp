@@ -54,16 +54,26 @@ TEST_F(BoardTest, PlayedEffectsGoAfterTheirDurationUnlessTheyLoop) {
   engine::RectTransform* once = particles.PlayParticle("efx_game_fireacross", true, 1, 110);
   ASSERT_NE(once, nullptr) << particles.lastError();
   engine::Handle<engine::GameObject> onceHandle(&once->gameObject());
-  const float duration = once->gameObject().GetComponentInChildren<engine::ParticleSystem>(true)->settings().duration;
+  const float duration =
+      once->gameObject().GetComponentInChildren<engine::ParticleSystem>(true)->settings().duration;
 
   engine::RectTransform* masked = particles.PlayParticle("efx_booster_glow", true, 1, 120, true);
   ASSERT_NE(masked, nullptr);
   engine::Handle<engine::GameObject> maskedHandle(&masked->gameObject());
-  ASSERT_TRUE(masked->gameObject().GetComponentInChildren<engine::ParticleSystem>(true)->settings().looping);
-  EXPECT_TRUE(masked->gameObject().GetComponentInChildren<engine::ParticleSystem>(true)->settings().showInMask);
-  EXPECT_EQ(masked->gameObject().GetComponentInChildren<engine::ParticleSystem>(true)->sortingOrder(), 120);
+  ASSERT_TRUE(masked->gameObject()
+                  .GetComponentInChildren<engine::ParticleSystem>(true)
+                  ->settings()
+                  .looping);
+  EXPECT_TRUE(masked->gameObject()
+                  .GetComponentInChildren<engine::ParticleSystem>(true)
+                  ->settings()
+                  .showInMask);
+  EXPECT_EQ(
+      masked->gameObject().GetComponentInChildren<engine::ParticleSystem>(true)->sortingOrder(),
+      120);
 
-  engine::GameObject* parented = particles.PlayParticle("efx_booster_glow", board, {5, 6}, 2, 110, true);
+  engine::GameObject* parented =
+      particles.PlayParticle("efx_booster_glow", board, {5, 6}, 2, 110, true);
   ASSERT_NE(parented, nullptr);
   engine::Handle<engine::GameObject> parentedHandle(parented);
   EXPECT_EQ(parented->parent(), board);
@@ -89,25 +99,49 @@ TEST_F(BoardTest, AnEffectWithoutLayoutOrParticlesIsAnErrorNamingIt) {
 // Every effect the game names is a file that builds and holds a particle system.
 TEST_F(BoardTest, EveryCataloguedEffectBuildsWithParticles) {
   std::vector<std::string> names;
-  for (const char* skin : {"bat", "chips", "cookie", "default", "donut", "helmet", "kiwi", "kunai", "lemon",
-                           "lollipop", "net", "pitaya", "racket", "rainbow", "strawberry", "tomato",
-                           "watermelon", "wave"}) {
+  for (const char* skin : {"bat", "chips", "cookie", "default", "donut", "helmet", "kiwi", "kunai",
+                           "lemon", "lollipop", "net", "pitaya", "racket", "rainbow", "strawberry",
+                           "tomato", "watermelon", "wave"}) {
     names.push_back(std::string("efx_ball_") + skin);
   }
-  for (const char* ball : {"baseball", "basketball", "cookie", "donut", "football", "green", "hamburger", "kiwi",
-                           "lemon", "lifebuoy", "lollipop", "pinwheel", "pitaya", "shuriken", "strawberry",
-                           "tennis", "tomato", "watermelon"}) {
+  for (const char* ball : {"baseball", "basketball", "cookie", "donut", "football", "green",
+                           "hamburger", "kiwi", "lemon", "lifebuoy", "lollipop", "pinwheel",
+                           "pitaya", "shuriken", "strawberry", "tennis", "tomato", "watermelon"}) {
     names.push_back(std::string("efx_trail_") + ball);
   }
-  for (const char* game : {"eff_booster_sweat", "eff_skill_icon_power", "eff_skill_icon_spawn", "efx_skill_addball",
-                           "efx_add_coins", "efx_level_addstar", "efx_add_star", "efx_ui_blockboom",
-                           "efx_ui_blockcross", "efx_booster_cross_spawn", "efx_booster_glow",
-                           "efx_game_boosterlball", "efx_booster_lighting_1", "efx_booster_lighting_2",
-                           "efx_booster_lighting", "efx_booster_skillbomb", "efx_booster_sweat", "efx_break",
-                           "efx_ui_buffcross", "efx_ui_bufflight", "efx_ui_buffscattering", "efx_game_blockbomd",
-                           "efx_game_fireacross", "efx_game_firecross", "efx_game_firevertical",
-                           "efx_game_propline", "efx_game_safeline", "efx_gamebg_star", "efx_game_propquake",
-                           "efx_game_starslider", "efxskinitem", "ball/eff_hx_ice_02", "ball/eff_hx_demon_001",
+  for (const char* game : {"eff_booster_sweat",
+                           "eff_skill_icon_power",
+                           "eff_skill_icon_spawn",
+                           "efx_skill_addball",
+                           "efx_add_coins",
+                           "efx_level_addstar",
+                           "efx_add_star",
+                           "efx_ui_blockboom",
+                           "efx_ui_blockcross",
+                           "efx_booster_cross_spawn",
+                           "efx_booster_glow",
+                           "efx_game_boosterlball",
+                           "efx_booster_lighting_1",
+                           "efx_booster_lighting_2",
+                           "efx_booster_lighting",
+                           "efx_booster_skillbomb",
+                           "efx_booster_sweat",
+                           "efx_break",
+                           "efx_ui_buffcross",
+                           "efx_ui_bufflight",
+                           "efx_ui_buffscattering",
+                           "efx_game_blockbomd",
+                           "efx_game_fireacross",
+                           "efx_game_firecross",
+                           "efx_game_firevertical",
+                           "efx_game_propline",
+                           "efx_game_safeline",
+                           "efx_gamebg_star",
+                           "efx_game_propquake",
+                           "efx_game_starslider",
+                           "efxskinitem",
+                           "ball/eff_hx_ice_02",
+                           "ball/eff_hx_demon_001",
                            "ball/eff_hx_demon_002"}) {
     names.push_back(game);
   }

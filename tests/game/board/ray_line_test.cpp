@@ -31,7 +31,8 @@ class RayLineTest : public BoardTest {
   }
 
   static bool Invisible(const engine::LineRenderer& line) {
-    return line.startWidth <= 0 && line.endWidth <= 0 && line.startColor.a <= 0 && line.endColor.a <= 0;
+    return line.startWidth <= 0 && line.endWidth <= 0 && line.startColor.a <= 0 &&
+           line.endColor.a <= 0;
   }
 };
 
@@ -78,7 +79,8 @@ TEST_F(RayLineTest, OverlappingFlashesEndInvisibleTwoTenthsAfterTheLast) {
 
 TEST_F(RayLineTest, RowBeamItemEnteredByThreeBallsHitsThriceAndLaysOneBeam) {
   game::Block* item = Place(13, 5, 5, 1);
-  if (typeid(*item->BlockLogic.Get()) == typeid(game::Logica)) GTEST_SKIP() << "no behaviour table yet";
+  if (typeid(*item->BlockLogic.Get()) == typeid(game::Logica))
+    GTEST_SKIP() << "no behaviour table yet";
   game::Block* left = Place(1, 0, 5, 10);
   game::Block* right = Place(1, 9, 5, 10);
   game::Block* other = Place(1, 9, 6, 10);

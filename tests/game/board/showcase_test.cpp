@@ -33,7 +33,8 @@ TEST_F(ShowcaseTest, BothScenesBuildCleanlyAndDraw) {
     int w = 0, h = 0;
     ASSERT_TRUE(renderer.ReadPixels(pixels, w, h));
     int bright = 0;
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) bright += pixels[i] + pixels[i + 1] + pixels[i + 2] > 400;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
+      bright += pixels[i] + pixels[i + 1] + pixels[i + 2] > 400;
     EXPECT_GT(bright, 5000) << "the bricks should light the board";
     if (const char* dir = std::getenv("BV_SHOT_DIR")) {
       renderer.SaveScreenshot(std::string(dir) + (blast ? "/board-blast.png" : "/board.png"));

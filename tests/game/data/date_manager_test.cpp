@@ -40,7 +40,7 @@ TEST_F(DateManagerTest, ANewDayNeedsTwentyFourHours) {
     std::chrono::seconds later;
     bool newDay;
   };
-  const Case cases[] = {{0s, false}, {2h, false}, {23h + 59min, false}, {24h - 1s, false},
+  const Case cases[] = {{0s, false}, {2h, false},      {23h + 59min, false}, {24h - 1s, false},
                         {24h, true}, {24h + 1s, true}, {24h * 9, true}};
   for (const Case& c : cases) {
     StartAt(t0);

@@ -27,7 +27,8 @@ TEST_F(SaveManagerTest, FirstStartWritesANewPlayer) {
   EXPECT_EQ(r["level"], 1);
   EXPECT_EQ(r["coin"], 150);
   EXPECT_EQ(r["star"], 0);
-  for (const char* prop : {"propAddBall", "propDeleteLine", "propQuake"}) EXPECT_EQ(r[prop], 2) << prop;
+  for (const char* prop : {"propAddBall", "propDeleteLine", "propQuake"})
+    EXPECT_EQ(r[prop], 2) << prop;
   EXPECT_EQ(r["ballSkin"], 201);
   EXPECT_EQ(r["efxSkin"], 201);
   EXPECT_EQ(r["ballList"], nlohmann::json::array({201}));
@@ -106,19 +107,29 @@ TEST_F(SaveManagerTest, EverySetterSavesTheWholeRecord) {
       {"AddStar", [] { SaveManager::AddStar(3); }, SaveManager::GetStar, 3},
       {"SetBoxLevel", [] { SaveManager::SetBoxLevel(20); }, SaveManager::GetBoxLevel, 20},
       {"AddCoin", [] { SaveManager::AddCoin(25); }, SaveManager::GetCoins, 175},
-      {"AddProp", [] { SaveManager::AddProp(Prop::REMOVE, 3); }, [] { return SaveManager::GetProp(Prop::REMOVE); }, 5},
+      {"AddProp", [] { SaveManager::AddProp(Prop::REMOVE, 3); },
+       [] { return SaveManager::GetProp(Prop::REMOVE); }, 5},
       {"AddBoosterLevel", SaveManager::AddBoosterLevel, SaveManager::GetBooseterLevel, 1},
-      {"SetMusic", [] { SaveManager::SetMusic(false); }, [] { return int(SaveManager::GetMusic()); }, 0},
-      {"SetSound", [] { SaveManager::SetSound(false); }, [] { return int(SaveManager::GetSound()); }, 0},
-      {"SetVibrate", [] { SaveManager::SetVibrate(false); }, [] { return int(SaveManager::GetVibrate()); }, 0},
-      {"SetLuckyDailyUpgrade", [] { SaveManager::SetLuckyDailyUpgrade(4); }, SaveManager::GetLuckyDailyUpgrade, 4},
-      {"SetLuckyDailyTime", [] { SaveManager::SetLuckyDailyTime(6); }, SaveManager::GetLuckyDailyTime, 6},
+      {"SetMusic", [] { SaveManager::SetMusic(false); },
+       [] { return int(SaveManager::GetMusic()); }, 0},
+      {"SetSound", [] { SaveManager::SetSound(false); },
+       [] { return int(SaveManager::GetSound()); }, 0},
+      {"SetVibrate", [] { SaveManager::SetVibrate(false); },
+       [] { return int(SaveManager::GetVibrate()); }, 0},
+      {"SetLuckyDailyUpgrade", [] { SaveManager::SetLuckyDailyUpgrade(4); },
+       SaveManager::GetLuckyDailyUpgrade, 4},
+      {"SetLuckyDailyTime", [] { SaveManager::SetLuckyDailyTime(6); },
+       SaveManager::GetLuckyDailyTime, 6},
       {"AddLaunchTime", [] { SaveManager::AddLaunchTime(2); }, SaveManager::GetLaunchTime, 2},
       {"AddLaunchDay", [] { SaveManager::AddLaunchDay(3); }, SaveManager::GetLaunchDay, 3},
-      {"SetEfxSkin", [] { SaveManager::SetEfxSkin(204); }, [] { return int(SaveManager::HaveEfxSkin(204)); }, 1},
+      {"SetEfxSkin", [] { SaveManager::SetEfxSkin(204); },
+       [] { return int(SaveManager::HaveEfxSkin(204)); }, 1},
       {"SetLastLaunchDate",
        [] { SaveManager::SetLastLaunchDate(game::ParseDateTime("2024-02-29 23:59:58").value()); },
-       [] { return int(SaveManager::GetLastLaunchDate() == game::ParseDateTime("2024-02-29 23:59:58")); }, 1},
+       [] {
+         return int(SaveManager::GetLastLaunchDate() == game::ParseDateTime("2024-02-29 23:59:58"));
+       },
+       1},
   };
   for (const Setter& c : cases) {
     Load();
@@ -153,8 +164,8 @@ TEST_F(SaveManagerTest, OnlyTheThreeCountedPropsHaveCounts) {
     Prop prop;
     int after;  // count after AddProp(prop, 3)
   };
-  const Case cases[] = {{Prop::DEFAUT, 0}, {Prop::COIN, 0},    {Prop::STAR, 0},
-                        {Prop::REMOVE, 5}, {Prop::QUAKE, 5},   {Prop::ADDBALL, 5},
+  const Case cases[] = {{Prop::DEFAUT, 0}, {Prop::COIN, 0},           {Prop::STAR, 0},
+                        {Prop::REMOVE, 5}, {Prop::QUAKE, 5},          {Prop::ADDBALL, 5},
                         {Prop::AIM, 0},    {static_cast<Prop>(42), 0}};
   for (const Case& c : cases) {
     SaveManager::AddProp(c.prop, 3);
@@ -195,7 +206,8 @@ TEST_F(SaveManagerTest, WinStreakCapsAtFiveAndStartsItsTimerOnce) {
     EXPECT_EQ(SaveManager::GetBool(game::GameConfig::SKIPBOOSTER, false), level == 5) << level;
   }
   ASSERT_EQ(timers.timerList().size(), 1u);
-  EXPECT_FLOAT_EQ(timers.timerList().front().attackTime, firstEnd) << "a raise never extends the timer";
+  EXPECT_FLOAT_EQ(timers.timerList().front().attackTime, firstEnd)
+      << "a raise never extends the timer";
   EXPECT_EQ(Stored()["boosterLevel"], 5);
   EXPECT_EQ(Stored()["timerList"].size(), 1u);
 }
@@ -299,7 +311,8 @@ TEST_F(SaveManagerTest, FlagsReadTheirDefaultOnceAndKeepIt) {
   for (const Case& c : cases) {
     EXPECT_FALSE(Store().KeyExists(c.key)) << c.key;
     EXPECT_EQ(SaveManager::GetBool(c.key, c.readersDefault), c.readersDefault) << c.key;
-    EXPECT_EQ(Store().LoadRaw(c.key), c.readersDefault ? "true" : "false") << "stored on first read: " << c.key;
+    EXPECT_EQ(Store().LoadRaw(c.key), c.readersDefault ? "true" : "false")
+        << "stored on first read: " << c.key;
     EXPECT_EQ(SaveManager::GetBool(c.key, !c.readersDefault), c.readersDefault) << c.key;
     EXPECT_EQ(SaveManager::SetBool(c.key, !c.readersDefault), !c.readersDefault);
     RestartEngine();

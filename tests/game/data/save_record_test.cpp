@@ -28,9 +28,11 @@ class SaveRecordTest : public SaveTest {
   void WriteRawBytes(const std::string& key, const std::string& text) {
     ASSERT_TRUE(Store().SaveRaw("probe", "0"));  // makes the file and its table
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(Store().PathOf(engine::KeyValueStore::kDefaultFile)->c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(Store().PathOf(engine::KeyValueStore::kDefaultFile)->c_str(), &db),
+              SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?, ?)", -1, &st, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?, ?)", -1, &st,
+                                 nullptr),
               SQLITE_OK);
     sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, text.c_str(), -1, SQLITE_TRANSIENT);
@@ -41,16 +43,21 @@ class SaveRecordTest : public SaveTest {
   std::vector<std::string> AsideKeys() {
     std::vector<std::string> keys;
     sqlite3* db = nullptr;
-    if (sqlite3_open(Store().PathOf(engine::KeyValueStore::kDefaultFile)->c_str(), &db) != SQLITE_OK) return keys;
+    if (sqlite3_open(Store().PathOf(engine::KeyValueStore::kDefaultFile)->c_str(), &db) !=
+        SQLITE_OK)
+      return keys;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT key FROM kv WHERE key LIKE 'GAME_DATAS.unreadable.%'", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_prepare_v2(db, "SELECT key FROM kv WHERE key LIKE 'GAME_DATAS.unreadable.%'", -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     sqlite3_close(db);
     return keys;
   }
   void WriteEarlierSave(const json& record) {
-    ASSERT_TRUE(Store().SaveRaw(game::SaveFlags::kLegacyKey, record.dump(), game::SaveFlags::kLegacyFile));
+    ASSERT_TRUE(
+        Store().SaveRaw(game::SaveFlags::kLegacyKey, record.dump(), game::SaveFlags::kLegacyFile));
   }
 };
 
@@ -74,7 +81,8 @@ TEST_F(SaveRecordTest, ASaveWrittenByOneRunIsReadByTheNext) {
   EXPECT_TRUE(SaveManager::HaveBallSkin(207));
   EXPECT_EQ(SaveManager::GetBoxLevel(), 9);
   EXPECT_EQ(SaveManager::GetBooseterLevel(), 1);
-  EXPECT_EQ(SaveManager::GetSkillBalls(), std::vector<int>{3}) << "written by the save that followed";
+  EXPECT_EQ(SaveManager::GetSkillBalls(), std::vector<int>{3})
+      << "written by the save that followed";
   EXPECT_EQ(SaveManager::GetLastLaunchDate(), when);
   ASSERT_EQ(SaveManager::GetTimer().size(), 1u);
   EXPECT_EQ(SaveManager::GetTimer()[0].timerKey, "BOOSTER");
@@ -165,7 +173,8 @@ TEST_F(SaveRecordTest, TheEarlierSaveIsImportedOnce) {
   EXPECT_EQ(SaveManager::GetProp(game::Prop::REMOVE), 6);
   EXPECT_EQ(SaveManager::GetProp(game::Prop::QUAKE), 7);
   EXPECT_EQ(SaveManager::GetBallSkin(), 203);
-  EXPECT_EQ(Status().gameData.ballList, (std::vector<int>{201, 203, 201})) << "appended, duplicates too";
+  EXPECT_EQ(Status().gameData.ballList, (std::vector<int>{201, 203, 201}))
+      << "appended, duplicates too";
   EXPECT_EQ(Status().gameData.efxlList, (std::vector<int>{201, 202}));
   EXPECT_FALSE(Store().KeyExists(game::SaveFlags::kLegacyKey, game::SaveFlags::kLegacyFile));
   EXPECT_EQ(Stored()["coin"], 300) << "the merged record is on disk before the earlier one goes";

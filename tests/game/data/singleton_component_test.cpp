@@ -17,7 +17,8 @@ TEST_F(SingletonComponentTest, InstanceFindsTheSceneComponentAndASecondOneOnlyWa
   EXPECT_EQ(Keeper::Instance(), &first);
   auto& second = engine->scene().CreateObject("Second").AddComponent<Keeper>();
   EXPECT_FALSE(second.SetInstance());
-  EXPECT_TRUE(LogContains("[SingletonComponent] Instance already set for type (anonymous namespace)::Keeper"));
+  EXPECT_TRUE(LogContains(
+      "[SingletonComponent] Instance already set for type (anonymous namespace)::Keeper"));
   EXPECT_EQ(Keeper::Instance(), &first);
 }
 

@@ -16,7 +16,7 @@ constexpr const char* kHeader = "id|icon|brickNum\r\nint|string|int\r\nremarks\r
 
 struct RowCase {
   const char* name;
-  std::string body;  // after the three header rows
+  std::string body;                           // after the three header rows
   std::vector<std::pair<int, int>> expected;  // (id, brickNum) in table order
 };
 
@@ -25,9 +25,11 @@ TEST(TableReaderTest, RowRules) {
       {"final CR LF keeps the last row whole", "1|a|3\r\n2|b|45\r\n", {{1, 3}, {2, 45}}},
       {"no final line break loses the last character", "1|a|3\r\n2|b|45", {{1, 3}, {2, 4}}},
       {"comment and empty rows are skipped",
-       "// note\r\n1|a|3\r\n\r\n## old\r\n|9|9\r\n\r\r\n2|b|5\r\n", {{1, 3}, {2, 5}}},
+       "// note\r\n1|a|3\r\n\r\n## old\r\n|9|9\r\n\r\r\n2|b|5\r\n",
+       {{1, 3}, {2, 5}}},
       {"white space around numbers", " 12|a| 7 \r\n+3|b|-2\r\n", {{12, 7}, {3, -2}}},
-      {"rows in file order, not id order", "10|a|1\r\n2|b|2\r\n7|c|3\r\n",
+      {"rows in file order, not id order",
+       "10|a|1\r\n2|b|2\r\n7|c|3\r\n",
        {{10, 1}, {2, 2}, {7, 3}}},
       {"LF alone does not end a row", "1|a\nb|3\r\n2|b|4\r\n", {{1, 3}, {2, 4}}},
   };

@@ -50,8 +50,12 @@ class TimerManagerTest : public SaveTest {
   void Listen() {
     heard_.clear();
     auto& bus = engine::EventBus::Of();
-    bus.Register<game::TimerEvent>(this, [this](game::TimerEvent& e) { heard_.push_back({"tick " + e.key, e.timer, &e}); });
-    bus.Register<game::TimerEndEvent>(this, [this](game::TimerEndEvent& e) { heard_.push_back({"end " + e.key, e.timer, &e}); });
+    bus.Register<game::TimerEvent>(this, [this](game::TimerEvent& e) {
+      heard_.push_back({"tick " + e.key, e.timer, &e});
+    });
+    bus.Register<game::TimerEndEvent>(this, [this](game::TimerEndEvent& e) {
+      heard_.push_back({"end " + e.key, e.timer, &e});
+    });
   }
   std::vector<Heard> heard_;
 };
@@ -95,7 +99,9 @@ TEST_F(TimerManagerTest, TheEndFollowsTheLastTickInTheSameFrameAndLeavesTheList)
     EXPECT_GT(heard_[i].timer, 0) << i;
     EXPECT_EQ(heard_[i].record, heard_[0].record) << "one tick record, reused";
   }
-  EXPECT_EQ(std::count_if(heard_.begin(), heard_.end(), [](const Heard& h) { return h.what == "end A"; }), 1);
+  EXPECT_EQ(
+      std::count_if(heard_.begin(), heard_.end(), [](const Heard& h) { return h.what == "end A"; }),
+      1);
   EXPECT_TRUE(storedKeysAtEnd.empty()) << "the stored list no longer holds it";
   EXPECT_FALSE(Timers().HaveTimer("A"));
 }
@@ -138,8 +144,12 @@ TEST_F(TimerManagerTest, ATimerPastItsEndEndsAtTheFirstTickOfTheNextRun) {
   RestartEngine();  // the last run is over: its record is on disk
   StoreRecord({{"version", 1},
                {"boosterLevel", 3},
-               {"timerList", {{{"timerKey", "BOOSTER"}, {"delayTime", -5.0}, {"attackTime", 10.0},
-                               {"currentTime", 15.0}, {"HasRepeat", false}}}}});
+               {"timerList",
+                {{{"timerKey", "BOOSTER"},
+                  {"delayTime", -5.0},
+                  {"attackTime", 10.0},
+                  {"currentTime", 15.0},
+                  {"HasRepeat", false}}}}});
   Start();
   Listen();
   ASSERT_TRUE(Timers().HaveTimer("BOOSTER"));

@@ -20,9 +20,9 @@ namespace {
 
 TEST(UtilsTest, SecToHms) {
   const std::vector<std::pair<long long, const char*>> cases = {
-      {0, "00:00:00"},         {5, "00:00:05"},      {75, "00:01:15"},
-      {3725, "01:02:05"},      {86399, "23:59:59"},  {86400, "24:00:00"},
-      {90000, "25:00:00"},     {360000, "100:00:00"}, {-1, "00:00:00"},
+      {0, "00:00:00"},     {5, "00:00:05"},       {75, "00:01:15"},
+      {3725, "01:02:05"},  {86399, "23:59:59"},   {86400, "24:00:00"},
+      {90000, "25:00:00"}, {360000, "100:00:00"}, {-1, "00:00:00"},
   };
   for (auto [seconds, text] : cases) EXPECT_EQ(Utils::sec_to_hms(seconds), text) << seconds;
 }
@@ -30,9 +30,9 @@ TEST(UtilsTest, SecToHms) {
 TEST(TextFormatTest, CompositeFormatting) {
   const std::vector<std::string> args = {"a", "12"};
   const std::vector<std::pair<const char*, std::optional<std::string>>> cases = {
-      {"x{0}y{1}", "xay12"}, {"{{0}}", "{0}"},   {"{1,4}|", "  12|"}, {"{0,-3}|", "a  |"},
-      {"{1:D2}", "12"},      {"{2}", std::nullopt}, {"a}b", std::nullopt}, {"{0", std::nullopt},
-      {"{x}", std::nullopt},
+      {"x{0}y{1}", "xay12"}, {"{{0}}", "{0}"},     {"{1,4}|", "  12|"},
+      {"{0,-3}|", "a  |"},   {"{1:D2}", "12"},     {"{2}", std::nullopt},
+      {"a}b", std::nullopt}, {"{0", std::nullopt}, {"{x}", std::nullopt},
   };
   for (auto& [format, expected] : cases) {
     EXPECT_EQ(TextFormat::Format(format, args), expected) << format;
@@ -41,9 +41,8 @@ TEST(TextFormatTest, CompositeFormatting) {
 
 TEST(TextFormatTest, EscapeDecoding) {
   const std::vector<std::pair<const char*, std::optional<std::string>>> cases = {
-      {"a\\nb", "a\nb"},       {"\\r\\t", "\r\t"},      {"\\\\", "\\"},
-      {"\\x41\\u4e2d", "A中"},  {"\\.\\{", ".{"},         {"end\\", std::nullopt},
-      {"\\q", std::nullopt},   {"\\x4", std::nullopt},
+      {"a\\nb", "a\nb"}, {"\\r\\t", "\r\t"},      {"\\\\", "\\"},        {"\\x41\\u4e2d", "A中"},
+      {"\\.\\{", ".{"},  {"end\\", std::nullopt}, {"\\q", std::nullopt}, {"\\x4", std::nullopt},
   };
   for (auto& [text, expected] : cases) EXPECT_EQ(TextFormat::DecodeEscapes(text), expected) << text;
 }

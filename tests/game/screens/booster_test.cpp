@@ -304,7 +304,8 @@ TEST_F(BoosterFaqTest, ShowsTheStreaksTimeLeftWhileOpen) {
   SaveManager::AddBoosterLevel();
   PanelManager::Of().Open<game::PanelBoosterFAQ>();
   EXPECT_TRUE(pill->activeSelf());
-  EXPECT_EQ(faq.TextTimer->text(), "Ends in 24:00:00") << "the time left shows before the first tick";
+  EXPECT_EQ(faq.TextTimer->text(), "Ends in 24:00:00")
+      << "the time left shows before the first tick";
   engine::EventBus::Of().Send(game::TimerEvent{100, "LUCKY"});
   EXPECT_EQ(faq.TextTimer->text(), "Ends in 24:00:00");
   engine::EventBus::Of().Send(game::TimerEvent{3725.9f, "BOOSTER"});

@@ -34,7 +34,9 @@ class BtnCoinTest : public ScreensTest {
     return g ? g->GetComponent<game::BtnCoin>() : nullptr;
   }
 
-  std::string Shown(game::BtnCoin& c) { return c.gameObject().Find("TxtCoin")->GetComponent<engine::Text>()->text(); }
+  std::string Shown(game::BtnCoin& c) {
+    return c.gameObject().Find("TxtCoin")->GetComponent<engine::Text>()->text();
+  }
   float Scale(game::BtnCoin& c) { return c.transform().localScale().x; }
   bool InBurst() { return SaveManager::Status().inCoinAnim; }
 

@@ -57,8 +57,8 @@ TEST_F(DataManagerTest, ReturningToARunningLevelPausesItWithinTheHour) {
     int pauses;
   };
   engine::PanelManager::Of().Open<StandInLevel>();
-  for (Case c : {Case{1min + 59s, 0}, Case{2min, 1}, Case{3min, 1}, Case{59min + 59s, 1}, Case{1h + 1min, 0},
-                 Case{2h + 3min, 1}, Case{24h, 0}}) {
+  for (Case c : {Case{1min + 59s, 0}, Case{2min, 1}, Case{3min, 1}, Case{59min + 59s, 1},
+                 Case{1h + 1min, 0}, Case{2h + 3min, 1}, Case{24h, 0}}) {
     SCOPED_TRACE(std::to_string(c.away.count()) + " s away");
     pauses = 0;
     AwayFor(c.away);
@@ -91,7 +91,8 @@ TEST_F(DataManagerTest, QuittingMidStageLosesTheStreakQuittingFromHomeKeepsIt) {
 // the application going to the background fold them into the store.
 TEST_F(DataManagerTest, PanelChangesAndPausesFoldTheSavesIn) {
   auto& store = engine->Get<engine::KeyValueStore>();
-  const std::string wal = store.PathOf(engine::KeyValueStore::kDefaultFile).value().string() + "-wal";
+  const std::string wal =
+      store.PathOf(engine::KeyValueStore::kDefaultFile).value().string() + "-wal";
   auto walBytes = [&] {
     return std::filesystem::exists(wal) ? std::filesystem::file_size(wal) : 0;
   };

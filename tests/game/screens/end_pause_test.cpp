@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "end_screens_test.h"
 #include "engine/audio/sound_player.h"
 #include "engine/core/rect_transform.h"
 #include "engine/platform/device.h"
@@ -20,7 +21,6 @@
 #include "game/screens/panel_pop_affirm.h"
 #include "game/screens/panel_pop_guide.h"
 #include "game/screens/panel_rebirth.h"
-#include "end_screens_test.h"
 
 namespace screens_test {
 namespace {
@@ -328,7 +328,8 @@ TEST_F(RevivePauseTest, TheHelpListsTheFourProps) {
   EXPECT_EQ(TextOf(*guide, "TextTitle"), Localised("common_help"));
   ASSERT_EQ(guide->CellGuideList.size(), 4u);
   const char* keys[] = {"help_golden_aim", "help_add_ball", "help_remove", "help_rocket"};
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(guide->CellGuideList[i]->text(), Localised(keys[i])) << i;
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(guide->CellGuideList[i]->text(), Localised(keys[i])) << i;
   Press(*guide, "BtnClose");
   EXPECT_FALSE(guide->isOpen());
   EXPECT_TRUE(pause.isOpen());

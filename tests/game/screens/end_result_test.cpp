@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "end_screens_test.h"
 #include "engine/core/rect_transform.h"
 #include "engine/fx/skeleton_graphic.h"
 #include "engine/render/texture.h"
@@ -18,7 +19,6 @@
 #include "game/screens/panel_game_over.h"
 #include "game/screens/panel_pop_award.h"
 #include "game/screens/panel_preview.h"
-#include "end_screens_test.h"
 
 namespace screens_test {
 namespace {
@@ -198,7 +198,8 @@ TEST_F(EndResultTest, HomeFromALossLeavesTheLevel) {
   Press(result, "BtnHome");
   EXPECT_FALSE(IsOpen<PanelGameOver>());
   EXPECT_FALSE(IsOpen<game::PanelGame>());
-  EXPECT_TRUE(engine::PanelManager::Of().Find("PanelHome") && engine::PanelManager::Of().Find("PanelHome")->isOpen());
+  EXPECT_TRUE(engine::PanelManager::Of().Find("PanelHome") &&
+              engine::PanelManager::Of().Find("PanelHome")->isOpen());
   EXPECT_EQ(nextLevels, 0);
 }
 
@@ -298,13 +299,15 @@ TEST_F(AwardTest, EveryRewardOfALongListHasACellAndAShorterOneHidesTheRest) {
   const engine::Vec2 area = pop.gameObject().Find("CellAwardList")->transform().size();
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const engine::RectTransform& t = cells[i]->gameObject().transform();
-    const engine::Vec2 half{0.5f * t.size().x * t.localScale().x, 0.5f * t.size().y * t.localScale().y};
+    const engine::Vec2 half{0.5f * t.size().x * t.localScale().x,
+                            0.5f * t.size().y * t.localScale().y};
     EXPECT_LE(std::abs(t.localPosition().x) + half.x, 0.5f * area.x + 0.01f) << i;
     EXPECT_LE(std::abs(t.localPosition().y) + half.y, 0.5f * area.y + 0.01f) << i;
     for (std::size_t j = 0; j < i; ++j) {
       const engine::Vec2 other = cells[j]->gameObject().transform().localPosition();
       EXPECT_TRUE(std::abs(other.x - t.localPosition().x) >= 2 * half.x - 0.01f ||
-                  std::abs(other.y - t.localPosition().y) >= 2 * half.y - 0.01f) << i << " overlaps " << j;
+                  std::abs(other.y - t.localPosition().y) >= 2 * half.y - 0.01f)
+          << i << " overlaps " << j;
     }
   }
   EXPECT_EQ(cells[6]->TextCount->text(), "x100");

@@ -12,8 +12,8 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
-#include "engine/input/input.h"
 #include "engine/events/event_bus.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/panel_manager.h"
 #include "engine/ui/text.h"
@@ -97,7 +97,8 @@ class EndScreensTest : public ScreensTest {
     engine->TickSeconds(engine::PanelBase::kShowSeconds + 0.05);
     engine::GameObject* g = Widget(panel, name);
     ASSERT_NE(g, nullptr) << name;
-    const engine::Vec2 at = engine->Get<engine::Camera>().WorldToScreen(g->transform().TransformPoint(g->transform().rect().center()));
+    const engine::Vec2 at = engine->Get<engine::Camera>().WorldToScreen(
+        g->transform().TransformPoint(g->transform().rect().center()));
     auto& input = engine->Get<engine::Input>();
     input.InjectTouchDown(at);
     engine->Tick();
@@ -105,8 +106,12 @@ class EndScreensTest : public ScreensTest {
     engine->TickFrames(2);
   }
 
-  static std::string Localised(std::string_view key) { return game::LanguageManager::Instance().GetText(key); }
-  static std::string Localised(std::string_view key, int value) { return game::TextUtils::FormatMulitText(key, value); }
+  static std::string Localised(std::string_view key) {
+    return game::LanguageManager::Instance().GetText(key);
+  }
+  static std::string Localised(std::string_view key, int value) {
+    return game::TextUtils::FormatMulitText(key, value);
+  }
 
   game::PanelGame* level = nullptr;
   int nextLevels = 0;

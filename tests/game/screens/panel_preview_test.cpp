@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/events/event_bus.h"
+#include "engine/ui/event_records.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel_manager.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
-#include "engine/ui/event_records.h"
 #include "game/data/data_events.h"
 #include "game/data/save_manager.h"
 #include "game/data/status_manager.h"
@@ -59,10 +59,11 @@ class PanelPreviewTest : public ScreensTest {
  protected:
   void SetUp() override {
     ScreensTest::SetUp();
-    engine->Get<engine::ResourceLoader>().AddTextProvider([](std::string_view name) -> std::optional<std::string> {
-      if (name == "Maps/mapdata" + std::to_string(kFixtureStage)) return FixtureLevel();
-      return std::nullopt;
-    });
+    engine->Get<engine::ResourceLoader>().AddTextProvider(
+        [](std::string_view name) -> std::optional<std::string> {
+          if (name == "Maps/mapdata" + std::to_string(kFixtureStage)) return FixtureLevel();
+          return std::nullopt;
+        });
     StartManagers();
   }
 
@@ -199,9 +200,10 @@ TEST_F(PanelPreviewTest, TheStreakTimerShowsItsTimeLeftAlsoAfterAReopen) {
 
 TEST_F(PanelPreviewTest, ClosingThePreviewOverHomeLeavesHomeAsItWas) {
   int homeOpens = 0;
-  engine::EventBus::Of().Register<engine::GEventOnPanelOpen>(this, [&](engine::GEventOnPanelOpen& e) {
-    if (e.panelName == game::PanelHome::kPanelName) ++homeOpens;
-  });
+  engine::EventBus::Of().Register<engine::GEventOnPanelOpen>(
+      this, [&](engine::GEventOnPanelOpen& e) {
+        if (e.panelName == game::PanelHome::kPanelName) ++homeOpens;
+      });
   PanelManager::Of().Open<game::PanelHome>();
   PanelManager::Of().Get<game::PanelHome>()->OnBtnPlayClick();
   ASSERT_TRUE(PanelManager::Of().IsOpen<PanelPreview>());

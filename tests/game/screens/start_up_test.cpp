@@ -34,8 +34,9 @@ using game::PanelPreload;
 class StartUpTest : public ScreensTest {};
 
 // What each start-up item leaves behind, in the order of the items.
-std::vector<std::function<bool()>> ItemsDone(engine::Engine& e, StartUpTest& test,
-                                             std::function<engine::GameObject*(std::string_view)> find) {
+std::vector<std::function<bool()>> ItemsDone(
+    engine::Engine& e, StartUpTest& test,
+    std::function<engine::GameObject*(std::string_view)> find) {
   (void)test;
   return {
       [] { return game::AndroidUtils::Instance().hasLibrary(); },
@@ -58,7 +59,8 @@ TEST_F(StartUpTest, EachItemRunsAfterTheOnesItReliesOn) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     SCOPED_TRACE(std::string(items[i].name));
     items[i].run();
-    for (std::size_t k = 0; k <= i; ++k) EXPECT_TRUE(done[k]()) << "item " << k << " not done after item " << i;
+    for (std::size_t k = 0; k <= i; ++k)
+      EXPECT_TRUE(done[k]()) << "item " << k << " not done after item " << i;
   }
 }
 
@@ -67,8 +69,8 @@ TEST_F(StartUpTest, TheScreenFitsWidthOnlyWhenTwiceAsTallAsWide) {
     engine::Vec2 screen;
     float match;
   };
-  for (Case c : {Case{{1440, 2880}, 0}, Case{{1440, 2560}, 1}, Case{{1080, 2160}, 0}, Case{{1080, 1920}, 1},
-                 Case{{1080, 2159}, 1}}) {
+  for (Case c : {Case{{1440, 2880}, 0}, Case{{1440, 2560}, 1}, Case{{1080, 2160}, 0},
+                 Case{{1080, 1920}, 1}, Case{{1080, 2159}, 1}}) {
     SCOPED_TRACE(std::to_string(c.screen.x) + " x " + std::to_string(c.screen.y));
     Restart();
     engine->Get<engine::Device>().SetScreenSize(c.screen);

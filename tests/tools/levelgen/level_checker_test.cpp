@@ -68,17 +68,29 @@ TEST(LevelChecker, FindsEachFaultWithItsPlace) {
       {"id without a table row", Level(10, {{0, 3, 27, 1}}), 4, 7, "no row in the brick table"},
       {"id outside 1-33", Level(10, {{0, 0, 40, 1}}), 4, 1, "outside 1-33"},
       {"layer not closed", Level(10, {{0, 0, 1, 1}}, false), 14, 0, "run out"},
-      {"no life layer", "[layer]\ntype=Tile Layer 1\ndata=\n1,0,0,0,0,0,0,0,0,0,0.\n", 0, 0, "no life layer"},
-      {"short row", "[layer]\ntype=Tile Layer 1\ndata=\n1,0,0.\n[layer]\ntype=Tile Layer 2\ndata=\n1,0,0.\n", 4, 6,
-       "3 cells"},
-      {"life that is not a number", Level(10, {{0, 0, 1, 1}}).replace(Level(10, {{0, 0, 1, 1}}).rfind("0."), 1, "x"),
-       -1, 21, "not a number"},
+      {"no life layer", "[layer]\ntype=Tile Layer 1\ndata=\n1,0,0,0,0,0,0,0,0,0,0.\n", 0, 0,
+       "no life layer"},
+      {"short row",
+       "[layer]\ntype=Tile Layer 1\ndata=\n1,0,0.\n[layer]\ntype=Tile Layer 2\ndata=\n1,0,0.\n", 4,
+       6, "3 cells"},
+      {"life that is not a number",
+       Level(10, {{0, 0, 1, 1}}).replace(Level(10, {{0, 0, 1, 1}}).rfind("0."), 1, "x"), -1, 21,
+       "not a number"},
       {"counting brick too low", Level(10, {{8, 5, 1, 1}}), 12, 11, "board row 1"},
-      {"walled in", Level(10, {{1, 5, 1, 1}, {0, 4, 19, 1}, {0, 5, 19, 1}, {0, 6, 19, 1}, {1, 4, 19, 1},
-                               {1, 6, 19, 1}, {2, 4, 19, 1}, {2, 5, 19, 1}, {2, 6, 19, 1}}),
+      {"walled in",
+       Level(10, {{1, 5, 1, 1},
+                  {0, 4, 19, 1},
+                  {0, 5, 19, 1},
+                  {0, 6, 19, 1},
+                  {1, 4, 19, 1},
+                  {1, 6, 19, 1},
+                  {2, 4, 19, 1},
+                  {2, 5, 19, 1},
+                  {2, 6, 19, 1}}),
        5, 12, "walled in"},
       {"too tall early", Level(30, {{0, 0, 1, 1}}), 0, 0, "too tall"},
-      {"lives beyond the balls", Level(10, {{5, 0, 1, 900}, {5, 1, 1, 900}}), 0, 0, "lives too high"},
+      {"lives beyond the balls", Level(10, {{5, 0, 1, 900}, {5, 1, 1, 900}}), 0, 0,
+       "lives too high"},
       {"giant past the edge", Level(10, {{2, 0, 18, 5}, {2, 5, 1, 1}}), 6, 1, "reaches past"},
       {"no counting brick", Level(10, {{0, 0, 16, 1}}), 0, 0, "no counting brick"},
   };
@@ -88,8 +100,9 @@ TEST(LevelChecker, FindsEachFaultWithItsPlace) {
     ASSERT_FALSE(problems.empty());
     bool found = false;
     for (const LevelProblem& p : problems) {
-      found = found || (p.file == "Maps/mapdata1.txt" && p.message.find(c.says) != std::string::npos &&
-                        (c.line < 0 || p.line == c.line) && (c.column < 0 || p.column == c.column));
+      found =
+          found || (p.file == "Maps/mapdata1.txt" && p.message.find(c.says) != std::string::npos &&
+                    (c.line < 0 || p.line == c.line) && (c.column < 0 || p.column == c.column));
     }
     EXPECT_TRUE(found) << ::testing::PrintToString(Texts(problems));
   }
@@ -113,16 +126,20 @@ void Write(const std::filesystem::path& path, const std::string& text) {
 
 TEST(LevelChecker, ChecksTheFolder) {
   testing_support::TempDir dir;
-  std::string table = "id|brickName|normalType|brickType|noteDes\r\nint|string|int|int|string\r\n-|-|-|-|-\r\n";
-  for (int id = 1; id <= 33; ++id) table += std::to_string(id) + "|b|0|" + (id == 16 ? "2" : "0") + "|\r\n";
+  std::string table =
+      "id|brickName|normalType|brickType|noteDes\r\nint|string|int|int|string\r\n-|-|-|-|-\r\n";
+  for (int id = 1; id <= 33; ++id)
+    table += std::to_string(id) + "|b|0|" + (id == 16 ? "2" : "0") + "|\r\n";
   Write(dir.path() / "Template/BrickTemplate.txt", table);
-  for (int stage : {1, 2, 4}) Write(dir.path() / ("Maps/mapdata" + std::to_string(stage) + ".txt"), GenerateLevelText(stage));
+  for (int stage : {1, 2, 4})
+    Write(dir.path() / ("Maps/mapdata" + std::to_string(stage) + ".txt"), GenerateLevelText(stage));
   Write(dir.path() / "Maps/mapdata05.txt", GenerateLevelText(5));
   Write(dir.path() / "Maps/readme.md", "not a level");
 
   std::vector<std::string> texts = Texts(CheckLevels(dir.path(), 4));
   ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
-  EXPECT_EQ(texts[0], "Maps/mapdata05.txt:0:0: the game never asks for this name (write mapdata5.txt)");
+  EXPECT_EQ(texts[0],
+            "Maps/mapdata05.txt:0:0: the game never asks for this name (write mapdata5.txt)");
   EXPECT_EQ(texts[1], "Maps/mapdata3.txt:0:0: missing: levels must run from 1 without a gap");
 
   std::filesystem::remove(dir.path() / "Template/BrickTemplate.txt");

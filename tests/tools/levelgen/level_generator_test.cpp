@@ -28,7 +28,8 @@ TEST(LevelGenerator, LevelsPassTheCheckerAndIntroduceKindsInOrder) {
   for (int stage = 1; stage <= kShippedLevels + 120; ++stage) {
     std::string text = GenerateLevelText(stage);
     std::string file = "mapdata" + std::to_string(stage);
-    for (const LevelProblem& p : CheckLevelText(file, text, table, stage)) ADD_FAILURE() << p.Text();
+    for (const LevelProblem& p : CheckLevelText(file, text, table, stage))
+      ADD_FAILURE() << p.Text();
     for (const LevelTextBrick& b : LevelTextReader().Read(text).bricks) {
       ASSERT_GT(FirstStageOf(b.id), 0) << file << " uses id " << b.id;
       ASSERT_LE(FirstStageOf(b.id), stage) << file << " uses id " << b.id << " before its time";
@@ -41,7 +42,8 @@ TEST(LevelGenerator, LevelsPassTheCheckerAndIntroduceKindsInOrder) {
   EXPECT_LT(FirstStageOf(15), FirstStageOf(11));
   EXPECT_LT(FirstStageOf(11), FirstStageOf(10));
   EXPECT_LT(FirstStageOf(10), FirstStageOf(18));
-  for (int id : {1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 24, 25, 26, 29, 31, 32}) {
+  for (int id :
+       {1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 24, 25, 26, 29, 31, 32}) {
     EXPECT_TRUE(seen.count(id)) << "id " << id << " never appears";
   }
 }
@@ -57,8 +59,9 @@ TEST(LevelGenerator, EarlyLevelsAreShortAndSimple) {
 TEST(LevelGenerator, AnswersOnlyStagesPastTheShippedOnes) {
   EXPECT_EQ(GeneratedLevelText("resources://Maps/mapdata301"), GenerateLevelText(301));
   EXPECT_EQ(GeneratedLevelText("Maps/mapdata5000"), GenerateLevelText(5000));
-  for (const char* name : {"resources://Maps/mapdata300", "Maps/mapdata1", "Maps/mapdata0301", "Maps/mapdata301x",
-                           "Maps/mapdata", "Template/BrickTemplate", "Maps/mapdata99999999999"}) {
+  for (const char* name :
+       {"resources://Maps/mapdata300", "Maps/mapdata1", "Maps/mapdata0301", "Maps/mapdata301x",
+        "Maps/mapdata", "Template/BrickTemplate", "Maps/mapdata99999999999"}) {
     EXPECT_FALSE(GeneratedLevelText(name)) << name;
   }
 }
