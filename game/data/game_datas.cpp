@@ -1,8 +1,9 @@
 // Save format of the player record ("GAME_DATAS"). Rules, for every build that touches it:
 //  1. The record is one JSON object whose first key is "version" (an integer). A record
 //     without it was written before the field existed and is version 0.
-//  2. Keys are only ever added, never renamed, retyped or given a new meaning. A new key gets
-//     a default here, so an older record simply lacks it and reads as that default.
+//  2. Keys are only ever added, never renamed, retyped or given a new meaning. A new key is
+//     one line of BV_GAME_DATAS_FIELDS (game_datas.h) with its default, so an older record
+//     simply lacks it and reads as that default.
 //  3. Old records migrate on load: one step per version in kMigrations, applied in order to
 //     the JSON before it is read. A step may only add or fill keys.
 //  4. A record from a newer build is read by its known keys; the unknown keys and the higher
@@ -10,7 +11,7 @@
 //  5. A key of the wrong type makes the whole record unreadable. The caller keeps such a
 //     record aside and starts a new one; it is never overwritten (see StatusManager).
 // Types: ints are 32-bit integers, bools JSON booleans, dates "YYYY-MM-DD HH:MM:SS" local
-// time, timers objects of timerKey, delayTime, attackTime, currentTime and HasRepeat.
+// time, timers objects of the keys of BV_TIMER_STATE_SAVED_FIELDS (timer_state.h).
 #include "game/data/game_datas.h"
 
 #include <cstdio>
@@ -33,29 +34,9 @@ constexpr MigrationStep kMigrations[] = {
 };
 static_assert(std::size(kMigrations) == GameDatasFormat::kVersion);
 
-constexpr const char* kKnownKeys[] = {"version",
-                                      "level",
-                                      "star",
-                                      "coin",
-                                      "propAddBall",
-                                      "propDeleteLine",
-                                      "propQuake",
-                                      "ballSkin",
-                                      "efxSkin",
-                                      "boosterLevel",
-                                      "boxlevel",
-                                      "timerList",
-                                      "LaunchTime",
-                                      "LaunchDay",
-                                      "LastLaunchDate",
-                                      "Music",
-                                      "Sound",
-                                      "Vibrate",
-                                      "LuckyDailyUpgrade",
-                                      "LuckyDailyTime",
-                                      "ballList",
-                                      "efxlList",
-                                      "skillList"};
+#define BV_FIELD_KEY(type, name, init) #name,
+constexpr const char* kKnownKeys[] = {"version", BV_GAME_DATAS_FIELDS(BV_FIELD_KEY)};
+#undef BV_FIELD_KEY
 
 bool IsKnownKey(const std::string& key) {
   for (const char* known : kKnownKeys) {
@@ -76,38 +57,38 @@ class FieldReader {
  public:
   FieldReader(const json& object, std::string where) : j_(object), where_(std::move(where)) {}
 
-  void Int(const char* key, int& out) {
+  void Read(const char* key, int& out) {
     const json* v = Find(key);
     if (!v) return;
     if (!IsInt(*v)) return Fail(key, "an integer");
     out = v->get<int>();
   }
-  void Bool(const char* key, bool& out) {
+  void Read(const char* key, bool& out) {
     const json* v = Find(key);
     if (!v) return;
     if (!v->is_boolean()) return Fail(key, "true or false");
     out = v->get<bool>();
   }
-  void Float(const char* key, float& out) {
+  void Read(const char* key, float& out) {
     const json* v = Find(key);
     if (!v) return;
     if (!v->is_number()) return Fail(key, "a number");
     out = v->get<float>();
   }
-  void String(const char* key, std::string& out) {
+  void Read(const char* key, std::string& out) {
     const json* v = Find(key);
     if (!v) return;
     if (!v->is_string()) return Fail(key, "a text");
     out = v->get<std::string>();
   }
-  void Date(const char* key, LocalDateTime& out) {
+  void Read(const char* key, LocalDateTime& out) {
     const json* v = Find(key);
     if (!v) return;
     auto parsed = v->is_string() ? ParseDateTime(v->get<std::string>()) : std::nullopt;
     if (!parsed) return Fail(key, "a date \"YYYY-MM-DD HH:MM:SS\"");
     out = *parsed;
   }
-  void IntList(const char* key, std::vector<int>& out) {
+  void Read(const char* key, std::vector<int>& out) {
     const json* v = Find(key);
     if (!v) return;
     if (!v->is_array()) return Fail(key, "a list of integers");
@@ -118,7 +99,7 @@ class FieldReader {
     }
     out = std::move(values);
   }
-  void Timers(const char* key, std::vector<TimerState>& out);
+  void Read(const char* key, std::vector<TimerState>& out);
 
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
@@ -137,7 +118,7 @@ class FieldReader {
   std::string error_;
 };
 
-void FieldReader::Timers(const char* key, std::vector<TimerState>& out) {
+void FieldReader::Read(const char* key, std::vector<TimerState>& out) {
   const json* v = Find(key);
   if (!v) return;
   if (!v->is_array()) return Fail(key, "a list of timers");
@@ -147,11 +128,9 @@ void FieldReader::Timers(const char* key, std::vector<TimerState>& out) {
     if (!item.is_object()) return Fail(key, "a list of timer objects");
     FieldReader r(item, std::string(key) + "[" + std::to_string(i) + "]: ");
     TimerState timer;
-    r.String("timerKey", timer.timerKey);
-    r.Float("delayTime", timer.delayTime);
-    r.Float("attackTime", timer.attackTime);
-    r.Float("currentTime", timer.currentTime);
-    r.Bool("HasRepeat", timer.HasRepeat);
+#define BV_READ_TIMER_FIELD(type, name) r.Read(#name, timer.name);
+    BV_TIMER_STATE_SAVED_FIELDS(BV_READ_TIMER_FIELD)
+#undef BV_READ_TIMER_FIELD
     if (!r.ok()) {
       error_ = r.error();
       return;
@@ -162,38 +141,27 @@ void FieldReader::Timers(const char* key, std::vector<TimerState>& out) {
 }
 
 void ReadFields(FieldReader& r, GameDatas& d) {
-  r.Int("level", d.level);
-  r.Int("star", d.star);
-  r.Int("coin", d.coin);
-  r.Int("propAddBall", d.propAddBall);
-  r.Int("propDeleteLine", d.propDeleteLine);
-  r.Int("propQuake", d.propQuake);
-  r.Int("ballSkin", d.ballSkin);
-  r.Int("efxSkin", d.efxSkin);
-  r.Int("boosterLevel", d.boosterLevel);
-  r.Int("boxlevel", d.boxlevel);
-  r.Timers("timerList", d.timerList);
-  r.Int("LaunchTime", d.LaunchTime);
-  r.Int("LaunchDay", d.LaunchDay);
-  r.Date("LastLaunchDate", d.LastLaunchDate);
-  r.Bool("Music", d.Music);
-  r.Bool("Sound", d.Sound);
-  r.Bool("Vibrate", d.Vibrate);
-  r.Int("LuckyDailyUpgrade", d.LuckyDailyUpgrade);
-  r.Int("LuckyDailyTime", d.LuckyDailyTime);
-  r.IntList("ballList", d.ballList);
-  r.IntList("efxlList", d.efxlList);
-  r.IntList("skillList", d.skillList);
+#define BV_READ_FIELD(type, name, init) r.Read(#name, d.name);
+  BV_GAME_DATAS_FIELDS(BV_READ_FIELD)
+#undef BV_READ_FIELD
 }
 
-nlohmann::ordered_json TimersJson(const std::vector<TimerState>& timers) {
+// The saved form of one field's value.
+template <class T>
+nlohmann::ordered_json Saved(const T& value) {
+  return value;
+}
+nlohmann::ordered_json Saved(const LocalDateTime& when) {
+  return FormatDateTime(when);
+}
+nlohmann::ordered_json Saved(const std::vector<TimerState>& timers) {
   auto list = nlohmann::ordered_json::array();
   for (const TimerState& t : timers) {
-    list.push_back({{"timerKey", t.timerKey},
-                    {"delayTime", t.delayTime},
-                    {"attackTime", t.attackTime},
-                    {"currentTime", t.currentTime},
-                    {"HasRepeat", t.HasRepeat}});
+    nlohmann::ordered_json timer;
+#define BV_WRITE_TIMER_FIELD(type, name) timer[#name] = t.name;
+    BV_TIMER_STATE_SAVED_FIELDS(BV_WRITE_TIMER_FIELD)
+#undef BV_WRITE_TIMER_FIELD
+    list.push_back(std::move(timer));
   }
   return list;
 }
@@ -239,28 +207,9 @@ LocalDateTime LocalNow() {
 std::string GameDatasFormat::Write(const GameDatas& d, const nlohmann::json& extra, int version) {
   nlohmann::ordered_json j;
   j["version"] = version;
-  j["level"] = d.level;
-  j["star"] = d.star;
-  j["coin"] = d.coin;
-  j["propAddBall"] = d.propAddBall;
-  j["propDeleteLine"] = d.propDeleteLine;
-  j["propQuake"] = d.propQuake;
-  j["ballSkin"] = d.ballSkin;
-  j["efxSkin"] = d.efxSkin;
-  j["boosterLevel"] = d.boosterLevel;
-  j["boxlevel"] = d.boxlevel;
-  j["timerList"] = TimersJson(d.timerList);
-  j["LaunchTime"] = d.LaunchTime;
-  j["LaunchDay"] = d.LaunchDay;
-  j["LastLaunchDate"] = FormatDateTime(d.LastLaunchDate);
-  j["Music"] = d.Music;
-  j["Sound"] = d.Sound;
-  j["Vibrate"] = d.Vibrate;
-  j["LuckyDailyUpgrade"] = d.LuckyDailyUpgrade;
-  j["LuckyDailyTime"] = d.LuckyDailyTime;
-  j["ballList"] = d.ballList;
-  j["efxlList"] = d.efxlList;
-  j["skillList"] = d.skillList;
+#define BV_WRITE_FIELD(type, name, init) j[#name] = Saved(d.name);
+  BV_GAME_DATAS_FIELDS(BV_WRITE_FIELD)
+#undef BV_WRITE_FIELD
   if (extra.is_object()) {
     for (auto it = extra.begin(); it != extra.end(); ++it) {
       if (!IsKnownKey(it.key())) j[it.key()] = nlohmann::ordered_json::parse(it.value().dump());

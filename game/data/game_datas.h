@@ -21,30 +21,40 @@ std::optional<LocalDateTime> ParseDateTime(const std::string& text);
 // The local clock now.
 LocalDateTime LocalNow();
 
+// Every saved field of the player record, in saved order, as X(type, name, default for a new
+// player). This list is the record's one home: the struct below, the saved keys, the reader
+// and the writer (game_datas.cpp) are all made from it, so a new field is one line here. The
+// saved key is the field's name. A new type also needs its reader and writer overloads in
+// game_datas.cpp (the build says so).
+#define BV_GAME_DATAS_FIELDS(X)             \
+  X(int, level, 1)                          \
+  X(int, star, 0)                           \
+  X(int, coin, 150)                         \
+  X(int, propAddBall, 2)                    \
+  X(int, propDeleteLine, 2)                 \
+  X(int, propQuake, 2)                      \
+  X(int, ballSkin, 201)                     \
+  X(int, efxSkin, 201)                      \
+  X(int, boosterLevel, 0)                   \
+  X(int, boxlevel, 0)                       \
+  X(std::vector<TimerState>, timerList, {}) \
+  X(int, LaunchTime, 0)                     \
+  X(int, LaunchDay, 0)                      \
+  X(LocalDateTime, LastLaunchDate, {})      \
+  X(bool, Music, true)                      \
+  X(bool, Sound, true)                      \
+  X(bool, Vibrate, true)                    \
+  X(int, LuckyDailyUpgrade, 1)              \
+  X(int, LuckyDailyTime, 0)                 \
+  X(std::vector<int>, ballList, {})         \
+  X(std::vector<int>, efxlList, {})         \
+  X(std::vector<int>, skillList, {})
+
 // The player record, saved whole under "GAME_DATAS". Defaults are a new player's.
 struct GameDatas {
-  int level = 1;
-  int star = 0;
-  int coin = 150;
-  int propAddBall = 2;
-  int propDeleteLine = 2;
-  int propQuake = 2;
-  int ballSkin = 201;
-  int efxSkin = 201;
-  int boosterLevel = 0;
-  int boxlevel = 0;
-  std::vector<TimerState> timerList;
-  int LaunchTime = 0;
-  int LaunchDay = 0;
-  LocalDateTime LastLaunchDate{};
-  bool Music = true;
-  bool Sound = true;
-  bool Vibrate = true;
-  int LuckyDailyUpgrade = 1;
-  int LuckyDailyTime = 0;
-  std::vector<int> ballList;
-  std::vector<int> efxlList;
-  std::vector<int> skillList;
+#define BV_DECLARE_FIELD(type, name, init) type name = init;
+  BV_GAME_DATAS_FIELDS(BV_DECLARE_FIELD)
+#undef BV_DECLARE_FIELD
 };
 
 // The saved form of the record and its migration. See the format rules in game_datas.cpp.

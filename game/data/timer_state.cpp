@@ -67,22 +67,20 @@ void TimerState::UpdateTime(float t) {
 }
 
 void to_json(nlohmann::json& j, const TimerState& timer) {
-  j = nlohmann::json{{"timerKey", timer.timerKey},
-                     {"delayTime", timer.delayTime},
-                     {"attackTime", timer.attackTime},
-                     {"currentTime", timer.currentTime},
-                     {"HasRepeat", timer.HasRepeat}};
+  j = nlohmann::json::object();
+#define BV_WRITE_TIMER_FIELD(type, name) j[#name] = timer.name;
+  BV_TIMER_STATE_SAVED_FIELDS(BV_WRITE_TIMER_FIELD)
+#undef BV_WRITE_TIMER_FIELD
 }
 
 void from_json(const nlohmann::json& j, TimerState& timer) {
   timer = TimerState();
   if (!j.is_object())
     throw nlohmann::json::type_error::create(302, "a timer must be an object", &j);
-  if (j.contains("timerKey")) j.at("timerKey").get_to(timer.timerKey);
-  if (j.contains("delayTime")) j.at("delayTime").get_to(timer.delayTime);
-  if (j.contains("attackTime")) j.at("attackTime").get_to(timer.attackTime);
-  if (j.contains("currentTime")) j.at("currentTime").get_to(timer.currentTime);
-  if (j.contains("HasRepeat")) j.at("HasRepeat").get_to(timer.HasRepeat);
+#define BV_READ_TIMER_FIELD(type, name) \
+  if (j.contains(#name)) j.at(#name).get_to(timer.name);
+  BV_TIMER_STATE_SAVED_FIELDS(BV_READ_TIMER_FIELD)
+#undef BV_READ_TIMER_FIELD
 }
 
 }  // namespace game

@@ -9,6 +9,15 @@
 
 namespace game {
 
+// The saved fields of a timer, in saved order, as X(type, name); the saved key is the name.
+// The player record's reader and writer and the JSON functions below are made from it.
+#define BV_TIMER_STATE_SAVED_FIELDS(X) \
+  X(std::string, timerKey)             \
+  X(float, delayTime)                  \
+  X(float, attackTime)                 \
+  X(float, currentTime)                \
+  X(bool, HasRepeat)
+
 // One named countdown, kept in the player record's timer list.
 //
 // Clock: with ignoreTimeScale the timer's clock is the engine's real-time clock since start;
@@ -55,7 +64,7 @@ class TimerState {
   std::shared_ptr<TimerEndEvent> timerEndEvent_;
 };
 
-// Saved: timerKey, delayTime, attackTime, currentTime, HasRepeat. Reading throws
+// The saved fields (BV_TIMER_STATE_SAVED_FIELDS). Reading throws
 // nlohmann::json::exception on a wrong type; absent keys keep their defaults.
 void to_json(nlohmann::json& j, const TimerState& timer);
 void from_json(const nlohmann::json& j, TimerState& timer);
