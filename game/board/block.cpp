@@ -21,11 +21,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/image_tweens.h"
 #include "engine/ui/text.h"
+#include "game/board/board_events.h"
 #include "game/board/board_group.h"
 #include "game/board/board_host.h"
 #include "game/board/logica.h"
 #include "game/board/particle_manager.h"
-#include "game/level/level_events.h"
 
 #if __has_include("game/board/logica_table.h")
 #include "game/board/logica_table.h"

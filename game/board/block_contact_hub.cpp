@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/events/event_bus.h"
 #include "game/board/block.h"
-#include "game/level/level_events.h"
+#include "game/board/board_events.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/events/event_bus.h"
+#include "game/board/board_events.h"
 #include "game/board/board_host.h"
-#include "game/level/level_events.h"
 
 namespace game {
 

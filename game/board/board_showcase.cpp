@@ -15,13 +15,13 @@
 #include "engine/ui/ui_components.h"
 #include "game/board/block.h"
 #include "game/board/board_components.h"
+#include "game/board/board_events.h"
 #include "game/board/board_group.h"
 #include "game/board/board_manager.h"
 #include "game/board/logica.h"
 #include "game/board/particle_manager.h"
 #include "game/board/ray_line.h"
 #include "game/data/template_manager.h"
-#include "game/level/level_events.h"
 
 namespace game {
 

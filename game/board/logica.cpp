@@ -8,10 +8,10 @@
 #include "engine/events/event_bus.h"
 #include "engine/res/resource_loader.h"
 #include "game/board/block.h"
+#include "game/board/board_events.h"
 #include "game/board/board_manager.h"
 #include "game/board/particle_manager.h"
 #include "game/data/helper_util.h"
-#include "game/level/level_events.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/board/logica14.h"
 
 #include "engine/events/event_bus.h"
+#include "game/board/board_events.h"
 #include "game/board/ray_line.h"
-#include "game/level/level_events.h"
 
 namespace game {
 

@@ -10,10 +10,10 @@
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween_manager.h"
 #include "game/board/block.h"
+#include "game/board/board_events.h"
 #include "game/board/board_host.h"
 #include "game/board/logica_kit.h"
 #include "game/board/particle_manager.h"
-#include "game/level/level_events.h"
 
 namespace game {
 

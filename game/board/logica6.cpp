@@ -1,7 +1,7 @@
 #include "game/board/logica6.h"
 
 #include "engine/events/event_bus.h"
-#include "game/level/level_events.h"
+#include "game/board/board_events.h"
 
 namespace game {
 
