@@ -41,11 +41,11 @@
 #include "game/level/ball_group.h"
 #include "game/level/bottom_land.h"
 #include "game/level/game_controller.h"
-#include "game/level/level_bot.h"
 #include "game/level/level_events.h"
-#include "game/level/level_scene.h"
 #include "game/level/panel_game.h"
 #include "game/level/shoot_line.h"
+#include "game/review/level_bot.h"
+#include "game/review/level_scene.h"
 
 namespace {
 

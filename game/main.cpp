@@ -7,25 +7,25 @@
 #include <vector>
 
 #include "engine/app/app.h"
-#include "engine/app/command_line.h"
 #include "engine/core/log.h"
 #include "engine/platform/device.h"
 #include "game/app/asset_checker.h"
-#include "game/app/autoplay_run.h"
+#include "game/app/command_line.h"
 #include "game/app/game_paths.h"
 #include "game/app/game_scenes.h"
 #include "game/app/game_setup.h"
-#include "game/app/scratch_data_dir.h"
 #include "game/data/remote_config_manager.h"
+#include "game/data/scratch_data_dir.h"
+#include "game/review/autoplay_run.h"
 
 namespace {
 
-engine::AppMode ModeOf(const engine::CommandLine& cl) {
+engine::AppMode ModeOf(const game::CommandLine& cl) {
   if (!cl.screenshotPath.empty()) return engine::AppMode::Screenshot;
   return cl.headless ? engine::AppMode::Headless : engine::AppMode::Window;
 }
 
-engine::AppOptions OptionsOf(const engine::CommandLine& cl, const std::filesystem::path& assets) {
+engine::AppOptions OptionsOf(const game::CommandLine& cl, const std::filesystem::path& assets) {
   engine::AppOptions o;
   o.mode = ModeOf(cl);
   o.engine.seed = cl.seed;
@@ -46,6 +46,18 @@ engine::AppOptions OptionsOf(const engine::CommandLine& cl, const std::filesyste
   return o;
 }
 
+game::AutoplayOptions AutoplayOf(const game::CommandLine& cl) {
+  game::AutoplayOptions run;
+  run.levels = cl.levels;
+  run.seed = cl.seed;
+  run.reportPath = cl.reportPath;
+  run.dataDir = cl.dataDir;
+  run.headless = cl.headless;
+  run.devLog = cl.devLog;
+  run.product = cl.product;
+  return run;
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "brickvolley: %s\n", message.c_str());
   return 1;
@@ -56,16 +68,16 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
-  auto cl = engine::CommandLine::Parse(args, error);
+  auto cl = game::CommandLine::Parse(args, error);
   if (!cl) {
     std::fprintf(stderr, "brickvolley: %s\n%s", error.c_str(),
-                 engine::CommandLine::Usage("brickvolley").c_str());
+                 game::CommandLine::Usage("brickvolley").c_str());
     return 2;
   }
   engine::SceneCatalog catalog =
       game::MakeSceneCatalog(game::StartOptions{cl->devLog, cl->product});
   if (cl->help) {
-    std::cout << engine::CommandLine::Usage("brickvolley") << "\nScenes (--scene NAME):\n"
+    std::cout << game::CommandLine::Usage("brickvolley") << "\nScenes (--scene NAME):\n"
               << catalog.Describe();
     return 0;
   }
@@ -76,7 +88,7 @@ int main(int argc, char** argv) {
   if (cl->checkAssets) return game::AssetChecker(assets).Report(std::cout);
   if (!cl->remoteConfig.empty()) game::RemoteConfigManager::SetDefaultSource(cl->remoteConfig);
 
-  if (cl->autoplay) return game::RunAutoplay(*cl, OptionsOf(*cl, assets));
+  if (cl->autoplay) return game::RunAutoplay(AutoplayOf(*cl), OptionsOf(*cl, assets));
 
   // A screenshot shows the game as it starts on a new phone and leaves the player's saves alone.
   std::unique_ptr<game::ScratchDataDir> scratch;

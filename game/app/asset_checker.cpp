@@ -14,7 +14,7 @@
 #include "game/app/game_setup.h"
 #include "game/data/table_check.h"
 #include "game/data/template_manager.h"
-#include "tools/levelgen/level_checker.h"
+#include "game/levelgen/level_checker.h"
 
 namespace game {
 

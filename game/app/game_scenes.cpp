@@ -3,11 +3,12 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "game/board/board_showcase.h"
-#include "game/level/level_scene.h"
-#include "game/screens/booster_scenes.h"
-#include "game/screens/end_scenes.h"
-#include "game/screens/gallery_scene.h"
+#include "game/review/board_showcase.h"
+#include "game/review/booster_scenes.h"
+#include "game/review/end_scenes.h"
+#include "game/review/gallery_scene.h"
+#include "game/review/level_scene.h"
+#include "game/review/start_scenes.h"
 #include "game/screens/level_screen_link.h"
 
 namespace game {
@@ -37,7 +38,8 @@ void AddLevelShot(engine::SceneCatalog& catalog, const std::string& name, LevelS
 
 engine::SceneCatalog MakeSceneCatalog(const StartOptions& start) {
   engine::SceneCatalog catalog;
-  AddStartScenes(catalog, start);
+  AddStartScene(catalog, start);
+  AddStartReviewScenes(catalog, start);
   AddGalleryScenes(catalog);
   catalog.Add(
       "board", [](engine::Engine& e) { BuildBoardShowcase(e, false); },

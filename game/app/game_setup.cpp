@@ -6,8 +6,8 @@
 #include "game/board/board_components.h"
 #include "game/level/level_components.h"
 #include "game/level/level_screen_components.h"
+#include "game/levelgen/level_generator.h"
 #include "game/screens/screens_components.h"
-#include "tools/levelgen/level_generator.h"
 
 namespace game {
 

@@ -15,9 +15,7 @@
 #include "game/screens/data_manager.h"
 #include "game/screens/enter_manager.h"
 #include "game/screens/level_screen_link.h"
-#include "game/screens/panel_home.h"
 #include "game/screens/panel_preload.h"
-#include "game/screens/panel_preview.h"
 #include "game/screens/screens_components.h"
 #include "game/screens/sound_manager.h"
 
@@ -50,6 +48,8 @@ engine::GameObject& AddManagers(engine::Engine& engine, const StartOptions& opti
   return managers;
 }
 
+}  // namespace
+
 void StartWithoutLoadingScreen(engine::Engine& engine, const StartOptions& options) {
   AddManagers(engine, options);
   auto& canvas = engine::PanelManager::Of().rootCanvas();
@@ -59,64 +59,15 @@ void StartWithoutLoadingScreen(engine::Engine& engine, const StartOptions& optio
   if (TestManager* test = TestManager::Instance()) test->ShowLogCheck();
 }
 
-StartOptions WithLanguage(StartOptions options, engine::SystemLanguage language) {
-  options.useTestConfig = true;
-  options.product = false;
-  options.testLanguage = language;
-  return options;
-}
-
-}  // namespace
-
 void BuildStartScene(engine::Engine& engine, const StartOptions& options) {
   AddManagers(engine, options);
   engine.scene().CreateObject("Enter").AddComponent<EnterManager>();
 }
 
-void BuildHomeScene(engine::Engine& engine, const StartOptions& options) {
-  StartWithoutLoadingScreen(engine, options);
-  engine::PanelManager::Of().Open<PanelHome>(std::make_shared<PanelHomeData>());
-}
-
-void BuildPreviewScene(engine::Engine& engine, const StartOptions& options, int stage,
-                       int boosterLevel) {
-  StartWithoutLoadingScreen(engine, options);
-  // Shown only: the record in memory changes, nothing is written.
-  StatusManager& status = SaveManager::Status();
-  status.gameData.level = stage;
-  // A streak as play builds it: each step raises the level and the first starts its timer.
-  SaveManager::ClearBooseterLevel();
-  for (int i = 0; i < boosterLevel; ++i) SaveManager::AddBoosterLevel();
-  engine::PanelManager::Of().Open<PanelHome>(std::make_shared<PanelHomeData>());
-  engine::PanelManager::Of().Open<PanelPreview>();
-}
-
-void AddStartScenes(engine::SceneCatalog& catalog, const StartOptions& options) {
+void AddStartScene(engine::SceneCatalog& catalog, const StartOptions& options) {
   catalog.Add(
-      "game", [options](engine::Engine& e) { BuildStartScene(e, options); },
+      kStartScene, [options](engine::Engine& e) { BuildStartScene(e, options); },
       "the game: loading screen, then the home screen");
-  catalog.Add(
-      "loading", [options](engine::Engine& e) { BuildStartScene(e, options); },
-      "the loading screen (screenshots: its first frames)");
-  catalog.Add(
-      "home-en",
-      [options](engine::Engine& e) {
-        BuildHomeScene(e, WithLanguage(options, engine::SystemLanguage::English));
-      },
-      "the home screen in English");
-  catalog.Add(
-      "home-zh",
-      [options](engine::Engine& e) {
-        BuildHomeScene(e, WithLanguage(options, engine::SystemLanguage::ChineseSimplified));
-      },
-      "the home screen in Chinese");
-  catalog.Add(
-      "preview-1", [options](engine::Engine& e) { BuildPreviewScene(e, options, 1); },
-      "the preview of stage 1");
-  catalog.Add(
-      "preview-tall",
-      [options](engine::Engine& e) { BuildPreviewScene(e, options, kTallPreviewStage, 3); },
-      "the preview of a tall stage, with the win-streak gauge at level 3");
 }
 
 }  // namespace game

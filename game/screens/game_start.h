@@ -25,17 +25,14 @@ struct StartOptions {
 // screen and opens the loading screen; the home screen follows 2.5 s after the start-up.
 void BuildStartScene(engine::Engine& engine, const StartOptions& options);
 
-// Review scenes without the loading screen's wait: the managers started and the home screen
-// open, or the preview of `stage` open over it (nothing is saved for the stage shown).
-void BuildHomeScene(engine::Engine& engine, const StartOptions& options);
-void BuildPreviewScene(engine::Engine& engine, const StartOptions& options, int stage,
-                       int boosterLevel = 0);
+// The start scene's managers started and the loading screen's work done at once, with no
+// screen open: the review scenes and the tests start from here.
+void StartWithoutLoadingScreen(engine::Engine& engine, const StartOptions& options);
 
-// A stage of the shipped files with a preview grid taller than the view (for screenshots).
-inline constexpr int kTallPreviewStage = 300;
+// The scene a plain start opens: the game from its loading screen.
+inline constexpr const char* kStartScene = "game";
 
-// Adds "game" (the start scene) and the review scenes "loading", "home-en", "home-zh",
-// "preview-1" and "preview-tall" to `catalog`.
-void AddStartScenes(engine::SceneCatalog& catalog, const StartOptions& options);
+// Adds kStartScene, the start scene, to `catalog`.
+void AddStartScene(engine::SceneCatalog& catalog, const StartOptions& options);
 
 }  // namespace game

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "tools/levelgen/level_checker.h"
-#include "tools/levelgen/level_generator.h"
+#include "game/levelgen/level_checker.h"
+#include "game/levelgen/level_generator.h"
 
 namespace {
 

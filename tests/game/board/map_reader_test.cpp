@@ -11,8 +11,8 @@
 #include "game/data/template_manager.h"
 #include "game/data/template_records.h"
 #include "game/data/template_table.h"
+#include "game/levelgen/level_generator.h"
 #include "support/engine_test.h"
-#include "tools/levelgen/level_generator.h"
 
 namespace game {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "level_scene.h"
+#include "launcher_fixture.h"
 
 namespace level_test {
 namespace {

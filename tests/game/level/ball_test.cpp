@@ -9,7 +9,7 @@
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/board/board_group.h"
-#include "level_scene.h"
+#include "launcher_fixture.h"
 
 namespace level_test {
 namespace {

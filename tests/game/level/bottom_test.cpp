@@ -11,7 +11,7 @@
 #include "game/level/bottom_group.h"
 #include "game/level/bottom_land.h"
 #include "game/level/btn_bottom.h"
-#include "level_scene.h"
+#include "launcher_fixture.h"
 
 namespace level_test {
 namespace {

@@ -32,9 +32,9 @@
 #include "game/level/ball_group.h"
 #include "game/level/game_controller.h"
 #include "game/level/level_events.h"
-#include "game/level/level_scene.h"
 #include "game/level/level_screens.h"
 #include "game/level/panel_game.h"
+#include "game/review/level_scene.h"
 #include "support/engine_test.h"
 
 namespace level_screen_test {

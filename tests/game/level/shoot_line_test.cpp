@@ -10,7 +10,7 @@
 #include "engine/input/input.h"
 #include "game/data/status_manager.h"
 #include "game/level/aim_host.h"
-#include "level_scene.h"
+#include "launcher_fixture.h"
 
 namespace level_test {
 namespace {

@@ -22,8 +22,8 @@
 #include "game/data/status_manager.h"
 #include "game/data/text_utils.h"
 #include "game/level/level_events.h"
-#include "game/level/level_scene.h"
 #include "game/level/panel_game.h"
+#include "game/review/level_scene.h"
 #include "game/screens/level_screen_link.h"
 #include "screens_test.h"
 

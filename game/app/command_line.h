@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// The game's command line, parsed. Every flag is optional; see Usage().
+struct CommandLine {
+  bool help = false;
+  bool headless = false;
+  std::optional<int> frames;  // --frames N: run N frames, then exit
+  bool autoplay = false;
+  std::optional<std::pair<int, int>> levels;  // --levels A-B
+  std::uint64_t seed = 1;
+  std::string reportPath;         // --report FILE.json
+  std::string screenshotPath;     // --screenshot FILE.png
+  std::string scene;              // --scene NAME
+  std::string dataDir;            // --data-dir DIR
+  std::string assetsDir;          // --assets DIR
+  std::string lang;               // --lang en|zh-Hans|zh-Hant
+  int width = 540, height = 960;  // --size WxH
+  bool checkAssets = false;
+  bool devLog = false;       // --dev-log: diagnostic lines on
+  bool product = false;      // --product: product switches (no test config)
+  std::string remoteConfig;  // --remote-config FILE|URL
+
+  // Parses argv; on a bad or unknown flag returns nothing and sets `error`.
+  static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+  static std::string Usage(const std::string& program);
+};
+
+}  // namespace game

@@ -1,0 +1,305 @@
+#include "game/review/autoplay_run.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "engine/app/app.h"
+#include "engine/app/scene_catalog.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/events/event_bus.h"
+#include "engine/platform/process_memory.h"
+#include "engine/ui/panel_manager.h"
+#include "game/data/save_manager.h"
+#include "game/data/scratch_data_dir.h"
+#include "game/data/status_manager.h"
+#include "game/level/game_controller.h"
+#include "game/level/level_events.h"
+#include "game/level/panel_game.h"
+#include "game/review/level_bot.h"
+#include "game/review/screen_bot.h"
+#include "game/review/screen_run.h"
+#include "game/screens/game_start.h"
+#include "game/screens/panel_home.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kFirstLevel = 1;
+constexpr int kLastLevel = 20;
+constexpr int kEndFrames = 60;  // the window shows the end of the run this long before closing
+constexpr int kAttempts = 3;    // plays of a stage that is not won
+
+class Watchdog;
+
+// Counts the frames for the watchdog and tells it the stage under way.
+class Heartbeat : public engine::Component {
+ public:
+  Watchdog* watchdog = nullptr;
+  engine::Handle<StageRecorder> recorder;
+  void Update() override;
+};
+
+// Ends the process when one frame has run for kStallSeconds: a stage that can never end
+// must not hang the run. The report (the stages so far and this one, stuck) is written first.
+class Watchdog {
+ public:
+  Watchdog(const AutoplayOptions& run, std::uint64_t seed) : run_(run), seed_(seed) {
+    thread_ = std::thread([this] { Watch(); });
+  }
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+  std::atomic<std::int64_t> beats{0};
+
+  void Playing(int level, int attempt) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    level_ = level;
+    attempt_ = attempt;
+  }
+  void Played(const LevelBotRecord& r) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    records_.push_back(r);
+  }
+  std::vector<LevelBotRecord> records() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return records_;
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    std::int64_t last = beats.load();
+    auto since = std::chrono::steady_clock::now();
+    while (!done_) {
+      wake_.wait_for(lock, std::chrono::seconds(1));
+      const std::int64_t now = beats.load();
+      if (now != last) {
+        last = now;
+        since = std::chrono::steady_clock::now();
+        continue;
+      }
+      const double stalled =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+      if (done_ || stalled < kStallSeconds) continue;
+      std::fprintf(
+          stderr,
+          "brickvolley: autoplay: stage %d (attempt %d): one frame has run for %d s; stopped\n",
+          level_, attempt_, kStallSeconds);
+      LevelBotRecord stuck;
+      stuck.level = level_;
+      stuck.result = "stuck";
+      stuck.attempts = attempt_;
+      stuck.wallSeconds = stalled;
+      records_.push_back(stuck);
+      if (!run_.reportPath.empty()) {
+        std::ofstream out(run_.reportPath);
+        out << LevelBotReportJson(records_, seed_);
+      }
+      std::fflush(stdout);
+      std::_Exit(1);
+    }
+  }
+
+  static constexpr int kStallSeconds = 60;
+  const AutoplayOptions& run_;
+  std::uint64_t seed_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<LevelBotRecord> records_;
+  int level_ = 0;
+  int attempt_ = 0;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+void Heartbeat::Update() {
+  if (!watchdog) return;
+  watchdog->beats.fetch_add(1, std::memory_order_relaxed);
+  if (const StageRecorder* r = recorder.Get()) watchdog->Playing(r->stage(), r->attempt());
+}
+
+// Puts the save on the run's first stage as soon as the home screen is up, before the bot
+// (which lets a new screen settle first) taps Play. Screens that never reach the home screen
+// leave the recorder idle until it gives up.
+class FirstStage : public engine::Component {
+ public:
+  int stage = 1;
+  void Update() override {
+    if (done_ || !engine::PanelManager::Of().IsOpen<PanelHome>()) return;
+    StatusManager& status = engine().Get<StatusManager>();
+    status.gameData.level = stage;
+    status.SaveData();
+    done_ = true;
+  }
+
+ private:
+  bool done_ = false;
+};
+
+// Ends the window's run once the recorder is done.
+class QuitWhenDone : public engine::Component {
+ public:
+  engine::Handle<StageRecorder> recorder;
+  void LateUpdate() override {
+    const StageRecorder* r = recorder.Get();
+    if (r && r->done() && --ending_ <= 0) engine().RequestQuit();
+  }
+
+ private:
+  int ending_ = kEndFrames;
+};
+
+// The whole run of stages first..last as a player plays it: the game from its loading
+// screen, the home screen, the preview, the level and the screens after it. False (with a
+// message) when the game could not be started.
+bool PlayRunFromHome(const AutoplayOptions& run, const engine::AppOptions& base, int first,
+                     int last, Watchdog& watchdog) {
+  std::unique_ptr<ScratchDataDir> scratch;
+  engine::AppOptions options = base;
+  options.scene = kStartScene;
+  options.frames.reset();
+  options.mode = run.headless ? engine::AppMode::Headless : engine::AppMode::Window;
+  if (run.dataDir.empty()) {
+    scratch = std::make_unique<ScratchDataDir>("autoplay-" + std::to_string(first));
+    options.engine.dataDir = scratch->path();
+  }
+  engine::App app(options);
+  std::string error;
+  StartOptions start;
+  start.showLog = run.devLog;
+  start.product = run.product;
+  engine::SceneCatalog catalog;
+  AddStartScene(catalog, start);
+  if (!app.Start(catalog, error)) {
+    std::fprintf(stderr, "brickvolley: autoplay: %s\n", error.c_str());
+    return false;
+  }
+  engine::Engine& engine = app.engine();
+  engine::GameObject& host = engine.scene().CreateObject("Bots");
+  host.AddComponent<FirstStage>().stage = first;
+  LevelBot& levelBot = host.AddComponent<LevelBot>();
+  ScreenBot& screenBot = host.AddComponent<ScreenBot>();
+  screenBot.levelBot = &levelBot;
+  StageRecorder& recorder = host.AddComponent<StageRecorder>();
+  recorder.options.first = first;
+  recorder.options.last = last;
+  recorder.options.attempts = kAttempts;
+  recorder.bot = &screenBot;
+  recorder.onRecord = [&watchdog](const LevelBotRecord& r) {
+    LevelBotRecord measured = r;
+    measured.residentMB = engine::ProcessMemory::ResidentMegabytes();
+    watchdog.Played(measured);
+  };
+  Heartbeat& heartbeat = host.AddComponent<Heartbeat>();
+  heartbeat.watchdog = &watchdog;
+  heartbeat.recorder = &recorder;
+  if (run.headless) {
+    while (!recorder.done() && !engine.quitRequested()) engine.Tick();
+  } else {
+    host.AddComponent<QuitWhenDone>().recorder = &recorder;
+    app.Run();
+  }
+  return engine.exitStatus() == 0;  // the game told why it stopped
+}
+
+void PrintStage(const LevelBotRecord& r) {
+  std::printf(
+      "level %d: %s, attempt %d, %d turns, score %d, %d stars, %lld frames, %d balls, %.3f s\n",
+      r.level, r.result.c_str(), r.attempts, r.turns, r.score, r.stars,
+      static_cast<long long>(r.frames), r.ballsFired, r.wallSeconds);
+  std::fflush(stdout);
+}
+
+void PrintSummary(const std::vector<LevelBotRecord>& records, double runSeconds) {
+  int won = 0, lost = 0, stuck = 0;
+  int wonAt[kAttempts + 1] = {};
+  long long frames = 0;
+  const LevelBotRecord* longest = nullptr;
+  double wall = 0;
+  for (const LevelBotRecord& r : records) {
+    won += r.result == "win";
+    lost += r.result == "lose";
+    stuck += r.result == "stuck";
+    if (r.result == "win" && r.attempts >= 1 && r.attempts <= kAttempts) ++wonAt[r.attempts];
+    if (!longest || r.frames > longest->frames) longest = &r;
+    frames += r.frames;
+    wall += r.wallSeconds;
+  }
+  const double gameSeconds = frames / 60.0;
+  std::printf(
+      "%zu levels: %d won (%d at the first attempt, %d at the second, %d at the third), %d lost, "
+      "%d stuck\n",
+      records.size(), won, wonAt[1], wonAt[2], wonAt[3], lost, stuck);
+  if (longest) {
+    std::printf("longest: level %d, %lld frames\n", longest->level,
+                static_cast<long long>(longest->frames));
+  }
+  std::printf(
+      "last attempts: %.1f s of game time in %.2f s (%.0fx real time); the whole run %.2f s\n",
+      gameSeconds, wall, wall > 0 ? gameSeconds / wall : 0.0, runSeconds);
+  // A run that leaks grows from stage to stage; one that does not levels off early.
+  if (!records.empty()) {
+    std::printf(
+        "resident memory: %.0f MB after the first stage, %.0f MB after the last, %.0f MB at most\n",
+        records.front().residentMB, records.back().residentMB,
+        engine::ProcessMemory::PeakResidentMegabytes());
+  }
+}
+
+}  // namespace
+
+int RunAutoplay(const AutoplayOptions& run, const engine::AppOptions& options) {
+  const auto range = run.levels.value_or(std::pair<int, int>{kFirstLevel, kLastLevel});
+  if (range.first < 1 || range.second < range.first) {
+    std::fprintf(stderr, "brickvolley: autoplay: bad level range %d-%d\n", range.first,
+                 range.second);
+    return 2;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  Watchdog watchdog(run, run.seed);
+  if (!PlayRunFromHome(run, options, range.first, range.second, watchdog)) return 1;
+  const std::vector<LevelBotRecord> records = watchdog.records();
+  for (const LevelBotRecord& r : records) PrintStage(r);
+  PrintSummary(records,
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  const bool allWon = std::all_of(records.begin(), records.end(),
+                                  [](const LevelBotRecord& r) { return r.result == "win"; });
+  if (!run.reportPath.empty()) {
+    std::ofstream out(run.reportPath);
+    out << LevelBotReportJson(records, run.seed);
+    if (!out) {
+      std::fprintf(stderr, "brickvolley: autoplay: cannot write the report %s\n",
+                   run.reportPath.c_str());
+      return 1;
+    }
+  }
+  return allWon ? 0 : 3;
+}
+
+}  // namespace game

@@ -1,0 +1,141 @@
+#include "game/review/end_scenes.h"
+
+#include <functional>
+#include <memory>
+
+#include "engine/app/scene_catalog.h"
+#include "engine/core/engine.h"
+#include "engine/res/component_registry.h"
+#include "engine/ui/panel_manager.h"
+#include "game/data/save_manager.h"
+#include "game/data/status_manager.h"
+#include "game/level/level_screens.h"
+#include "game/review/level_scene.h"
+#include "game/screens/level_screen_link.h"
+#include "game/screens/panel_game_over.h"
+#include "game/screens/panel_pause.h"
+#include "game/screens/panel_pop_guide.h"
+#include "game/screens/panel_rebirth.h"
+#include "game/screens/screens_components.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+constexpr int kStartFrames = 3;  // the level starts one frame after its screen opens
+constexpr int kShowFrames = 30;  // a panel's show animation, with margin
+
+// The record a review scene shows: in memory only (screenshots run in a scratch folder).
+struct Record {
+  int stage = 7;
+  int coins = 350;
+  int boxlevel = 0;
+  int boosterLevel = 0;
+};
+
+// The level screen on `record.stage`, started, with the screens plugged in; then `open`, then
+// `frames` more frames.
+void BuildOverLevel(engine::Engine& engine, const Record& record, const std::function<void()>& open,
+                    int frames) {
+  auto& registry = engine.Get<engine::ComponentRegistry>();
+  if (!registry.Has("BtnSetting")) RegisterScreensComponents(registry);
+  if (!BuildLevelScene(engine, record.stage)) return;
+  LevelScreenLink::Connect();
+  engine.TickFrames(kStartFrames);
+  GameDatas& data = SaveManager::Status().gameData;
+  data.coin = record.coins;
+  data.boxlevel = record.boxlevel;
+  data.boosterLevel = record.boosterLevel;
+  open();
+  engine.TickFrames(frames);
+}
+
+// The result of the stage just played: a win has already raised the stage counter.
+void OpenResult(bool win, int stars) {
+  if (win) SaveManager::Status().gameData.level += 1;
+  auto result = std::make_shared<PanelGameOverData>();
+  result->GameWin = win;
+  result->StarCount = stars;
+  LevelScreens::Of().Open(LevelScreen::GameOver, result);
+}
+
+}  // namespace
+
+void AddEndScenes(engine::SceneCatalog& catalog) {
+  catalog.Add(
+      "result-win",
+      [](engine::Engine& e) {
+        // Every star lit: three half-second steps and the last fade.
+        BuildOverLevel(
+            e, {.stage = 7, .boxlevel = 4}, [] { OpenResult(true, 3); },
+            2 * kFramesPerSecond + kShowFrames);
+      },
+      "the result of stage 7 won with three stars and a chest to claim");
+  catalog.Add(
+      "result-loss",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 7}, [] { OpenResult(false, 0); }, kShowFrames);
+      },
+      "the result of stage 7 lost");
+  catalog.Add(
+      "award",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 31, .boxlevel = 19},
+            [] {
+              OpenResult(true, 2);
+              if (auto* result = engine::PanelManager::Of().Get<PanelGameOver>())
+                result->BtnOpenBox();
+            },
+            kShowFrames);
+      },
+      "the reward pop-up of the chests of stages 20, 25 and 30 (a ball among them)");
+  catalog.Add(
+      "revive",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 7}, [] { LevelScreens::Of().Open(LevelScreen::ReBirth); },
+            3 * kFramesPerSecond + 10);
+      },
+      "the revive offer mid-countdown");
+  catalog.Add(
+      "pause",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 7},
+            [] {
+              SaveManager::SetMusic(false);
+              LevelScreens::Of().Open(LevelScreen::Pause);
+            },
+            kShowFrames);
+      },
+      "the pause screen with the music off");
+  catalog.Add(
+      "pause-affirm",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 7, .boosterLevel = 2},
+            [] {
+              LevelScreens::Of().Open(LevelScreen::Pause);
+              if (auto* pause = engine::PanelManager::Of().Get<PanelPause>()) pause->OnBtnHome();
+            },
+            kShowFrames);
+      },
+      "Home pressed on the pause screen with a win streak of 2 at stake");
+  catalog.Add(
+      "pause-help",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 7},
+            [] {
+              LevelScreens::Of().Open(LevelScreen::Pause);
+              engine::PanelManager::Of().Open<PanelPopGuide>();
+            },
+            kShowFrames);
+      },
+      "the props' help over the pause screen");
+}
+
+}  // namespace game

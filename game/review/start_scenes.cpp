@@ -1,0 +1,69 @@
+#include "game/review/start_scenes.h"
+
+#include <memory>
+
+#include "engine/app/scene_catalog.h"
+#include "engine/core/engine.h"
+#include "engine/ui/panel_manager.h"
+#include "game/data/save_manager.h"
+#include "game/data/status_manager.h"
+#include "game/screens/panel_home.h"
+#include "game/screens/panel_preview.h"
+
+namespace game {
+
+namespace {
+
+StartOptions WithLanguage(StartOptions options, engine::SystemLanguage language) {
+  options.useTestConfig = true;
+  options.product = false;
+  options.testLanguage = language;
+  return options;
+}
+
+}  // namespace
+
+void BuildHomeScene(engine::Engine& engine, const StartOptions& options) {
+  StartWithoutLoadingScreen(engine, options);
+  engine::PanelManager::Of().Open<PanelHome>(std::make_shared<PanelHomeData>());
+}
+
+void BuildPreviewScene(engine::Engine& engine, const StartOptions& options, int stage,
+                       int boosterLevel) {
+  StartWithoutLoadingScreen(engine, options);
+  // Shown only: the record in memory changes, nothing is written.
+  StatusManager& status = SaveManager::Status();
+  status.gameData.level = stage;
+  // A streak as play builds it: each step raises the level and the first starts its timer.
+  SaveManager::ClearBooseterLevel();
+  for (int i = 0; i < boosterLevel; ++i) SaveManager::AddBoosterLevel();
+  engine::PanelManager::Of().Open<PanelHome>(std::make_shared<PanelHomeData>());
+  engine::PanelManager::Of().Open<PanelPreview>();
+}
+
+void AddStartReviewScenes(engine::SceneCatalog& catalog, const StartOptions& options) {
+  catalog.Add(
+      "loading", [options](engine::Engine& e) { BuildStartScene(e, options); },
+      "the loading screen (screenshots: its first frames)");
+  catalog.Add(
+      "home-en",
+      [options](engine::Engine& e) {
+        BuildHomeScene(e, WithLanguage(options, engine::SystemLanguage::English));
+      },
+      "the home screen in English");
+  catalog.Add(
+      "home-zh",
+      [options](engine::Engine& e) {
+        BuildHomeScene(e, WithLanguage(options, engine::SystemLanguage::ChineseSimplified));
+      },
+      "the home screen in Chinese");
+  catalog.Add(
+      "preview-1", [options](engine::Engine& e) { BuildPreviewScene(e, options, 1); },
+      "the preview of stage 1");
+  catalog.Add(
+      "preview-tall",
+      [options](engine::Engine& e) { BuildPreviewScene(e, options, kTallPreviewStage, 3); },
+      "the preview of a tall stage, with the win-streak gauge at level 3");
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "game/screens/game_start.h"
+
+namespace engine {
+class Engine;
+class SceneCatalog;
+}  // namespace engine
+
+namespace game {
+
+// Review scenes without the loading screen's wait: the managers started and the home screen
+// open, or the preview of `stage` open over it (nothing is saved for the stage shown).
+void BuildHomeScene(engine::Engine& engine, const StartOptions& options);
+void BuildPreviewScene(engine::Engine& engine, const StartOptions& options, int stage,
+                       int boosterLevel = 0);
+
+// A stage of the shipped files with a preview grid taller than the view (for screenshots).
+inline constexpr int kTallPreviewStage = 300;
+
+// Adds the review scenes of the start: "loading", "home-en", "home-zh", "preview-1" and
+// "preview-tall".
+void AddStartReviewScenes(engine::SceneCatalog& catalog, const StartOptions& options);
+
+}  // namespace game

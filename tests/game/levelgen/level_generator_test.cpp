@@ -1,0 +1,70 @@
+#include "game/levelgen/level_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/levelgen/brick_table.h"
+#include "game/levelgen/level_checker.h"
+#include "game/levelgen/level_text_reader.h"
+
+namespace game::levelgen {
+namespace {
+
+TEST(LevelGenerator, SameStageAndSeedGiveTheSameLevel) {
+  for (int stage : {1, 57, 300, 1234}) {
+    SCOPED_TRACE(stage);
+    EXPECT_EQ(GenerateLevelText(stage, 7), GenerateLevelText(stage, 7));
+    EXPECT_NE(GenerateLevelText(stage, 7), GenerateLevelText(stage, 8));
+  }
+  EXPECT_NE(GenerateLevelText(10), GenerateLevelText(11));
+}
+
+// Every stage of the shipped range and well past it reads and passes the checker, and uses
+// only kinds that have been introduced by then.
+TEST(LevelGenerator, LevelsPassTheCheckerAndIntroduceKindsInOrder) {
+  BrickTable table = BrickTable::Default();
+  std::set<int> seen;
+  for (int stage = 1; stage <= kShippedLevels + 120; ++stage) {
+    std::string text = GenerateLevelText(stage);
+    std::string file = "mapdata" + std::to_string(stage);
+    for (const LevelProblem& p : CheckLevelText(file, text, table, stage))
+      ADD_FAILURE() << p.Text();
+    for (const LevelTextBrick& b : LevelTextReader().Read(text).bricks) {
+      ASSERT_GT(FirstStageOf(b.id), 0) << file << " uses id " << b.id;
+      ASSERT_LE(FirstStageOf(b.id), stage) << file << " uses id " << b.id << " before its time";
+      seen.insert(b.id);
+    }
+  }
+  // The +ball item comes early, blasts before beams, beams before gates and fixed bricks.
+  EXPECT_LT(FirstStageOf(16), FirstStageOf(6));
+  EXPECT_LT(FirstStageOf(9), FirstStageOf(13));
+  EXPECT_LT(FirstStageOf(15), FirstStageOf(11));
+  EXPECT_LT(FirstStageOf(11), FirstStageOf(10));
+  EXPECT_LT(FirstStageOf(10), FirstStageOf(18));
+  for (int id :
+       {1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 24, 25, 26, 29, 31, 32}) {
+    EXPECT_TRUE(seen.count(id)) << "id " << id << " never appears";
+  }
+}
+
+TEST(LevelGenerator, EarlyLevelsAreShortAndSimple) {
+  for (int stage = 1; stage <= 3; ++stage) {
+    LevelTextResult read = LevelTextReader().Read(GenerateLevelText(stage));
+    EXPECT_LE(read.rows, 12);
+    for (const LevelTextBrick& b : read.bricks) EXPECT_EQ(b.id, 1);
+  }
+}
+
+TEST(LevelGenerator, AnswersOnlyStagesPastTheShippedOnes) {
+  EXPECT_EQ(GeneratedLevelText("resources://Maps/mapdata301"), GenerateLevelText(301));
+  EXPECT_EQ(GeneratedLevelText("Maps/mapdata5000"), GenerateLevelText(5000));
+  for (const char* name :
+       {"resources://Maps/mapdata300", "Maps/mapdata1", "Maps/mapdata0301", "Maps/mapdata301x",
+        "Maps/mapdata", "Template/BrickTemplate", "Maps/mapdata99999999999"}) {
+    EXPECT_FALSE(GeneratedLevelText(name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace game::levelgen
