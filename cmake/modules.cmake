@@ -43,9 +43,6 @@ endfunction()
 
 # bv_bench(NAME DEPS...): bench/NAME.cpp as a Google Benchmark program.
 function(bv_bench name)
-  if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
-    return()
-  endif()
   add_executable(${name} ${name}.cpp)
   target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
   bv_warnings(${name})

@@ -10,6 +10,7 @@
 #include "engine/art/sprite_library.h"
 #include "engine/core/log.h"
 #include "engine/fx/fx_components.h"
+#include "engine/physics/physics_components.h"
 #include "engine/platform/device.h"
 #include "engine/render/headless_renderer.h"
 #include "engine/render/sdl_renderer.h"
@@ -53,6 +54,7 @@ bool App::Start(const SceneCatalog& catalog, std::string& error) {
   ComponentRegistry& registry = engine_->Get<ComponentRegistry>();
   RegisterUiComponents(registry);
   RegisterFxComponents(registry);
+  RegisterPhysicsComponents(registry);
   if (options_.setup) options_.setup(*engine_);
   if (!options_.scene.empty()) catalog.Build(options_.scene, *engine_);
   return true;

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/fx/fx_components.h"
+#include "engine/physics/physics_components.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/resource_loader.h"
 #include "engine/ui/ui_components.h"
@@ -45,6 +46,7 @@ std::unique_ptr<engine::Engine> CheckingEngine(const fs::path& assets) {
   auto& registry = e->Get<engine::ComponentRegistry>();
   engine::RegisterUiComponents(registry);
   engine::RegisterFxComponents(registry);
+  engine::RegisterPhysicsComponents(registry);
   SetupGameEngine(*e);
   return e;
 }

@@ -27,21 +27,12 @@
 #include "game/board/logica.h"
 #include "game/board/particle_manager.h"
 
-#if __has_include("game/board/logica_table.h")
-#include "game/board/logica_table.h"
-#define BV_HAVE_LOGICA_TABLE 1
-#endif
-
 namespace game {
 
 namespace {
 
 std::unique_ptr<Logica> BehaviourFor(int32_t id) {
-#ifdef BV_HAVE_LOGICA_TABLE
   if (std::unique_ptr<Logica> made = MakeLogica(id)) return made;
-#else
-  (void)id;
-#endif
   return std::make_unique<Logica>();
 }
 

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
-#include "engine/physics/polygon_collider2d.h"
 #include "engine/res/component_registry.h"
 #include "game/board/block.h"
 #include "game/board/board_group.h"
@@ -11,56 +10,19 @@
 
 namespace game {
 
-namespace {
-
-using json = nlohmann::json;
-
-std::string ReadBool(const json& f, const char* key, bool& out) {
-  if (!f.contains(key)) return {};
-  if (!f[key].is_boolean()) return std::string(key) + ": expected true or false";
-  out = f[key].get<bool>();
-  return {};
-}
-
-std::string MakePolygon(engine::GameObject& go, const json& f) {
-  std::vector<engine::Vec2> points;
-  if (f.contains("points")) {
-    const json& list = f["points"];
-    if (!list.is_array() || list.size() < 3) return "points: expected three or more [x, y]";
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const json& p = list[i];
-      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
-        return "points[" + std::to_string(i) + "]: expected [x, y]";
-      }
-      points.push_back({p[0].get<float>(), p[1].get<float>()});
-    }
-  }
-  bool trigger = false, composite = false;
-  if (auto e = ReadBool(f, "isTrigger", trigger); !e.empty()) return e;
-  if (auto e = ReadBool(f, "usedByComposite", composite); !e.empty()) return e;
-  auto& c = go.AddComponent<engine::PolygonCollider2D>();
-  if (!points.empty()) c.SetPoints(std::move(points));
-  c.SetTrigger(trigger);
-  c.SetUsedByComposite(composite);
-  return {};
-}
-
-}  // namespace
-
 void RegisterBoardComponents(engine::ComponentRegistry& registry) {
-  registry.Register("Block", [](engine::GameObject& go, const json&) -> std::string {
+  registry.Register("Block", [](engine::GameObject& go, const nlohmann::json&) -> std::string {
     go.AddComponent<Block>();
     return {};
   });
-  registry.Register("BoardGroup", [](engine::GameObject& go, const json&) -> std::string {
+  registry.Register("BoardGroup", [](engine::GameObject& go, const nlohmann::json&) -> std::string {
     go.AddComponent<BoardGroup>();
     return {};
   });
-  registry.Register("RayLine", [](engine::GameObject& go, const json&) -> std::string {
+  registry.Register("RayLine", [](engine::GameObject& go, const nlohmann::json&) -> std::string {
     go.AddComponent<RayLine>();
     return {};
   });
-  if (!registry.Has("PolygonCollider2D")) registry.Register("PolygonCollider2D", MakePolygon);
 }
 
 }  // namespace game

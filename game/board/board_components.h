@@ -10,8 +10,7 @@ namespace game {
 //   "Block"              the brick; no fields (its widgets are found by name)
 //   "BoardGroup"         the board view; no fields
 //   "RayLine"            the beam; no fields (the LineRenderer beside it, children top, bottom)
-//   "PolygonCollider2D"  points [[x, y], ...], isTrigger, usedByComposite (unless the engine
-//                        registered the type already)
+// The brick layout's PolygonCollider2D is the engine's (RegisterPhysicsComponents).
 void RegisterBoardComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game

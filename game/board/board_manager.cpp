@@ -9,21 +9,6 @@
 
 namespace game {
 
-BoardManager& BoardManager::Instance() {
-  static engine::Handle<BoardManager> cached;
-  if (BoardManager* m = cached.Get()) return *m;
-  engine::Scene& scene = engine::Engine::Current().scene();
-  for (std::size_t i = 0; i < scene.rootCount(); ++i) {
-    if (auto* m = scene.root(i)->GetComponent<BoardManager>()) {
-      cached = m;
-      return *m;
-    }
-  }
-  BoardManager& made = scene.CreateObject("BoardManager").AddComponent<BoardManager>();
-  cached = &made;
-  return made;
-}
-
 void BoardManager::Init(std::string layout) {
   reader = MapReader(11);
   layout_ = std::move(layout);

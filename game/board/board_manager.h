@@ -3,17 +3,17 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/component.h"
 #include "engine/res/object_pool.h"
 #include "game/board/block.h"
 #include "game/board/block_data.h"
 #include "game/board/map_reader.h"
+#include "game/data/singleton_component.h"
 
 namespace game {
 
 // The long-lived board manager of the start scene: reads levels and lends brick objects from
 // its pool to the level controller until they break or the level ends.
-class BoardManager : public engine::Component {
+class BoardManager : public SingletonComponent<BoardManager> {
  public:
   MapReader reader;
   engine::ObjectPool<Block> blockPool;
@@ -21,7 +21,7 @@ class BoardManager : public engine::Component {
 
   // The manager of the current scene; made on an object of its own at the scene root when
   // the scene has none.
-  static BoardManager& Instance();
+  static BoardManager& Instance() { return InstanceOrMake(); }
 
   // Brings the manager up at start-up: makes the reader and the brick pool, whose bricks are
   // copies of layout `layout`.

@@ -72,8 +72,8 @@ class Logica : public engine::Component {
   void DefaultBreak();
 };
 
-// The behaviour for brick id `id` (ids outside the table get the plain brick's). Defined by
-// the behaviour table (logica_table.cpp); until that exists every brick gets a plain Logica.
+// The behaviour for brick id `id`, from the behaviour table (logica_table.cpp); ids the table
+// does not name get the plain brick's.
 std::unique_ptr<Logica> MakeLogica(int32_t id);
 
 }  // namespace game

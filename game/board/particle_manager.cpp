@@ -31,21 +31,6 @@ void CollectSystems(engine::GameObject& obj, std::vector<engine::ParticleSystem*
 
 }  // namespace
 
-ParticleManager& ParticleManager::Instance() {
-  static engine::Handle<ParticleManager> cached;
-  if (ParticleManager* m = cached.Get()) return *m;
-  engine::Scene& scene = engine::Engine::Current().scene();
-  for (std::size_t i = 0; i < scene.rootCount(); ++i) {
-    if (auto* m = scene.root(i)->GetComponent<ParticleManager>()) {
-      cached = m;
-      return *m;
-    }
-  }
-  ParticleManager& made = scene.CreateObject("ParticleManager").AddComponent<ParticleManager>();
-  cached = &made;
-  return made;
-}
-
 void ParticleManager::Fail(std::string message) {
   lastError_ = std::move(message);
   engine::Log::Error("[ParticleManager] ", lastError_);

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/component.h"
 #include "engine/core/vec2.h"
 #include "engine/res/object_pool.h"
+#include "game/data/singleton_component.h"
 
 namespace engine {
 class GameObject;
@@ -20,7 +20,7 @@ namespace game {
 // renderers a sorting order, places it and removes it once it has played. Brick-break
 // effects come from one pool per effect skin, since an earthquake or a blast breaks dozens of
 // bricks in one frame.
-class ParticleManager : public engine::Component {
+class ParticleManager : public SingletonComponent<ParticleManager> {
  public:
   // Seconds a brick-break effect stays out before it goes back to its pool.
   static constexpr double kBreakEfxSeconds = 2.0;
@@ -31,7 +31,7 @@ class ParticleManager : public engine::Component {
 
   // The manager of the current scene; made on an object of its own at the scene root when
   // the scene has none.
-  static ParticleManager& Instance();
+  static ParticleManager& Instance() { return InstanceOrMake(); }
 
   // Makes one (empty) break-effect pool per row of the effect table. Once only: a second
   // call keeps the pools and logs a warning.

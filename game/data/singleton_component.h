@@ -43,6 +43,17 @@ class SingletonComponent : public engine::Component {
 
   static bool Exists() { return Instance() != nullptr; }
 
+  // Instance(), or, when the scene has none, a new T on an object of its own at the scene
+  // root (named after T, without namespaces). Needs a running engine.
+  static T& InstanceOrMake() {
+    if (T* t = Instance()) return *t;
+    std::string name = FullName();
+    if (auto cut = name.rfind("::"); cut != std::string::npos) name = name.substr(cut + 2);
+    T& made = engine::Engine::Current().scene().CreateObject(name).template AddComponent<T>();
+    slot() = &made;
+    return made;
+  }
+
   // Registration, run when the component is created. A different live T already in the slot
   // keeps it: this one logs the warning and is never reached through Instance().
   bool SetInstance() {

@@ -6,6 +6,7 @@
 #include "engine/fx/fx_components.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/composite_collider2d.h"
+#include "engine/physics/physics_components.h"
 #include "engine/res/component_registry.h"
 #include "engine/ui/ui_components.h"
 #include "game/board/board_components.h"
@@ -35,6 +36,7 @@ void RegisterLevelScreenComponents(engine::ComponentRegistry& registry) {
 void EnsureLevelComponentTypes(engine::ComponentRegistry& registry) {
   if (!registry.Has("Image")) engine::RegisterUiComponents(registry);
   if (!registry.Has("ParticleSystem")) engine::RegisterFxComponents(registry);
+  if (!registry.Has("PolygonCollider2D")) engine::RegisterPhysicsComponents(registry);
   if (!registry.Has("Block")) RegisterBoardComponents(registry);
   if (!registry.Has("Ball")) RegisterLevelComponents(registry);
   if (!registry.Has("GameController")) RegisterLevelScreenComponents(registry);

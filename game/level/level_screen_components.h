@@ -12,8 +12,8 @@ namespace game {
 //   BoardOutline    (none): the seamless outline the solid bricks of the board join
 void RegisterLevelScreenComponents(engine::ComponentRegistry& registry);
 
-// Registers every type a level screen's layouts use (the engine's UI and effects, the board's,
-// the level's and the level screen's own), each set once, whoever comes first.
+// Registers every type a level screen's layouts use (the engine's UI, effects and physics, the
+// board's, the level's and the level screen's own), each set once, whoever comes first.
 void EnsureLevelComponentTypes(engine::ComponentRegistry& registry);
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/events/event_bus.h"
 #include "engine/fx/fx_components.h"
 #include "engine/physics/composite_collider2d.h"
+#include "engine/physics/physics_components.h"
 #include "engine/res/component_registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -93,6 +94,7 @@ void EnsureSetUp(engine::Engine& engine) {
   auto& registry = engine.Get<engine::ComponentRegistry>();
   if (!registry.Has("Image")) engine::RegisterUiComponents(registry);
   if (!registry.Has("ParticleSystem")) engine::RegisterFxComponents(registry);
+  if (!registry.Has("PolygonCollider2D")) engine::RegisterPhysicsComponents(registry);
   if (!registry.Has("Block")) RegisterBoardComponents(registry);
   TemplateManager& tables = TemplateManager::Instance();
   if (!tables.isLoaded()) tables.LoadAllDatas();

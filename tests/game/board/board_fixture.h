@@ -11,6 +11,7 @@
 #include "engine/events/event_bus.h"
 #include "engine/fx/fx_components.h"
 #include "engine/physics/composite_collider2d.h"
+#include "engine/physics/physics_components.h"
 #include "engine/res/component_registry.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_components.h"
@@ -65,6 +66,7 @@ class BoardTest : public testing_support::EngineTest {
     auto& registry = engine::ComponentRegistry::Of();
     engine::RegisterUiComponents(registry);
     engine::RegisterFxComponents(registry);
+    engine::RegisterPhysicsComponents(registry);
     game::RegisterBoardComponents(registry);
     game::BoardManager::Instance().Init();
     game::ParticleManager::Instance().Init();

@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/fx/fx_components.h"
+#include "engine/physics/physics_components.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/resource_loader.h"
 #include "engine/ui/ui_components.h"
@@ -37,6 +38,7 @@ class ScreensTest : public testing_support::EngineTest {
     auto& registry = engine->Get<engine::ComponentRegistry>();
     engine::RegisterUiComponents(registry);
     engine::RegisterFxComponents(registry);
+    engine::RegisterPhysicsComponents(registry);
     game::RegisterBoardComponents(registry);
     game::RegisterLevelComponents(registry);
     game::RegisterScreensComponents(registry);
