@@ -469,7 +469,7 @@ void Block::AddScore() {
   copy->transform().SetPosition(at);
   engine::Text* text = copy->GetComponentInChildren<engine::Text>(true);
   if (text) {
-    text->SetText(std::to_string(host->ScoreInterval()));
+    text->SetText(std::to_string(host->BreakWorth()));
     engine::FadeTo(*text, 0, 1).SetEase(engine::Ease::InExpo);
   }
   engine::Handle<engine::GameObject> h(copy);

@@ -29,8 +29,7 @@ void BoardGroup::OnDestroy() {
 
 void BoardGroup::OnBlockBreak(OnBlockBreakEvent& /*breaked*/) {
   if (panelGame) {
-    panelGame->Score() += panelGame->ScoreInterval();
-    panelGame->ScoreInterval() += 10;
+    panelGame->AddBreakScore();
     panelGame->RefreshScore();
   }
   if (AllBreaked()) engine::EventBus::Of().Send(OnGameOverEvent{true, AllShowBreaked()});

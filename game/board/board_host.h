@@ -14,9 +14,10 @@ class BoardHost {
 
   // The level screen's sorting layer; effects that must cover the board draw at layer + 10.
   virtual int layer() const = 0;
-  // The level controller's running score and the worth of the next break in this turn.
-  virtual int& Score() = 0;
-  virtual int& ScoreInterval() = 0;
+  // What the next brick broken in this turn adds to the score.
+  virtual int BreakWorth() const = 0;
+  // A brick broke: its worth joins the score and the next break of the turn is worth 10 more.
+  virtual void AddBreakScore() = 0;
   // Redraws the score bar and the stars after the score changed.
   virtual void RefreshScore() = 0;
   // Shows turn grade `grade` (1..7); `done` runs when its animation ends (may be empty).

@@ -126,7 +126,7 @@ void BallGroup::SetBallArrivedNum(int num) {
 
 void BallGroup::ShootBall(int num, engine::Vec2 direction) {
   FindController();
-  if (controller) controller->BallArrivedNum() = 0;
+  if (controller) controller->ResetArrivals();
   StopFiring();
   balls.clear();
   firing_ = {true, 0, num, direction};
@@ -172,9 +172,7 @@ void BallGroup::RemoveBall(Ball& ball) {
     balls.erase(it);
     FindController();
     if (!controller) return;
-    int& back = controller->BallArrivedNum();
-    back += 1;
-    SetBallArrivedNum(back);
+    SetBallArrivedNum(controller->AddArrival());
     return;
   }
 }

@@ -88,11 +88,14 @@ class GameController : public SingletonComponent<GameController>, public Launche
   bool inGameStatus(GameState state) const { return gameState == state; }
   // The score, counting one more broken brick of this turn.
   float GetScore();
+  // The scoring rule: a break adds ScoreInterval to Score, and the next break of the turn is
+  // worth 10 more.
   void AddScore();
 
   // LauncherHost.
   BallPool& GetBallPool() override { return ballPool; }
-  int& BallArrivedNum() override { return _BallArrivedNum; }
+  void ResetArrivals() override { _BallArrivedNum = 0; }
+  int AddArrival() override { return ++_BallArrivedNum; }
 
   // The turn's operations (internal, open to the level screen's tests and screenshots).
   void ChangeState(GameState state);

@@ -255,12 +255,12 @@ void PanelGame::ShowStar(engine::GameObject* star) {
   star->SetActive(true);
 }
 
-int& PanelGame::Score() {
-  return controller ? controller->Score : fallbackScore_;
+int PanelGame::BreakWorth() const {
+  return controller ? controller->ScoreInterval : 0;
 }
 
-int& PanelGame::ScoreInterval() {
-  return controller ? controller->ScoreInterval : fallbackScore_;
+void PanelGame::AddBreakScore() {
+  if (controller) controller->AddScore();
 }
 
 engine::Vec2 PanelGame::BallCounterPosition() const {

@@ -126,8 +126,8 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
 
   // BoardHost.
   int layer() const override { return PanelBase::layer(); }
-  int& Score() override;
-  int& ScoreInterval() override;
+  int BreakWorth() const override;
+  void AddBreakScore() override;
   void RefreshScore() override { UpDateSlider(); }
   engine::Vec2 BallCounterPosition() const override;
 
@@ -178,7 +178,6 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   engine::Tween scoreTween_;
   engine::Tween sliderTween_;
   bool handlersOn_ = false;
-  int fallbackScore_ = 0;  // what Score() answers without a controller
 };
 
 }  // namespace game

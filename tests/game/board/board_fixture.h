@@ -37,8 +37,11 @@ class FakeHost : public game::BoardHost {
   std::vector<int> grades;
 
   int layer() const override { return 100; }
-  int& Score() override { return score; }
-  int& ScoreInterval() override { return interval; }
+  int BreakWorth() const override { return interval; }
+  void AddBreakScore() override {
+    score += interval;
+    interval += 10;
+  }
   void RefreshScore() override { ++refreshes; }
   void ShowGrade(int grade, std::function<void()> done) override {
     grades.push_back(grade);

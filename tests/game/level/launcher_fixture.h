@@ -52,7 +52,8 @@ class FakeController : public engine::Component, public game::LauncherHost {
   game::BallGroup* launcher = nullptr;
 
   engine::ObjectPool<game::Ball>& GetBallPool() override { return pool; }
-  int& BallArrivedNum() override { return arrived; }
+  void ResetArrivals() override { arrived = 0; }
+  int AddArrival() override { return ++arrived; }
 
   void Awake() override {
     auto& bus = engine::EventBus::Of();
