@@ -54,7 +54,8 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
-inline void Replace(const std::filesystem::path& p, const std::string& from, const std::string& to) {
+inline void Replace(const std::filesystem::path& p, const std::string& from,
+                    const std::string& to) {
   std::string text = ReadFile(p);
   auto at = text.find(from);
   ASSERT_NE(at, std::string::npos) << from << " not in " << p;

@@ -1,7 +1,14 @@
 // The player's record as the player's own folder holds it: which runs may touch it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -85,6 +92,47 @@ TEST(PlayerRecord, TheBotLeavesThePlayersRecordAlone) {
                       " --headless --autoplay --levels 1-2");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Snapshot(home), before);
+}
+
+// Whether some process holds the game's lock on `dir`.
+bool IsLocked(const fs::path& dir) {
+  int fd = ::open((dir / "brickvolley.lock").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return locked;
+}
+
+// A plain start on `dir` playing for about ten seconds, as a child of its own.
+pid_t StartGame(const fs::path& dir) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    execl(BV_BINARY, BV_BINARY, "--frames", "600", "--data-dir", dir.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+TEST(PlayerRecord, OneRunningGameAFolder) {
+  fs::path dir = Tmp("record-two-starts");
+  fs::remove_all(dir);
+  pid_t first = StartGame(dir);
+  ASSERT_GT(first, 0);
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!IsLocked(dir) && std::chrono::steady_clock::now() < until) usleep(20'000);
+  ASSERT_TRUE(IsLocked(dir)) << "the first start never locked " << dir;
+
+  auto second = RunGame("--frames 5 --data-dir " + dir.string());
+  EXPECT_EQ(second.exitCode, 1) << second.output;
+  EXPECT_EQ(second.output, "brickvolley: the save folder " + dir.string() +
+                               " is in use by another running game\n");
+  EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first game plays on";
+
+  ASSERT_EQ(kill(first, SIGKILL), 0);
+  ASSERT_EQ(waitpid(first, nullptr, 0), first);
+  auto after = RunGame("--frames 5 --data-dir " + dir.string());
+  EXPECT_EQ(after.exitCode, 0) << "a killed game leaves no lock behind:\n" << after.output;
 }
 
 }  // namespace
