@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -117,6 +122,28 @@ TEST(BrickVolleyCli, WindowWithoutADisplaySaysSoAndExitsOne) {
                       std::string(BV_BINARY) + " --frames 5 --data-dir " + Tmp("cli-data"));
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+}
+
+// The game quits (after 5, 50 or 300 frames) while its settings fetch waits on a loopback
+// server that takes the connection and never answers.
+TEST(BrickVolleyCli, QuittingWhileTheSettingsServerHangsIsClean) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ASSERT_EQ(listen(fd, 8), 0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/rc.json";
+  for (const char* frames : {"5", "50", "300"}) {
+    auto r = RunGame(std::string("--headless --scene game --dev-log --frames ") + frames +
+                     " --remote-config " + url);
+    EXPECT_EQ(r.exitCode, 0) << frames << " frames:\n" << r.output;
+    EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
+  }
+  close(fd);
 }
 
 }  // namespace
