@@ -16,8 +16,7 @@ class DataDirLock {
   // Locks `dir` (created when missing). Nothing, with `error` saying so in one line naming the
   // folder, when another process holds it. A folder where the lock file can be neither made
   // nor opened (read-only) is not locked and not refused: nothing can be saved there anyway.
-  static std::unique_ptr<DataDirLock> Acquire(const std::filesystem::path& dir,
-                                              std::string& error);
+  static std::unique_ptr<DataDirLock> Acquire(const std::filesystem::path& dir, std::string& error);
   ~DataDirLock();
   DataDirLock(const DataDirLock&) = delete;
   DataDirLock& operator=(const DataDirLock&) = delete;

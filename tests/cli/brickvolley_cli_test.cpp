@@ -48,8 +48,7 @@ TEST(BrickVolleyCli, ACorruptSaveIsKeptAsideAndTheGameStartsAnew) {
   SaveFile save(dir);
   auto aside = save.Rows("GAME_DATAS.unreadable.%");
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_NE(aside[0].second.find(R"(\"level\":40)"), std::string::npos)
-      << "kept as it was: " << aside[0].second;
+  EXPECT_EQ(aside[0].second, damaged) << "kept as it was";
   auto record = save.Rows("GAME_DATAS");
   ASSERT_EQ(record.size(), 1u);
   EXPECT_NE(record[0].second.find(R"("level":2)"), std::string::npos)
