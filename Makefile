@@ -4,7 +4,7 @@ ARGS ?=
 # The formatter is pinned: scripts/install-deps installs this exact version.
 CLANG_FORMAT ?= clang-format-14
 
-.PHONY: play build test bench deps soak client-test clean format format-check
+.PHONY: play build test bench deps soak tsan client-test clean format format-check
 
 deps:
 	@scripts/install-deps
@@ -26,13 +26,25 @@ bench: build
 
 # Every shipped stage by the bot on the release build, then the first 30 on the sanitizer
 # build (leaks and undefined behaviour end it with a failure). A stage the bot cannot win in
-# three attempts fails the target.
+# three attempts fails the target. Then `make tsan`.
 soak: build
 	@build/release/brickvolley --headless --autoplay --levels 1-300 --report build/soak.json
 	@cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DBV_SANITIZE=ON -DBV_BENCH=OFF > /dev/null
 	@cmake --build build/debug -j $(JOBS) --target brickvolley
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp build/debug/brickvolley --headless --autoplay \
 		--levels 1-30 --report build/soak-sanitize.json
+	@$(MAKE) --no-print-directory tsan
+
+# The threads of the game (the remote settings worker) under ThreadSanitizer: the settings
+# tests, and the game quitting while a settings server hangs. A build of its own, too slow
+# for `make test` on a small machine.
+tsan: deps
+	@cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DBV_TSAN=ON -DBV_BENCH=OFF > /dev/null
+	@cmake --build build/tsan -j $(JOBS) --target game_data_test cli_test
+	@cd build/tsan/tests && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy TSAN_OPTIONS=halt_on_error=1 \
+		./game_data_test --gtest_filter='RemoteConfig*' && \
+		SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy TSAN_OPTIONS=halt_on_error=1 \
+		./cli_test --gtest_filter='*SettingsServerHangs*'
 
 client-test: build
 	@tools/client_test.sh

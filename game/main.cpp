@@ -90,10 +90,12 @@ int main(int argc, char** argv) {
 
   if (cl->autoplay) return game::RunAutoplay(AutoplayOf(*cl), OptionsOf(*cl, assets));
 
-  // A screenshot shows the game as it starts on a new phone and leaves the player's saves alone.
+  // Only a plain start plays on the player's record. A scene or a screenshot shows the game as
+  // it starts on a new phone, in a save folder of its own, unless --data-dir names one.
   std::unique_ptr<game::ScratchDataDir> scratch;
-  if (!cl->screenshotPath.empty() && cl->dataDir.empty()) {
-    scratch = std::make_unique<game::ScratchDataDir>("screenshot");
+  if ((!cl->screenshotPath.empty() || !cl->scene.empty()) && cl->dataDir.empty()) {
+    scratch =
+        std::make_unique<game::ScratchDataDir>(cl->screenshotPath.empty() ? "scene" : "screenshot");
     cl->dataDir = scratch->path().string();
   }
   engine::App app(OptionsOf(*cl, assets));

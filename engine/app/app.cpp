@@ -15,6 +15,7 @@
 #include "engine/render/headless_renderer.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/res/component_registry.h"
+#include "engine/store/data_dir_lock.h"
 #include "engine/ui/ui_components.h"
 
 namespace engine {
@@ -47,6 +48,10 @@ bool App::Start(const SceneCatalog& catalog, std::string& error) {
   if (!options_.scene.empty() && !catalog.Has(options_.scene)) {
     error = "unknown scene '" + options_.scene + "'; scenes are:\n" + catalog.Describe();
     return false;
+  }
+  if (!options_.engine.dataDir.empty()) {
+    lock_ = DataDirLock::Acquire(options_.engine.dataDir, error);
+    if (!lock_) return false;
   }
   options_.engine.headless = options_.mode != AppMode::Window;
   engine_ = std::make_unique<Engine>(options_.engine);

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class DataDirLock;
 class SdlRenderer;
 
 // How the game runs: in a window, headless (no drawing, no sound), or offscreen once to
@@ -43,9 +44,10 @@ class App {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
-  // Creates the engine and its renderer, then builds `options.scene` from `catalog`. False
-  // with `error` set (and nothing to run) when the window or surface cannot be made or the
-  // scene is unknown.
+  // Locks the save folder (options.engine.dataDir) for this run, creates the engine and its
+  // renderer, then builds `options.scene` from `catalog`. False with `error` set (and nothing
+  // to run) when another running game holds the folder, the window or surface cannot be made
+  // or the scene is unknown.
   bool Start(const SceneCatalog& catalog, std::string& error);
   // Runs frames until the game quits, the window closes or `frames` have run. Returns the
   // process exit code: 0, or 1 when a screenshot could not be written.
@@ -61,6 +63,7 @@ class App {
   int RunScreenshot();
 
   AppOptions options_;
+  std::unique_ptr<DataDirLock> lock_;  // held until the engine, and its last save, are gone
   std::unique_ptr<Engine> engine_;
   SdlRenderer* sdl_ = nullptr;
   bool sdlVideo_ = false;

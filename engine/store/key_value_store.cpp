@@ -9,7 +9,8 @@
 
 // Store file format:
 // - one SQLite database per file name, table kv(key TEXT PRIMARY KEY, value TEXT);
-// - every value is a complete JSON text, written in one statement (one transaction);
+// - every value is a complete JSON text, written in one statement (one transaction), except
+//   copies of damaged values (CopyRaw), which keep the bytes they were found with;
 // - journal_mode=WAL with synchronous=NORMAL: a committed save survives a killed process
 //   (a power cut may lose the last few saves, never corrupt the file);
 // - automatic checkpoints are off; the game folds the log in at quiet moments (Checkpoint),
@@ -164,6 +165,7 @@ constexpr const char* kUpsert =
     "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
     "excluded.value";
 constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
+constexpr const char* kCopy = "INSERT INTO kv(key, value) SELECT ?2, value FROM kv WHERE key = ?1";
 }  // namespace
 
 std::optional<std::string> KeyValueStore::LoadRaw(const std::string& key, const std::string& file,
@@ -203,6 +205,19 @@ bool KeyValueStore::SaveRaw(const std::string& key, const std::string& jsonText,
     if (upsert->Step() == SQLITE_DONE) return true;
   }
   ReportError(file, key, conn->LastError());
+  return false;
+}
+
+bool KeyValueStore::CopyRaw(const std::string& from, const std::string& to,
+                            const std::string& file) {
+  Connection* conn = Open(file, false, nullptr);
+  if (!conn) return false;
+  if (Statement* copy = conn->Prepared(kCopy)) {
+    copy->Bind(1, from);
+    copy->Bind(2, to);
+    if (copy->Step() == SQLITE_DONE) return sqlite3_changes(conn->db) == 1;
+  }
+  ReportError(file, to, conn->LastError());
   return false;
 }
 

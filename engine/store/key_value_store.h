@@ -85,6 +85,12 @@ class KeyValueStore : public EngineSystem {
   bool SaveRaw(const std::string& key, const std::string& jsonText,
                const std::string& file = kDefaultFile);
 
+  // Copies what is stored under `from` to the new key `to` in the same file, byte for byte,
+  // whatever it holds (a value that is not JSON, not text, not UTF-8): a damaged value is kept
+  // as it was found. False when `from` is absent, `to` exists or the file cannot be written.
+  bool CopyRaw(const std::string& from, const std::string& to,
+               const std::string& file = kDefaultFile);
+
   bool KeyExists(const std::string& key, const std::string& file = kDefaultFile);
   // Whether the store file exists in the data dir (it is created by the first save).
   bool FileExists(const std::string& file = kDefaultFile);

@@ -10,10 +10,15 @@
 //     version are written back untouched, so a downgrade loses nothing.
 //  5. A key of the wrong type makes the whole record unreadable. The caller keeps such a
 //     record aside and starts a new one; it is never overwritten (see StatusManager).
+//  6. Nothing is written that cannot be read back: floats are kept finite (FiniteFloat).
+//     Values of the right type that no play can reach read as the nearest playable ones
+//     (KeepPlayable).
 // Types: ints are 32-bit integers, bools JSON booleans, dates "YYYY-MM-DD HH:MM:SS" local
 // time, timers objects of the keys of BV_TIMER_STATE_SAVED_FIELDS (timer_state.h).
 #include "game/data/game_datas.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -52,6 +57,23 @@ bool IsInt(const json& v) {
   return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
 }
 
+// JSON has no infinity nor NaN (they would be written as null, which no longer reads as a
+// number): every float is kept finite, the nearest finite value, with NaN as 0.
+float FiniteFloat(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(value, -kMax, kMax));
+}
+
+// A damaged or foreign record may hold counts no play can reach: a negative count of diamonds
+// or props reads as none, a stage below the first as the first.
+void KeepPlayable(GameDatas& d) {
+  d.level = std::max(d.level, 1);
+  for (int* count : {&d.coin, &d.propAddBall, &d.propDeleteLine, &d.propQuake}) {
+    *count = std::max(*count, 0);
+  }
+}
+
 // Reads the fields of one JSON object into typed values, keeping the first error.
 class FieldReader {
  public:
@@ -73,7 +95,7 @@ class FieldReader {
     const json* v = Find(key);
     if (!v) return;
     if (!v->is_number()) return Fail(key, "a number");
-    out = v->get<float>();
+    out = FiniteFloat(v->get<double>());
   }
   void Read(const char* key, std::string& out) {
     const json* v = Find(key);
@@ -151,6 +173,9 @@ template <class T>
 nlohmann::ordered_json Saved(const T& value) {
   return value;
 }
+nlohmann::ordered_json Saved(float value) {
+  return FiniteFloat(value);
+}
 nlohmann::ordered_json Saved(const LocalDateTime& when) {
   return FormatDateTime(when);
 }
@@ -158,7 +183,7 @@ nlohmann::ordered_json Saved(const std::vector<TimerState>& timers) {
   auto list = nlohmann::ordered_json::array();
   for (const TimerState& t : timers) {
     nlohmann::ordered_json timer;
-#define BV_WRITE_TIMER_FIELD(type, name) timer[#name] = t.name;
+#define BV_WRITE_TIMER_FIELD(type, name) timer[#name] = Saved(t.name);
     BV_TIMER_STATE_SAVED_FIELDS(BV_WRITE_TIMER_FIELD)
 #undef BV_WRITE_TIMER_FIELD
     list.push_back(std::move(timer));
@@ -220,6 +245,12 @@ std::string GameDatasFormat::Write(const GameDatas& d, const nlohmann::json& ext
 
 GameDatasFormat::ReadResult GameDatasFormat::Read(const std::string& text, nlohmann::json* extra) {
   ReadResult result;
+  // NOTE: the JSON reader stops at a NUL byte, so a record with bytes after one would read
+  // as its head alone and lose the rest at the next save.
+  if (text.find('\0') != std::string::npos) {
+    result.error = "not valid JSON (a NUL byte)";
+    return result;
+  }
   json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded() || !j.is_object()) {
     result.error = j.is_discarded() ? "not valid JSON" : "not a JSON object";
@@ -239,6 +270,7 @@ GameDatasFormat::ReadResult GameDatasFormat::Read(const std::string& text, nlohm
     result.error = reader.error();
     return result;
   }
+  KeepPlayable(record);
   if (extra) {
     *extra = json::object();
     for (auto it = j.begin(); it != j.end(); ++it) {

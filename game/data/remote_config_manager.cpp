@@ -70,7 +70,9 @@ RemoteConfigManager::RemoteConfigManager(engine::Engine& engine)
 }
 
 RemoteConfigManager::~RemoteConfigManager() {
-  // The worker's handlers use this manager: stop it before any member goes.
+  // The worker's handlers use this manager and its service: stop the worker while both are
+  // whole (a fetch may be under way when the game quits), then let the service go.
+  if (service_) service_->Stop();
   service_.reset();
 }
 

@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace game {
 
@@ -16,13 +15,43 @@ constexpr long kTotalSeconds = 10;
 struct Transfer {
   std::string body;
   const std::atomic<bool>* stopping;
+  bool tooLarge = false;
 };
+
+std::string TooLarge(const std::string& where) {
+  return where + ": the settings document is larger than 1 MiB; not read";
+}
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
-  if (t->body.size() + size * count > kMaxDocument) return 0;  // aborts the transfer
+  if (t->body.size() + size * count > kMaxDocument) {
+    t->tooLarge = true;
+    return 0;  // aborts the transfer
+  }
   t->body.append(data, size * count);
   return size * count;
+}
+
+// The file's text, at most kMaxDocument bytes of it; a longer file (or an endless one such as
+// a device) is refused rather than read into memory.
+std::optional<std::string> ReadFileBounded(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return std::nullopt;
+  }
+  std::string text(kMaxDocument + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    error = "cannot read " + path;
+    return std::nullopt;
+  }
+  if (static_cast<std::size_t>(in.gcount()) > kMaxDocument) {
+    error = TooLarge(path);
+    return std::nullopt;
+  }
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -42,6 +71,10 @@ RemoteConfigService::RemoteConfigService(std::string source) : source_(std::move
 }
 
 RemoteConfigService::~RemoteConfigService() {
+  Stop();
+}
+
+void RemoteConfigService::Stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -84,7 +117,9 @@ bool RemoteConfigService::WaitIdle(std::chrono::milliseconds timeout) {
 }
 
 void RemoteConfigService::CheckDependencies(std::function<void(DependencyStatus)> done) {
-  Post([this, done = std::move(done)] { done(forced_.value_or(DependencyStatus::Available)); });
+  Post([this, done = std::move(done)] {
+    if (!stopping_) done(forced_.value_or(DependencyStatus::Available));
+  });
 }
 
 void RemoteConfigService::SetDefaults(std::map<std::string, nlohmann::json> defaults) {
@@ -107,7 +142,7 @@ void RemoteConfigService::Fetch(std::chrono::seconds /*cacheAge*/,
       }
     }
     lastFetch_ = document ? FetchStatus::Success : FetchStatus::Failure;
-    done(lastFetch_);
+    if (!stopping_) done(lastFetch_);  // a service being stopped reports nothing more
   });
 }
 
@@ -154,13 +189,7 @@ std::optional<std::map<std::string, nlohmann::json>> RemoteConfigService::ReadDo
   } else if (IsHttp(source_)) {
     text = ReadHttp(error);
   } else {
-    std::string path = source_.starts_with("file://") ? source_.substr(7) : source_;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    if (in && (buffer << in.rdbuf()))
-      text = buffer.str();
-    else
-      error = "cannot read " + path;
+    text = ReadFileBounded(source_.starts_with("file://") ? source_.substr(7) : source_, error);
   }
   if (!text) return std::nullopt;
   nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
@@ -191,6 +220,7 @@ std::optional<std::string> RemoteConfigService::ReadHttp(std::string& error) {
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
   curl_easy_setopt(c, CURLOPT_TIMEOUT, kTotalSeconds);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxDocument));
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
@@ -199,6 +229,10 @@ std::optional<std::string> RemoteConfigService::ReadHttp(std::string& error) {
   CURLcode code = curl_easy_perform(c);
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    error = TooLarge(source_);
+    return std::nullopt;
+  }
   if (code != CURLE_OK) {
     error = source_ + ": " + curl_easy_strerror(code);
     return std::nullopt;

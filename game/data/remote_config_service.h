@@ -20,10 +20,10 @@ namespace game {
 // values in force (defaults overlaid with the last activated fetch).
 //
 // The document is a JSON object of setting name → value, read from a file (a path or a
-// "file://" address) or an "http://" / "https://" address (libcurl, certificates checked,
-// bounded in time and size). Dependency checks and fetches run on the service's own worker
-// thread and report there; every other call may come from any thread. Work meant for the main
-// thread is queued with PostToMain and taken with TakeMainTasks.
+// "file://" address), at most 1 MiB, or an "http://" / "https://" address (libcurl,
+// certificates checked, bounded in time and to 1 MiB). Dependency checks and fetches run on the
+// service's own worker thread and report there; every other call may come from any thread. Work
+// meant for the main thread is queued with PostToMain and taken with TakeMainTasks.
 class RemoteConfigService {
  public:
   enum class DependencyStatus { Available, UnavailableOther };
@@ -31,10 +31,15 @@ class RemoteConfigService {
 
   // `source`: where fetches read the document; empty: no address, every fetch fails.
   explicit RemoteConfigService(std::string source);
-  // Stops the worker (an HTTP transfer in progress is aborted) and waits for it.
+  // Stop(), then the service goes.
   ~RemoteConfigService();
   RemoteConfigService(const RemoteConfigService&) = delete;
   RemoteConfigService& operator=(const RemoteConfigService&) = delete;
+
+  // Stops the worker (an HTTP transfer in progress is aborted) and waits for it. No handler
+  // runs once it returns, and none starts after it is called; the service's other calls still
+  // work. Call it before anything a handler uses goes away.
+  void Stop();
 
   // Answers on the worker thread whether the service can run. `forced`, when set, is the
   // answer instead (a service switched off).

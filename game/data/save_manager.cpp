@@ -1,6 +1,7 @@
 #include "game/data/save_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/events/event_bus.h"
@@ -19,6 +20,13 @@ GameDatas& Data() {
 }
 bool Loaded() {
   return SaveManager::Status().InitSuccess();
+}
+
+// Counters stop at the ends of int instead of wrapping round.
+int SaturatingAdd(int a, int b) {
+  int sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
 bool Contains(const std::vector<int>& list, int id) {
@@ -48,7 +56,7 @@ int SaveManager::GetBoxLevel() {
   return Loaded() ? Data().boxlevel : 0;
 }
 void SaveManager::AddStar(int starNum) {
-  Change([&](GameDatas& d) { d.star += starNum; });
+  Change([&](GameDatas& d) { d.star = SaturatingAdd(d.star, starNum); });
 }
 void SaveManager::SetBoxLevel(int level) {
   Change([&](GameDatas& d) { d.boxlevel = level; });
@@ -56,7 +64,7 @@ void SaveManager::SetBoxLevel(int level) {
 
 void SaveManager::UpLevel() {
   if (!Loaded()) return;
-  Data().level += 1;
+  Data().level = SaturatingAdd(Data().level, 1);
   if (auto& report = Status().reports.levelReached) report(Data().level);
   Status().SaveData();
 }
@@ -71,8 +79,9 @@ bool SaveManager::CoinEnough(int num) {
 
 void SaveManager::AddCoin(int coin) {
   if (!Loaded()) return;
-  Data().coin += coin;
-  engine::EventBus::Of().Send(GEventCoinChange{Data().coin - coin, Data().coin});
+  const int before = Data().coin;
+  Data().coin = SaturatingAdd(before, coin);
+  engine::EventBus::Of().Send(GEventCoinChange{before, Data().coin});
   Status().SaveData();
 }
 
@@ -101,7 +110,7 @@ void SaveManager::AddProp(Prop prop, int num) {
   if (!Loaded()) return;
   int* field = PropField(prop);
   if (!field) return;
-  *field += num;
+  *field = SaturatingAdd(*field, num);
   Status().SaveData();
 }
 
@@ -234,13 +243,13 @@ void SaveManager::SetLuckyDailyTime(int v) {
 
 // Launch bookkeeping.
 void SaveManager::AddLaunchTime(int v) {
-  Change([&](GameDatas& d) { d.LaunchTime += v; });
+  Change([&](GameDatas& d) { d.LaunchTime = SaturatingAdd(d.LaunchTime, v); });
 }
 int SaveManager::GetLaunchTime() {
   return Loaded() ? Data().LaunchTime : 0;
 }
 void SaveManager::AddLaunchDay(int v) {
-  Change([&](GameDatas& d) { d.LaunchDay += v; });
+  Change([&](GameDatas& d) { d.LaunchDay = SaturatingAdd(d.LaunchDay, v); });
 }
 int SaveManager::GetLaunchDay() {
   return Loaded() ? Data().LaunchDay : 0;

@@ -56,7 +56,7 @@ void StatusManager::LoadRecord() {
   }
   auto result = GameDatasFormat::Read(*raw, extra_.get());
   if (!result.record) {
-    KeepAside(*raw, result.error);
+    KeepAside(result.error);
     return StartNewRecord();
   }
   gameData = std::move(*result.record);
@@ -70,14 +70,15 @@ void StatusManager::StartNewRecord() {
   SaveData();
 }
 
-void StatusManager::KeepAside(const std::string& raw, const std::string& why) {
+void StatusManager::KeepAside(const std::string& why) {
   engine::KeyValueStore& store = Store();
   std::string base =
       std::string(GameConfig::GAME_DATA) + ".unreadable." + FormatDateTime(LocalNow());
   std::string key = base;
   for (int n = 2; store.KeyExists(key, kDefaultFile); ++n) key = base + "#" + std::to_string(n);
-  // Stored as a JSON string, so even text that is not JSON is kept byte for byte.
-  bool kept = store.SaveRaw(key, nlohmann::json(raw).dump(), kDefaultFile);
+  // Copied inside the store, so whatever the record holds (text that is not JSON nor UTF-8, a
+  // binary value) is kept byte for byte.
+  bool kept = store.CopyRaw(GameConfig::GAME_DATA, key, kDefaultFile);
   if (!kept) {
     engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", GameConfig::GAME_DATA,
                        ": cannot be read (", why,
@@ -103,9 +104,14 @@ void StatusManager::ImportEarlierSave() {
   }
   int before = gameData.coin;
   result.record->MergeInto(gameData);
-  // The merged record is written before the earlier one goes, so a crash in between cannot
-  // lose both.
-  SaveData();
+  // The earlier record goes only once the merged one is in the store: a crash in between, or a
+  // save that fails, cannot lose both.
+  if (!SaveData()) {
+    engine::Log::Error("[StatusManager] ", file, " key ", dataName,
+                       ": imported, but the merged record could not be saved; the earlier "
+                       "save stays for the next start");
+    return;
+  }
   store.DeleteKey(dataName, file);
   engine::Log::Info("[StatusManager] imported the earlier save from ", file);
   engine::EventBus::Of().Send(GEventCoinChange{before, gameData.coin});
@@ -116,13 +122,15 @@ bool StatusManager::InitSuccess() {
   return inited;
 }
 
-void StatusManager::SaveData() {
-  if (!canWrite_) return;
+bool StatusManager::SaveData() {
+  if (!canWrite_) return false;
   std::string text = GameDatasFormat::Write(gameData, *extra_, version_);
   if (!Store().SaveRaw(GameConfig::GAME_DATA, text, kDefaultFile)) {
     engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", GameConfig::GAME_DATA,
                        ": save failed");
+    return false;
   }
+  return true;
 }
 
 void StatusManager::SetBallId(int id) {

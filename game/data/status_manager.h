@@ -38,8 +38,9 @@ class StatusManager : public engine::EngineSystem {
   void InitData();
   // True once the record is loaded; otherwise logs "StatusManager init Failed".
   bool InitSuccess();
-  // Writes the whole record under "GAME_DATAS". Logs an error when the store refuses.
-  void SaveData();
+  // Writes the whole record under "GAME_DATAS". False (and an error logged) when it was not
+  // written.
+  bool SaveData();
   // Selects the skin and owns it (appended when absent). Does not save.
   void SetBallId(int id);
   void SetEfxId(int id);
@@ -66,7 +67,7 @@ class StatusManager : public engine::EngineSystem {
   engine::KeyValueStore& Store();
   void LoadRecord();
   void StartNewRecord();
-  void KeepAside(const std::string& raw, const std::string& why);
+  void KeepAside(const std::string& why);
   void ImportEarlierSave();
 
   engine::Engine& engine_;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/audio/sound_player.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/tween/transform_tweens.h"
@@ -38,6 +39,14 @@ void LoadTables() {
   }
 }
 
+// The record, and the music and sound switches saved in it: they hold before anything plays.
+void LoadRecord() {
+  SaveManager::Status().InitData();
+  auto& sound = Current().Get<engine::SoundPlayer>();
+  sound.SetMusicOn(SaveManager::GetMusic());
+  sound.SetSoundOn(SaveManager::GetSound());
+}
+
 void LoadTexts() {
   if (TestManager* test = TestManager::Instance()) {
     LanguageManager::Instance().SetTestConfig(test->useTestConfig, test->language);
@@ -47,7 +56,7 @@ void LoadTexts() {
 
 constexpr std::array<PanelPreload::LoadItem, 10> kItems{{
     {"native bridge", [] { AndroidUtils::Instance().Init(); }},
-    {"saved record", [] { SaveManager::Status().InitData(); }},
+    {"saved record", LoadRecord},
     {"tables", LoadTables},
     {"texts", LoadTexts},
     {"effect pools", [] { ParticleManager::Instance().Init(); }},

@@ -1,40 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-#include <sys/wait.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "cli_support.h"
 
 namespace {
 
-struct Result {
-  int exitCode;
-  std::string output;
-};
-
-// Runs the shell command `cmd` and collects its exit code and combined output.
-Result RunCommand(const std::string& cmd) {
-  Result r{-1, {}};
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-// Runs the game binary with `args`.
-Result RunGame(const std::string& args) {
-  return RunCommand(std::string(BV_BINARY) + " " + args);
-}
+using namespace cli_test;
 
 TEST(BrickVolleyCli, HeadlessRunOfNFramesExitsZero) {
   auto r = RunGame("--headless --frames 30 --data-dir " + std::string(BV_TEST_TMP) + "/cli-data");
@@ -54,68 +32,6 @@ TEST(BrickVolleyCli, HelpExitsZero) {
   EXPECT_NE(r.output.find("--screenshot"), std::string::npos);
 }
 
-std::string Tmp(const std::string& name) {
-  return std::string(BV_TEST_TMP) + "/" + name;
-}
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteFile(const std::filesystem::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-void Replace(const std::filesystem::path& p, const std::string& from, const std::string& to) {
-  std::string text = ReadFile(p);
-  auto at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from << " not in " << p;
-  WriteFile(p, text.replace(at, from.size(), to));
-}
-
-// The player's record as the game's store holds it, read and written straight through SQLite:
-// what another program (or a damaged disk) sees of the save.
-class SaveFile {
- public:
-  explicit SaveFile(const std::filesystem::path& dataDir) {
-    std::filesystem::create_directories(dataDir);
-    sqlite3_open((dataDir / "brickvolley.db").c_str(), &db_);
-    sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT)", nullptr,
-                 nullptr, nullptr);
-  }
-  ~SaveFile() { sqlite3_close(db_); }
-  SaveFile(const SaveFile&) = delete;
-  SaveFile& operator=(const SaveFile&) = delete;
-
-  void Put(const std::string& key, const std::string& value) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?, ?)", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, value.c_str(), -1, SQLITE_TRANSIENT);
-    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-    sqlite3_finalize(st);
-  }
-  // Key and value of every row whose key is LIKE `pattern`.
-  std::vector<std::pair<std::string, std::string>> Rows(const std::string& pattern) {
-    std::vector<std::pair<std::string, std::string>> rows;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db_, "SELECT key, value FROM kv WHERE key LIKE ?", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                        reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    }
-    sqlite3_finalize(st);
-    return rows;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
 // A record cut short on disk: the game keeps it aside untouched, starts a new player, plays,
 // and the next start reads what this one saved.
 TEST(BrickVolleyCli, ACorruptSaveIsKeptAsideAndTheGameStartsAnew) {
@@ -132,8 +48,7 @@ TEST(BrickVolleyCli, ACorruptSaveIsKeptAsideAndTheGameStartsAnew) {
   SaveFile save(dir);
   auto aside = save.Rows("GAME_DATAS.unreadable.%");
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_NE(aside[0].second.find(R"(\"level\":40)"), std::string::npos)
-      << "kept as it was: " << aside[0].second;
+  EXPECT_EQ(aside[0].second, damaged) << "kept as it was";
   auto record = save.Rows("GAME_DATAS");
   ASSERT_EQ(record.size(), 1u);
   EXPECT_NE(record[0].second.find(R"("level":2)"), std::string::npos)
@@ -206,6 +121,28 @@ TEST(BrickVolleyCli, WindowWithoutADisplaySaysSoAndExitsOne) {
                       std::string(BV_BINARY) + " --frames 5 --data-dir " + Tmp("cli-data"));
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+}
+
+// The game quits (after 5, 50 or 300 frames) while its settings fetch waits on a loopback
+// server that takes the connection and never answers.
+TEST(BrickVolleyCli, QuittingWhileTheSettingsServerHangsIsClean) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ASSERT_EQ(listen(fd, 8), 0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/rc.json";
+  for (const char* frames : {"5", "50", "300"}) {
+    auto r = RunGame(std::string("--headless --scene game --dev-log --frames ") + frames +
+                     " --remote-config " + url);
+    EXPECT_EQ(r.exitCode, 0) << frames << " frames:\n" << r.output;
+    EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
+  }
+  close(fd);
 }
 
 }  // namespace

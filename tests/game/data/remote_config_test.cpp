@@ -151,5 +151,72 @@ TEST_F(RemoteConfigTest, SettingsFromAnHttpAddress) {
   EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 7);
 }
 
+// A loopback server that takes connections (the system's backlog does) and never answers.
+class SilentServer {
+ public:
+  SilentServer() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    listen(fd_, 8);
+  }
+  ~SilentServer() { close(fd_); }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/rc.json"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// The game may quit at any moment of a fetch that hangs: the worker is stopped while the
+// manager it reports to is still whole.
+TEST_F(RemoteConfigTest, QuittingWhileAFetchHangsIsSafe) {
+  SilentServer server;
+  for (int frames : {5, 50, 300}) {
+    auto& rc = RemoteConfigManager::Instance();
+    rc.SetSource(server.url());
+    rc.InitSDK();
+    auto until = std::chrono::steady_clock::now() + 5s;
+    while (rc.service()->lastFetchStatus() != RemoteConfigService::FetchStatus::Pending &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(1ms);
+    }
+    for (int i = 0; i < frames; ++i) engine->Tick();
+    EXPECT_EQ(rc.service()->lastFetchStatus(), RemoteConfigService::FetchStatus::Pending)
+        << frames << " frames: the fetch is still waiting when the game quits";
+    EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 15);
+    RestartEngine();
+  }
+}
+
+TEST_F(RemoteConfigTest, ASettingsFileOverOneMebibyteIsNotRead) {
+  std::string big = R"({"luck_wheel_times": 3, "pad": ")" + std::string(1 << 20, 'x') + "\"}";
+  auto& rc = Start(WriteSettings(big));
+  EXPECT_EQ(rc.service()->lastFetchStatus(), RemoteConfigService::FetchStatus::Failure);
+  EXPECT_NE(rc.service()->lastFetchError().find("settings.json: the settings document is larger "
+                                                "than 1 MiB; not read"),
+            std::string::npos)
+      << rc.service()->lastFetchError();
+  EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 15);
+  RestartEngine();
+  auto& zero = Start("/dev/zero");
+  EXPECT_NE(zero.service()->lastFetchError().find("/dev/zero: the settings document is larger"),
+            std::string::npos)
+      << zero.service()->lastFetchError();
+}
+
+TEST_F(RemoteConfigTest, AnHttpDocumentOverOneMebibyteSaysSo) {
+  OneShotServer server(std::string((1 << 20) + 10, ' ') + "{}");
+  auto& rc = Start(server.url());
+  EXPECT_EQ(rc.service()->lastFetchStatus(), RemoteConfigService::FetchStatus::Failure);
+  EXPECT_EQ(rc.service()->lastFetchError(),
+            server.url() + ": the settings document is larger than 1 MiB; not read");
+}
+
 }  // namespace
 }  // namespace game

@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,34 @@ TEST_F(SaveManagerTest, AddCoinSendsTheChangeAndHasNoLowerBound) {
   SaveManager::AddCoin(0);
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{150, 50}, {50, -30}, {-30, -30}}));
   EXPECT_EQ(Stored()["coin"], -30);
+}
+
+// Counters near the top of int stop there instead of wrapping to a negative count.
+TEST_F(SaveManagerTest, CountersSaturateInsteadOfOverflowing) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  StoreRecord({{"version", 1},
+               {"coin", kTop - 7},
+               {"star", kTop - 1},
+               {"level", kTop},
+               {"propQuake", kTop - 2},
+               {"LaunchTime", kTop}});
+  Load();
+  std::vector<std::pair<int, int>> seen;
+  engine::EventBus::Of().Register<game::GEventCoinChange>(
+      this, [&](game::GEventCoinChange& e) { seen.emplace_back(e.beforeCoin, e.nowCoin); });
+  SaveManager::AddCoin(30);
+  SaveManager::AddStar(3);
+  SaveManager::UpLevel();
+  SaveManager::AddProp(Prop::QUAKE, 5);
+  SaveManager::AddLaunchTime(1);
+  const std::pair<const char*, int> want[] = {
+      {"coin", kTop}, {"star", kTop}, {"level", kTop}, {"propQuake", kTop}, {"LaunchTime", kTop}};
+  nlohmann::json r = Stored();
+  for (const auto& [key, value] : want) EXPECT_EQ(r[key], value) << key;
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{kTop - 7, kTop}}));
+  SaveManager::AddCoin(-100);
+  EXPECT_EQ(SaveManager::GetCoins(), kTop - 100);
+  engine::EventBus::Of().UnregisterAll(this);
 }
 
 TEST_F(SaveManagerTest, OnlyTheThreeCountedPropsHaveCounts) {

@@ -25,7 +25,7 @@ class SaveRecordTest : public SaveTest {
  protected:
   // Writes `text` under `key` as it stands, bypassing the store's JSON check: what a
   // damaged file or a foreign writer could leave behind.
-  void WriteRawBytes(const std::string& key, const std::string& text) {
+  void WriteRawBytes(const std::string& key, const std::string& text, bool asBlob = false) {
     ASSERT_TRUE(Store().SaveRaw("probe", "0"));  // makes the file and its table
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(Store().PathOf(engine::KeyValueStore::kDefaultFile)->c_str(), &db),
@@ -35,7 +35,11 @@ class SaveRecordTest : public SaveTest {
                                  nullptr),
               SQLITE_OK);
     sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, text.c_str(), -1, SQLITE_TRANSIENT);
+    if (asBlob) {
+      sqlite3_bind_blob(st, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    } else {
+      sqlite3_bind_text(st, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
     EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
     sqlite3_finalize(st);
     sqlite3_close(db);
@@ -90,8 +94,16 @@ TEST_F(SaveRecordTest, ASaveWrittenByOneRunIsReadByTheNext) {
 
 // Each of these leaves a record this build cannot read as it stands.
 TEST_F(SaveRecordTest, AnUnreadableRecordIsKeptAsideAndANewOneStarts) {
-  const std::pair<const char*, std::string> cases[] = {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool asBlob = false;
+  };
+  const Case cases[] = {
       {"not JSON", "{\"level\": 40, \"coin\""},
+      {"a byte that is not UTF-8", "{\"level\":40,\"name\":\"\xff\"}"},
+      {"a binary value", std::string("{\"level\":40}\0\x01\xfe", 16), true},
+      {"an empty value", ""},
       {"not an object", "[40, 999]"},
       {"a retyped field", R"({"version":1,"level":40,"coin":"lots"})"},
       {"a fraction for an integer", R"({"version":1,"coin":12.5})"},
@@ -101,8 +113,8 @@ TEST_F(SaveRecordTest, AnUnreadableRecordIsKeptAsideAndANewOneStarts) {
       {"a bad list", R"({"version":1,"ballList":[201,"x"]})"},
       {"an integer too large", R"({"version":1,"coin":4294967296})"},
   };
-  for (const auto& [what, text] : cases) {
-    WriteRawBytes(game::GameConfig::GAME_DATA, text);
+  for (const auto& [what, text, asBlob] : cases) {
+    WriteRawBytes(game::GameConfig::GAME_DATA, text, asBlob);
     logLines.clear();
     Load();
     EXPECT_EQ(SaveManager::GetLevel(), 1) << what;
@@ -112,7 +124,7 @@ TEST_F(SaveRecordTest, AnUnreadableRecordIsKeptAsideAndANewOneStarts) {
     auto aside = AsideKeys();
     ASSERT_EQ(aside.size(), 1u) << what;
     EXPECT_TRUE(LogContains(aside[0])) << what << ": the log names where it went";
-    EXPECT_EQ(json::parse(*Store().LoadRaw(aside[0])), text) << what << ": kept byte for byte";
+    EXPECT_EQ(*Store().LoadRaw(aside[0]), text) << what << ": kept byte for byte";
     Store().DeleteKey(aside[0]);
     RestartEngine();
   }
@@ -197,6 +209,28 @@ TEST_F(SaveRecordTest, TheImportMergesIntoTheCurrentRecord) {
   EXPECT_EQ(SaveManager::GetProp(game::Prop::REMOVE), 2);
   EXPECT_FALSE(SaveManager::GetSound());
   EXPECT_EQ(SaveManager::GetLuckyDailyUpgrade(), 3);
+}
+
+// While another connection holds the store's write lock, the game reads but cannot write: the
+// earlier save must outlive an import whose merged record was not saved.
+TEST_F(SaveRecordTest, TheEarlierSaveStaysWhenTheMergedRecordIsNotSaved) {
+  Load();
+  WriteEarlierSave({{"maxLevel", 12}, {"rubies", 300}});
+  RestartEngine();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(Store().PathOf(engine::KeyValueStore::kDefaultFile)->c_str(), &db),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Load();
+  EXPECT_EQ(SaveManager::GetLevel(), 13) << "imported for this run";
+  EXPECT_TRUE(Store().KeyExists(game::SaveFlags::kLegacyKey, game::SaveFlags::kLegacyFile));
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+
+  RestartAndLoad();
+  EXPECT_EQ(SaveManager::GetLevel(), 13) << "imported on the next start";
+  EXPECT_EQ(SaveManager::GetCoins(), 300);
+  EXPECT_FALSE(Store().KeyExists(game::SaveFlags::kLegacyKey, game::SaveFlags::kLegacyFile));
 }
 
 TEST_F(SaveRecordTest, AnUnreadableEarlierSaveIsLeftInPlace) {

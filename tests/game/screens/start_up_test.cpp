@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/null_sound_backend.h"
+#include "engine/audio/sound_player.h"
+#include "engine/events/event_bus.h"
 #include "engine/platform/device.h"
+#include "engine/store/key_value_store.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_records.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel_manager.h"
 #include "game/board/board_manager.h"
 #include "game/board/particle_manager.h"
 #include "game/data/android_utils.h"
+#include "game/data/game_config.h"
 #include "game/data/language_manager.h"
 #include "game/data/remote_config_manager.h"
 #include "game/data/save_manager.h"
@@ -128,6 +134,24 @@ TEST_F(StartUpTest, ATableThatCannotBeReadStopsTheGame) {
   EXPECT_EQ(game::LanguageManager::Instance().size(), 0) << "the items after the tables ran";
   engine->TickSeconds(3);
   EXPECT_FALSE(PanelManager::Of().IsOpen<PanelHome>());
+}
+
+TEST_F(StartUpTest, MusicAndSoundSavedOffStayOffFromTheFirstFrame) {
+  ASSERT_TRUE(engine->Get<engine::KeyValueStore>().SaveRaw(
+      game::GameConfig::GAME_DATA, R"({"version":1,"level":21,"Music":false,"Sound":false})"));
+  auto& sound = engine->Get<engine::SoundPlayer>();
+  auto* backend = dynamic_cast<engine::NullSoundBackend*>(&sound.backend());
+  ASSERT_NE(backend, nullptr);
+  game::BuildStartScene(*engine, {});
+  EXPECT_FALSE(sound.musicOn());
+  EXPECT_FALSE(sound.soundOn());
+  engine->TickSeconds(3);
+  ASSERT_TRUE(PanelManager::Of().IsOpen<PanelHome>());
+  engine::EventBus::Of().Send(engine::GEventButtonClick{"PanelHome"});
+  engine->TickSeconds(0.5);
+  EXPECT_EQ(sound.currentMusic(), "bgm_home") << "the music to play once it is switched on";
+  EXPECT_EQ(backend->music(), "");
+  EXPECT_TRUE(backend->plays().empty()) << backend->plays().front();
 }
 
 TEST_F(StartUpTest, TheProgressBarFillsAndTheBallRollsAcrossIt) {
