@@ -85,9 +85,8 @@ void AnalyticManager::InitSDK() {
 void AnalyticManager::StartAttribution() {
   attribution_ = std::make_unique<AttributionService>();
   referrer_ = std::make_unique<NetworkTool>();
-  attribution_->SetAdidCallback([](const std::string& adid) {
-    MobleInfoTool::Instance().GoogleAdId = adid;
-  });
+  attribution_->SetAdidCallback(
+      [](const std::string& adid) { MobleInfoTool::Instance().GoogleAdId = adid; });
   attribution_->SetAttributionCallback(
       [this](const AttributionInfo& info) { OnAttributionChanged(info); });
   AttributionService::Config config;
@@ -249,7 +248,8 @@ void AnalyticManager::OnFrameStart() {
       remoteConfig_->service()->lastFetchStatus() != RemoteConfigService::FetchStatus::Pending &&
       remoteConfig_->service()->lastFetchStatus() != RemoteConfigService::FetchStatus::NoFetchYet) {
     watchRemoteCollector_ = false;
-    std::string collector = remoteConfig_->GetStringRemoteConfig(RemoteConfigKey::analytics_collector);
+    std::string collector =
+        remoteConfig_->GetStringRemoteConfig(RemoteConfigKey::analytics_collector);
     if (!collector.empty() && pipeline_) {
       if (std::string why = AnalyticsPipeline::CheckCollector(collector); !why.empty()) {
         engine::Log::Error("[AnalyticManager] analytics collector refused: ", why);

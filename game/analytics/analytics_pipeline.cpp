@@ -11,8 +11,8 @@ namespace {
 
 // The host of an "http://" address's authority ("localhost", "127.0.0.1", "[::1]").
 std::string HostOf(const std::string& url, std::size_t schemeLength) {
-  std::string authority = url.substr(schemeLength, url.find_first_of("/?#", schemeLength) -
-                                                       std::min(url.size(), schemeLength));
+  std::string authority = url.substr(
+      schemeLength, url.find_first_of("/?#", schemeLength) - std::min(url.size(), schemeLength));
   if (authority.starts_with('[')) return authority.substr(0, authority.find(']') + 1);
   return authority.substr(0, authority.find(':'));
 }
@@ -150,8 +150,8 @@ bool AnalyticsPipeline::SendAll(std::unique_lock<std::mutex>& lock) {
     if (!result.ok()) {
       ++stats_.failedPosts;
       stats_.lastError = result.error;
-      backoff_ = backoff_.count() == 0 ? options_.retryFirst
-                                       : std::min(backoff_ * 2, options_.retryMax);
+      backoff_ =
+          backoff_.count() == 0 ? options_.retryFirst : std::min(backoff_ * 2, options_.retryMax);
       retryAt_ = std::chrono::steady_clock::now() + backoff_;
       waitingRetry_ = true;
       return false;

@@ -42,10 +42,10 @@ class AnalyticsPipeline {
   };
 
   struct Stats {
-    std::size_t onDisk = 0;       // in the queue file
-    std::size_t inMemory = 0;     // not yet written to it
-    std::int64_t dropped = 0;     // over the cap, ever (kept in the file)
-    std::int64_t delivered = 0;   // taken by the collector, this run
+    std::size_t onDisk = 0;        // in the queue file
+    std::size_t inMemory = 0;      // not yet written to it
+    std::int64_t dropped = 0;      // over the cap, ever (kept in the file)
+    std::int64_t delivered = 0;    // taken by the collector, this run
     std::int64_t failedPosts = 0;  // this run
     std::string lastError;         // of the last failed post; never holds a body or a token
   };

@@ -10,10 +10,14 @@ namespace {
 
 // The report's fields, in its order, with where each is kept.
 constexpr std::pair<const char*, std::string AttributionInfo::*> kFields[] = {
-    {"trackerName", &AttributionInfo::trackerName}, {"trackerToken", &AttributionInfo::trackerToken},
-    {"network", &AttributionInfo::network},         {"campaign", &AttributionInfo::campaign},
-    {"adgroup", &AttributionInfo::adgroup},         {"creative", &AttributionInfo::creative},
-    {"clickLabel", &AttributionInfo::clickLabel},   {"adid", &AttributionInfo::adid},
+    {"trackerName", &AttributionInfo::trackerName},
+    {"trackerToken", &AttributionInfo::trackerToken},
+    {"network", &AttributionInfo::network},
+    {"campaign", &AttributionInfo::campaign},
+    {"adgroup", &AttributionInfo::adgroup},
+    {"creative", &AttributionInfo::creative},
+    {"clickLabel", &AttributionInfo::clickLabel},
+    {"adid", &AttributionInfo::adid},
 };
 
 std::optional<AttributionInfo> ReadDocument(const std::string& path, std::string& error) {

@@ -70,11 +70,11 @@ bool EventQueueFile::Append(const std::vector<QueuedEvent>& events) {
 }
 
 void EventQueueFile::Trim() {
-  const std::int64_t over = SingleInt(db_, "SELECT COUNT(*) FROM events") -
-                            static_cast<std::int64_t>(cap_);
+  const std::int64_t over =
+      SingleInt(db_, "SELECT COUNT(*) FROM events") - static_cast<std::int64_t>(cap_);
   if (over <= 0) return;
-  Statement drop = Prepare(
-      db_, "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?)");
+  Statement drop =
+      Prepare(db_, "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?)");
   if (!drop) return;
   sqlite3_bind_int64(drop.get(), 1, over);
   if (sqlite3_step(drop.get()) == SQLITE_DONE) AddDropped(over);

@@ -29,8 +29,9 @@ std::string NewInstallId() {
 }
 
 bool IsInstallId(const std::string& s) {
-  return s.size() == kIdLength &&
-         std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(c) && !std::isupper(c); });
+  return s.size() == kIdLength && std::all_of(s.begin(), s.end(), [](char c) {
+           return std::isxdigit(c) && !std::isupper(c);
+         });
 }
 
 }  // namespace

@@ -102,8 +102,8 @@ void NetworkTool::Run(HttpPost post) {
   if (!result.ok()) {
     VeskaLog::Log(*this, "", "Request failed:{0}", result.error);
   } else if ((response = ResponseData::FromJson(result.answer))) {
-    VeskaLog::Log(*this, "", "Install referrer {0}: {1}",
-                  response->result ? "accepted" : "refused", response->message);
+    VeskaLog::Log(*this, "", "Install referrer {0}: {1}", response->result ? "accepted" : "refused",
+                  response->message);
   } else {
     VeskaLog::Log(*this, "", "Install referrer answer is not the expected JSON");
   }

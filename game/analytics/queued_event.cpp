@@ -15,7 +15,9 @@ nlohmann::json StoredValue(const AnalyticValue& v) {
 
 std::optional<AnalyticValue> ValueFromStored(const nlohmann::json& j) {
   if (!j.is_object() || j.size() != 1) return std::nullopt;
-  const auto& [kind, v] = *j.items().begin();
+  const auto it = j.begin();
+  const std::string& kind = it.key();
+  const nlohmann::json& v = it.value();
   if (kind == "i" && v.is_number_integer()) return AnalyticValue(v.get<std::int64_t>());
   if (kind == "d" && v.is_number()) return AnalyticValue(v.get<double>());
   if (kind == "b" && v.is_boolean()) return AnalyticValue(v.get<bool>());

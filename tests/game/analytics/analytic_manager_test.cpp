@@ -26,8 +26,7 @@ TEST_F(AnalyticsTest, ShortcutsBuildTheCatalogueEvents) {
   EXPECT_EQ(outcomes[0].name, "click_revive");
   EXPECT_FALSE(outcomes[0].params.has_value());
   EXPECT_EQ(outcomes[1].name, "level_clear");
-  EXPECT_EQ(*outcomes[1].params,
-            (AnalyticParams{{"level", 7}, {"result", true}, {"star", 3}}));
+  EXPECT_EQ(*outcomes[1].params, (AnalyticParams{{"level", 7}, {"result", true}, {"star", 3}}));
   EXPECT_EQ(*outcomes[2].params, (AnalyticParams{{"level", 4}, {"type", 4}}));
   EXPECT_EQ(outcomes[3].name, "lucky_draw_result");
   EXPECT_EQ(*outcomes[3].params, (AnalyticParams{{"multiple", 2}, {"reward", "1001"}}));
