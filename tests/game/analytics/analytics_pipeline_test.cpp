@@ -46,7 +46,8 @@ std::vector<int> LevelsReceived(const LocalHttpServer& server) {
     json doc = json::parse(body);
     for (const auto& record : doc["resourceLogs"][0]["scopeLogs"][0]["logRecords"]) {
       for (const auto& a : record["attributes"]) {
-        if (a["key"] == "level") levels.push_back(std::stoi(a["value"]["intValue"].get<std::string>()));
+        if (a["key"] == "level")
+          levels.push_back(std::stoi(a["value"]["intValue"].get<std::string>()));
       }
     }
   }
@@ -78,8 +79,11 @@ TEST_F(AnalyticsTest, TheCollectorReceivesOneResourceAndAScopePerService) {
   const std::size_t before = receiver.bodies().size();
   AnalyicLogic::logLevelClear(7, true, 3);
   analytics.LogEvent("click_stage_chest", "ratio", 0.5f);
-  ASSERT_TRUE(WaitFor([&] { return analytics.pipeline()->stats().onDisk == 0 &&
-                                   receiver.bodies().size() > before; }, 5s));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return analytics.pipeline()->stats().onDisk == 0 && receiver.bodies().size() > before;
+      },
+      5s));
   ASSERT_TRUE(analytics.pipeline()->WaitSettled(5s));
   EXPECT_EQ(receiver.paths().back(), "POST /v1/logs HTTP/1.1");
 
@@ -186,12 +190,15 @@ TEST(AnalyticsPipelineTest, AMisbehavingReceiverCostsBoundedTimeAndLosesNothing)
     receiver.Start(c.mode);
     const long memoryBefore = ResidentKilobytes();
     const auto start = Clock::now();
-    auto pipeline = std::make_unique<AnalyticsPipeline>(Quick(dir.path() / "q.db", receiver.address()));
+    auto pipeline =
+        std::make_unique<AnalyticsPipeline>(Quick(dir.path() / "q.db", receiver.address()));
     for (int level = 1; level <= 3; ++level) pipeline->Enqueue(Event("level_clear", level));
-    ASSERT_TRUE(WaitFor([&] {
-      auto s = pipeline->stats();
-      return c.takesTheBatch ? s.delivered == 3 : s.failedPosts >= 1;
-    }, 5s));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          auto s = pipeline->stats();
+          return c.takesTheBatch ? s.delivered == 3 : s.failedPosts >= 1;
+        },
+        5s));
     EXPECT_LT(Clock::now() - start, 3s);  // one request's time limit, plus a margin
     EXPECT_LT(ResidentKilobytes() - memoryBefore, 20 * 1024);
     EXPECT_EQ(pipeline->stats().onDisk, c.takesTheBatch ? 0u : 3u);
@@ -247,10 +254,14 @@ TEST(AnalyticsPipelineTest, CollectorAddresses) {
     bool usable;
   };
   const Case cases[] = {
-      {"https://otel.example.com:4318", true}, {"http://127.0.0.1:4318", true},
-      {"http://localhost:4318/", true},        {"http://[::1]:4318", true},
-      {"http://otel.example.com:4318", false}, {"http://127.0.0.1@otel.example.com", false},
-      {"https://user:pw@otel.example.com", false}, {"file:///tmp/x", false},
+      {"https://otel.example.com:4318", true},
+      {"http://127.0.0.1:4318", true},
+      {"http://localhost:4318/", true},
+      {"http://[::1]:4318", true},
+      {"http://otel.example.com:4318", false},
+      {"http://127.0.0.1@otel.example.com", false},
+      {"https://user:pw@otel.example.com", false},
+      {"file:///tmp/x", false},
       {"ftp://otel.example.com", false},
   };
   for (const Case& c : cases) {

@@ -112,7 +112,8 @@ class LocalHttpServer {
       ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
       if (n <= 0) return;
       request.append(buffer, static_cast<std::size_t>(n));
-      if (headerEnd == std::string::npos && (headerEnd = request.find("\r\n\r\n")) != std::string::npos) {
+      if (headerEnd == std::string::npos &&
+          (headerEnd = request.find("\r\n\r\n")) != std::string::npos) {
         auto at = request.find("Content-Length: ");
         if (at != std::string::npos && at < headerEnd) length = std::stoul(request.substr(at + 16));
       }
@@ -140,20 +141,23 @@ class LocalHttpServer {
   void Answer(int client) {
     switch (mode_) {
       case Mode::Ok:
-        Send(client, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n"
-                     "Connection: close\r\n\r\n{}");
+        Send(client,
+             "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n"
+             "Connection: close\r\n\r\n{}");
         break;
       case Mode::Error500:
-        Send(client, "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n"
-                     "Connection: close\r\n\r\n");
+        Send(client,
+             "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n"
+             "Connection: close\r\n\r\n");
         break;
       case Mode::Stall:
         while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         break;
       case Mode::Huge: {
         // 100 MB promised; sent until the client hangs up.
-        Send(client, "HTTP/1.1 200 OK\r\nContent-Length: 104857600\r\n"
-                     "Connection: close\r\n\r\n");
+        Send(client,
+             "HTTP/1.1 200 OK\r\nContent-Length: 104857600\r\n"
+             "Connection: close\r\n\r\n");
         const std::string chunk(1 << 16, 'x');
         for (int i = 0; i < 1600 && !stop_; ++i) {
           ssize_t n = ::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL);
@@ -162,8 +166,9 @@ class LocalHttpServer {
         break;
       }
       case Mode::RedirectToFile:
-        Send(client, "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n"
-                     "Connection: close\r\n\r\n");
+        Send(client,
+             "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n"
+             "Connection: close\r\n\r\n");
         break;
     }
   }
