@@ -9,6 +9,7 @@
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/platform/device.h"
+#include "game/analytics/analytics_settings.h"
 #include "game/app/asset_checker.h"
 #include "game/app/command_line.h"
 #include "game/app/game_paths.h"
@@ -87,6 +88,11 @@ int main(int argc, char** argv) {
                                      : std::filesystem::path(cl->assetsDir);
   if (cl->checkAssets) return game::AssetChecker(assets).Report(std::cout);
   if (!cl->remoteConfig.empty()) game::RemoteConfigManager::SetDefaultSource(cl->remoteConfig);
+  game::AnalyticsSettings& analytics = game::AnalyticsSettings::ProcessDefaults();
+  analytics.eventLogPath = cl->analyticsLog;
+  analytics.collector = cl->analyticsCollector;
+  analytics.referrerHost = cl->referrerHost;
+  analytics.attributionDocument = cl->attributionDoc;
 
   if (cl->autoplay) return game::RunAutoplay(AutoplayOf(*cl), OptionsOf(*cl, assets));
 

@@ -106,6 +106,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
          cl.remoteConfig = v;
          return !v.empty();
        }},
+      {"--analytics-log", [&](const std::string& v) { return !(cl.analyticsLog = v).empty(); }},
+      {"--analytics-collector",
+       [&](const std::string& v) { return !(cl.analyticsCollector = v).empty(); }},
+      {"--referrer-host", [&](const std::string& v) { return !(cl.referrerHost = v).empty(); }},
+      {"--attribution", [&](const std::string& v) { return !(cl.attributionDoc = v).empty(); }},
   };
   const std::map<std::string, bool*> switches = {
       {"--help", &cl.help},
@@ -172,6 +177,11 @@ std::string CommandLine::Usage(const std::string& program) {
                           text language (default: the system language)
   --remote-config FILE|URL
                           remote settings document (default: none, local defaults)
+  --analytics-log FILE    one JSON line per analytics event: what it carried and where it went
+  --analytics-collector URL
+                          OpenTelemetry collector for analytics (default: none, nothing is sent)
+  --referrer-host HOST    host of the install-referrer endpoint (default: none, no report)
+  --attribution FILE      attribution document the attribution stand-in reports
   --dev-log               print diagnostic lines
   --product               product switches (no test configuration)
   --help                  this text

@@ -23,9 +23,13 @@ struct CommandLine {
   std::string lang;               // --lang en|zh-Hans|zh-Hant
   int width = 540, height = 960;  // --size WxH
   bool checkAssets = false;
-  bool devLog = false;       // --dev-log: diagnostic lines on
-  bool product = false;      // --product: product switches (no test config)
-  std::string remoteConfig;  // --remote-config FILE|URL
+  bool devLog = false;             // --dev-log: diagnostic lines on
+  bool product = false;            // --product: product switches (no test config)
+  std::string remoteConfig;        // --remote-config FILE|URL
+  std::string analyticsLog;        // --analytics-log FILE
+  std::string analyticsCollector;  // --analytics-collector URL
+  std::string referrerHost;        // --referrer-host HOST
+  std::string attributionDoc;      // --attribution FILE
 
   // Parses argv; on a bad or unknown flag returns nothing and sets `error`.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -21,6 +21,7 @@ std::map<std::string, nlohmann::json> RemoteConfigDefaults::RemoteConfigDefaultD
       {RemoteConfigKey::UPDATE_WINDOW, update.dump()},
       {RemoteConfigKey::GDPR_POPUP, false},
       {RemoteConfigKey::use_amazon_logic, false},
+      {RemoteConfigKey::analytics_collector, ""},
   };
 }
 

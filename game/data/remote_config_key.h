@@ -10,6 +10,8 @@ struct RemoteConfigKey {
   static constexpr const char* UPDATE_WINDOW = "update_popup";
   static constexpr const char* GDPR_POPUP = "boolean_gdpr_show";
   static constexpr const char* use_amazon_logic = "use_amazon_logic";
+  // The analytics collector's address, for builds whose command line and environment name none.
+  static constexpr const char* analytics_collector = "analytics_collector";
 };
 
 }  // namespace game

@@ -87,6 +87,8 @@ void RemoteConfigManager::SetDefaultSource(std::string source) {
 void RemoteConfigManager::InitSDK() {
   if (service_) return;
   initTime_ = std::chrono::system_clock::now();
+  // Built here: the defaults read the engine's systems, which the worker must not touch.
+  defaults_ = RemoteConfigDefaults::RemoteConfigDefaultDic();
   service_ = std::make_unique<RemoteConfigService>(source_);
   if (!serviceEnabled_) {
     service_->ForceDependencyStatus(RemoteConfigService::DependencyStatus::UnavailableOther);
@@ -110,7 +112,7 @@ void RemoteConfigManager::OnDependencies(RemoteConfigService::DependencyStatus s
 
 void RemoteConfigManager::SetDefaultValues() {
   if (!service_) return;
-  service_->SetDefaults(RemoteConfigDefaults::RemoteConfigDefaultDic());
+  service_->SetDefaults(defaults_);
   service_->Fetch(std::chrono::seconds(0), [this](auto status) { OnFetched(status); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,7 @@ class RemoteConfigManager : public engine::EngineSystem {
   std::string source_;
   bool serviceEnabled_ = true;
   std::unique_ptr<RemoteConfigService> service_;
+  std::map<std::string, nlohmann::json> defaults_;  // registered with the service
   std::chrono::system_clock::time_point initTime_{};
 };
 

@@ -149,6 +149,7 @@ bool StatusManager::SetBool(const std::string& key, bool value) {
   if (!Store().Save(key, value, kDefaultFile)) {
     engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", key, ": save failed");
   }
+  if (reports.flagSet) reports.flagSet(key, value);
   return value;
 }
 

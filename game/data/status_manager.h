@@ -23,6 +23,7 @@ namespace game {
 struct SaveReports {
   std::function<void(int stage)> levelReached;         // the player advanced to `stage`
   std::function<void(int stage, Prop prop)> propUsed;  // a held prop count is about to change
+  std::function<void(const std::string& key, bool value)> flagSet;  // a flag was stored
 };
 
 // Holds the player record in memory and writes it whole to the store's default file.

@@ -1,4 +1,5 @@
 #include "game/level/game_controller.h"
+#include "game/analytics/analyic_logic.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -355,6 +356,8 @@ void GameController::OnGameDeadEvent() {
 }
 
 void GameController::ReBirthGame() {
+  AnalyicLogic::logEvent(AnalyicType::death);
+  AnalyicLogic::logEvent(AnalyicType::click_revive);
   ChangeState(GameState::PLAY);
   for (int row = 0; row <= 2; ++row) SendRemoveEvent(-1, row, true);
   ReBirthTimes += 1;

@@ -116,6 +116,8 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   void GameWin();
   void GameDead();
   void GameLose();
+  // Reports the stage's end to analytics: the stage played, won or lost, the stars of the run.
+  void ReportLevelEnd(bool won);
   void ShowGameOver();
   void ShowBooster(BoosterType type, std::function<void()> action);
   void ShowBoosterWin(BoosterType type, std::function<void()> action);

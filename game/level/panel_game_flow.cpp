@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/panel_manager.h"
 #include "engine/ui/text.h"
+#include "game/analytics/analyic_logic.h"
 #include "game/data/game_config.h"
 #include "game/data/save_manager.h"
 #include "game/data/status_manager.h"
@@ -28,16 +29,19 @@ void PanelGame::OnBtnRecycleBall() {
 }
 
 void PanelGame::OnBthAddBall() {
+  AnalyicLogic::logEvent(AnalyicType::click_add_ball);
   UseProp(Prop::ADDBALL, BtnPropAddBall, [this] { controller->PropAddBall(); });
 }
 
 void PanelGame::OnBtnRemoveRow() {
+  AnalyicLogic::logEvent(AnalyicType::click_remove);
   // A board without a counting brick has no row to take: the press costs nothing.
   if (!controller || !controller->CanRemoveRow()) return;
   UseProp(Prop::REMOVE, BtnPropRemove, [this] { controller->PropRemoveRow(); });
 }
 
 void PanelGame::OnBtnEarthQuake() {
+  AnalyicLogic::logEvent(AnalyicType::click_rocket);
   UseProp(Prop::QUAKE, BtnPropQuake, [this] { controller->PropEarthQuake(); });
 }
 
@@ -66,6 +70,7 @@ void PanelGame::OnBtnPause() {
 }
 
 void PanelGame::OnBtnAim() {
+  AnalyicLogic::logEvent(AnalyicType::click_golden_aim);
   StatusManager& status = SaveManager::Status();
   status.useGoldAim = !status.useGoldAim;
   RefreshGoldAimText();
@@ -93,6 +98,7 @@ void PanelGame::RefreshCoins() {
 
 void PanelGame::GameWin() {
   OnBtnRecycleBall();
+  ReportLevelEnd(true);
   SaveManager::UpLevel();
   DelayCall(kWinResultDelay, [this] {
     ShowBoosterWin(BoosterType::Win, [this] { ShowGameOver(); });
@@ -125,6 +131,7 @@ void PanelGame::GameDead() {
 }
 
 void PanelGame::GameLose() {
+  ReportLevelEnd(false);
   ShowBooster(BoosterType::Lose, [this] { ShowGameOver(); });
 }
 
@@ -141,6 +148,10 @@ void PanelGame::OpenBooster(BoosterType type, std::function<void()> action) {
   data->boosterType = type;
   data->boosterlevel = SaveManager::GetBooseterLevel();
   LevelScreens::Of().Open(LevelScreen::Booster, data, std::move(action));
+}
+
+void PanelGame::ReportLevelEnd(bool won) {
+  AnalyicLogic::logLevelClear(SaveManager::GetLevel(), won, controller ? controller->StarCount : 0);
 }
 
 void PanelGame::ShowGameOver() {

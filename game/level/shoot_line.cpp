@@ -1,4 +1,5 @@
 #include "game/level/shoot_line.h"
+#include "game/analytics/analyic_logic.h"
 
 #include <cmath>
 #include <optional>
@@ -140,6 +141,7 @@ void ShootLine::Release() {
     launch = true;
   } else {
     ClearLine();
+    AnalyicLogic::logEvent(AnalyicType::cancel_shoot);
   }
   if (gamePanel) gamePanel->HideCancelGroup();
   mousedown = false;

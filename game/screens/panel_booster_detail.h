@@ -15,6 +15,7 @@ class PanelBoosterDetail : public engine::PanelBase {
 
  protected:
   void OnInit() override;
+  void OnOpen(const std::shared_ptr<engine::PanelData>& data) override;
 };
 
 }  // namespace game

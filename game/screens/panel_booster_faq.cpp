@@ -1,4 +1,5 @@
 #include "game/screens/panel_booster_faq.h"
+#include "game/analytics/analyic_logic.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -26,6 +27,7 @@ void PanelBoosterFAQ::OnInit() {
 }
 
 void PanelBoosterFAQ::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
+  AnalyicLogic::logEvent(AnalyicType::click_win_streak_faq);
   // The time pill stands only while a streak runs, showing the time left at once (the ticks
   // only come each second).
   const auto left = engine::Engine::Current().Get<TimerManager>().SecondsLeft(kBoosterTimer);

@@ -1,4 +1,5 @@
 #include "game/screens/panel_game_over.h"
+#include "game/analytics/analyic_logic.h"
 
 #include <string>
 
@@ -53,9 +54,17 @@ void PanelGameOver::OnInit() {
     resultSprite_ = ImgResult->sprite() ? ImgResult->sprite()->name : std::string();
   }
   if (BtnNext) BtnNext->AddListener([this] { NextLevel(); });
-  if (BtnHome) BtnHome->AddListener([this] { OnBtnHome(); });
+  if (BtnHome)
+    BtnHome->AddListener([this] {
+      AnalyicLogic::logEvent(AnalyicType::click_defeat_home);
+      OnBtnHome();
+    });
   // Restarting a lost stage is the same step: the stage counter was not raised.
-  if (BtnRestart) BtnRestart->AddListener([this] { NextLevel(); });
+  if (BtnRestart)
+    BtnRestart->AddListener([this] {
+      AnalyicLogic::logEvent(AnalyicType::click_defeat_restart);
+      NextLevel();
+    });
   if (SpineBox) {
     if (auto* button = SpineBox->GetComponent<engine::Button>())
       button->AddListener([this] { BtnOpenBox(); });
@@ -200,6 +209,7 @@ void PanelGameOver::BtnOpenBox() {
   std::vector<AwardData> rewards = GetBoxRewards();
   auto data = std::make_shared<PanelPopAwardData>();
   if (!rewards.empty()) {
+    AnalyicLogic::logEvent(AnalyicType::click_stage_chest);
     SaveManager::SetBoxLevel(level);
     data->AwardDataList = std::move(rewards);
     data->canCollect = true;
@@ -211,6 +221,7 @@ void PanelGameOver::BtnOpenBox() {
   if (!next) return;  // nothing left to show
   AwardData award = AwardData::Init(next->reward, next->count);
   if (!award.IsValid()) return;
+  AnalyicLogic::logEvent(AnalyicType::open_stage_chest);
   data->AwardDataList = {award};
   data->canCollect = false;
   data->stage = next->stage - level;

@@ -1,4 +1,5 @@
 #include "game/screens/panel_pause.h"
+#include "game/analytics/analyic_logic.h"
 
 #include "engine/audio/sound_player.h"
 #include "engine/core/engine.h"
@@ -88,6 +89,7 @@ void PanelPause::Restart() {
 }
 
 void PanelPause::OnBtnHome() {
+  AnalyicLogic::logEvent(AnalyicType::click_pause_home);
   if (!SaveManager::CanShowBooster()) {
     SaveManager::ClearBooseterLevel();
     GoHome();
@@ -106,6 +108,7 @@ void PanelPause::OnBtnHome() {
 }
 
 void PanelPause::OnBtnRestar() {
+  AnalyicLogic::logEvent(AnalyicType::click_pause_restart);
   if (!SaveManager::CanShowBooster()) {
     Restart();
     return;

@@ -9,12 +9,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/image_tweens.h"
 #include "engine/ui/panel_manager.h"
+#include "game/analytics/analytic_manager.h"
 #include "game/board/board_manager.h"
 #include "game/board/particle_manager.h"
 #include "game/data/android_utils.h"
 #include "game/data/date_manager.h"
 #include "game/data/language_manager.h"
-#include "game/data/remote_config_manager.h"
 #include "game/data/save_manager.h"
 #include "game/data/status_manager.h"
 #include "game/data/template_manager.h"
@@ -64,7 +64,7 @@ constexpr std::array<PanelPreload::LoadItem, 10> kItems{{
     {"launch and day", [] { Current().Get<DateManager>().Init(); }},
     {"board", [] { BoardManager::Instance().Init(); }},
     {"timers", [] { Current().Get<TimerManager>().initTimer(); }},
-    {"services", [] { RemoteConfigManager::Instance().InitSDK(); }},
+    {"services", [] { AnalyticManager::Instance().InitSDK(); }},
 }};
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/panel_manager.h"
 #include "engine/ui/text.h"
+#include "game/analytics/analyic_logic.h"
 #include "game/board/particle_manager.h"
 #include "game/data/game_config.h"
 #include "game/data/save_manager.h"
 #include "game/level/level_events.h"
+#include "game/level/panel_game.h"
 #include "game/screens/end_widgets.h"
 #include "game/screens/panel_booster.h"
 #include "game/screens/panel_game_over.h"
@@ -84,6 +86,8 @@ void PanelReBirth::OnBtnAdReBirth(bool show) {
 
 void PanelReBirth::OnBtnClose() {
   Close();
+  // The revive declined or timed out: the stage is lost.
+  if (auto* level = engine::PanelManager::Of().Get<PanelGame>()) level->ReportLevelEnd(false);
   ShowBooster(BoosterType::Lose, [] {
     auto result = std::make_shared<PanelGameOverData>();
     result->StarCount = 0;

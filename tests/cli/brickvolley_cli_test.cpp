@@ -2,8 +2,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>
@@ -143,6 +147,65 @@ TEST(BrickVolleyCli, QuittingWhileTheSettingsServerHangsIsClean) {
     EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
   }
   close(fd);
+}
+
+// Analytics over a whole run: the bot plays stages 1-3 of a product build, and the analytics log
+// says what was sent. With the player's consent the catalogue's events for what happened (each
+// play's end, each stage reached) reach the services; without it, nothing does and nothing
+// waits to be sent.
+TEST(BrickVolleyCli, AnAutoplayRunReportsWhatHappenedOnlyWithConsent) {
+  namespace fs = std::filesystem;
+  for (bool consent : {true, false}) {
+    SCOPED_TRACE(consent ? "consent" : "no consent");
+    fs::path dir = Tmp(consent ? "analytics-consent" : "analytics-no-consent");
+    fs::remove_all(dir);
+    SaveFile(dir).Put("GDPR", consent ? "true" : "false");
+    const fs::path log = dir / "analytics.jsonl", report = dir / "report.json";
+    auto r = RunGame("--headless --autoplay --levels 1-3 --product --data-dir " + dir.string() +
+                     " --analytics-log " + log.string() + " --report " + report.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(ReadFile(log));
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_FALSE(lines.empty());
+    if (!consent) {
+      for (const auto& line : lines) EXPECT_EQ(line["dropped"], "no consent") << line;
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open((dir / "analytics_queue.db").c_str(), &db), SQLITE_OK);
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM events", -1, &st, nullptr);
+      EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+      EXPECT_EQ(sqlite3_column_int(st, 0), 0);
+      sqlite3_finalize(st);
+      sqlite3_close(db);
+      continue;
+    }
+    // What the run should have sent, from its own report.
+    std::vector<std::string> expected = {"remote_config_ready"};
+    const nlohmann::json played = nlohmann::json::parse(ReadFile(report));
+    for (const auto& stage : played["levels"]) {
+      const int level = stage["level"];
+      for (int lost = 1; lost < stage["attempts"].get<int>(); ++lost) {
+        expected.push_back("level_clear " + std::to_string(level) + " false");
+      }
+      expected.push_back("level_clear " + std::to_string(level) + " true");
+      expected.push_back("Level_clear_" + std::to_string(level + 1));
+    }
+    std::vector<std::string> sent;
+    for (const auto& line : lines) {
+      EXPECT_EQ(line["services"]["app"], "delivered") << line;
+      EXPECT_EQ(line["services"]["social"], "delivered") << line;
+      const std::string name = line["event"];
+      if (name == "level_clear") {
+        sent.push_back(name + " " + line["params"]["level"].dump() + " " +
+                       line["params"]["result"].dump());
+      } else if (name == "remote_config_ready" || name.starts_with("Level_clear_")) {
+        sent.push_back(name);
+      }
+    }
+    EXPECT_EQ(sent, expected);
+  }
 }
 
 }  // namespace
