@@ -3,6 +3,7 @@
 #include "engine/app/scene_catalog.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/device.h"
 #include "engine/res/component_registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/panel_manager.h"
@@ -59,14 +60,17 @@ void StartWithoutLoadingScreen(engine::Engine& engine, const StartOptions& optio
   if (TestManager* test = TestManager::Instance()) test->ShowLogCheck();
 }
 
-StartOptions WithLanguage(StartOptions options, engine::SystemLanguage language) {
+}  // namespace
+
+StartOptions WithLanguage(engine::Engine& engine, StartOptions options,
+                          engine::SystemLanguage language) {
+  engine.Get<engine::Device>().SetLanguageOverride(
+      language == engine::SystemLanguage::English ? "en" : "zh-Hans");
   options.useTestConfig = true;
   options.product = false;
   options.testLanguage = language;
   return options;
 }
-
-}  // namespace
 
 void BuildStartScene(engine::Engine& engine, const StartOptions& options) {
   AddManagers(engine, options);
@@ -101,13 +105,13 @@ void AddStartScenes(engine::SceneCatalog& catalog, const StartOptions& options) 
   catalog.Add(
       "home-en",
       [options](engine::Engine& e) {
-        BuildHomeScene(e, WithLanguage(options, engine::SystemLanguage::English));
+        BuildHomeScene(e, WithLanguage(e, options, engine::SystemLanguage::English));
       },
       "the home screen in English");
   catalog.Add(
       "home-zh",
       [options](engine::Engine& e) {
-        BuildHomeScene(e, WithLanguage(options, engine::SystemLanguage::ChineseSimplified));
+        BuildHomeScene(e, WithLanguage(e, options, engine::SystemLanguage::ChineseSimplified));
       },
       "the home screen in Chinese");
   catalog.Add(

@@ -21,6 +21,11 @@ struct StartOptions {
   engine::SystemLanguage testLanguage = engine::SystemLanguage::English;
 };
 
+// `options` for a review scene in one language. The device is set to it too, so the texts
+// that follow the device's language (the layouts' own labels) agree with the text table's.
+StartOptions WithLanguage(engine::Engine& engine, StartOptions options,
+                          engine::SystemLanguage language);
+
 // Builds the start scene into `engine`: the scene managers and the entry, which fits the
 // screen and opens the loading screen; the home screen follows 2.5 s after the start-up.
 void BuildStartScene(engine::Engine& engine, const StartOptions& options);
