@@ -4,6 +4,7 @@
 
 #include "engine/app/scene_catalog.h"
 #include "engine/core/engine.h"
+#include "engine/platform/device.h"
 #include "engine/ui/panel_manager.h"
 #include "game/data/save_manager.h"
 #include "game/data/status_manager.h"
@@ -14,7 +15,12 @@ namespace game {
 
 namespace {
 
-StartOptions WithLanguage(StartOptions options, engine::SystemLanguage language) {
+// `options` for a review scene in one language. The device is set to it too, so the texts
+// that follow the device's language (the layouts' own labels) agree with the text table's.
+StartOptions WithLanguage(engine::Engine& engine, StartOptions options,
+                          engine::SystemLanguage language) {
+  engine.Get<engine::Device>().SetLanguageOverride(
+      language == engine::SystemLanguage::English ? "en" : "zh-Hans");
   options.useTestConfig = true;
   options.product = false;
   options.testLanguage = language;
@@ -48,13 +54,13 @@ void AddStartReviewScenes(engine::SceneCatalog& catalog, const StartOptions& opt
   catalog.Add(
       "home-en",
       [options](engine::Engine& e) {
-        BuildHomeScene(e, WithLanguage(options, engine::SystemLanguage::English));
+        BuildHomeScene(e, WithLanguage(e, options, engine::SystemLanguage::English));
       },
       "the home screen in English");
   catalog.Add(
       "home-zh",
       [options](engine::Engine& e) {
-        BuildHomeScene(e, WithLanguage(options, engine::SystemLanguage::ChineseSimplified));
+        BuildHomeScene(e, WithLanguage(e, options, engine::SystemLanguage::ChineseSimplified));
       },
       "the home screen in Chinese");
   catalog.Add(
