@@ -26,6 +26,7 @@
 #include "game/board/board_host.h"
 #include "game/board/logica.h"
 #include "game/board/particle_manager.h"
+#include "game/levelgen/brick_kind.h"
 
 namespace game {
 
@@ -34,10 +35,6 @@ namespace {
 std::unique_ptr<Logica> BehaviourFor(int32_t id) {
   if (std::unique_ptr<Logica> made = MakeLogica(id)) return made;
   return std::make_unique<Logica>();
-}
-
-bool IsGate(int32_t id) {
-  return id == 11 || id == 12 || id == 32 || id == 33;
 }
 
 // One world unit in the game's canvas is 1920 / 10 canvas units; the score text rises half
@@ -213,84 +210,28 @@ void Block::init() {
 
   const float w = with();
   const float h = transform().rect().height;
-  switch (id) {
-    case 1:
-    case 31:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 24:
-    case 25:
-    case 26:
-      SetNormolBlock(2, 1.7f);
-      break;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-      SetTriBlock(2, 1.7f);
-      break;
-    case 11:
-    case 33:
-      isOpen = true;
-      SetNormolBlock(2, 1.7f);
-      break;
-    case 12:
-    case 32:
-      isOpen = false;
-      SetNormolBlock(2, 1.7f);
-      break;
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 28:
-      SetBuffBlock(1);
-      break;
-    case 18:
-      transform().SetSize({3 * w, 3 * h});
-      SetNormolBlock(2, 1.7f);
-      break;
-    case 19:
-      SetNormolBlock(2, 1.7f);
-      TxtLife->gameObject().SetActive(false);
-      break;
-    case 20:
-      transform().SetSize({3 * w, h});
-      SetNormolBlock(2, 1.7f);
-      break;
-    case 21:
-      transform().SetSize({6 * w, h});
-      SetNormolBlock(2, 1.7f);
-      break;
-    case 22:
-      transform().SetSize({w, 3 * h});
-      SetNormolBlock(2, 1.7f);
-      break;
-    case 23:
-      transform().SetSize({w, 6 * h});
-      SetNormolBlock(2, 1.7f);
-      break;
-    case 29:
-      logic.Initialize(id);
-      SetNormolBlock(2, 1.7f);
-      TxtLife->gameObject().SetActive(false);
-      break;
-    case 30:
-      logic.Initialize(id);
-      SetBuffBlock(1);
-      break;
-    default: {
-      // Id 27 and unknown ids keep the layout's solid collider and get no Initialize; their
-      // trigger still covers the brick, so that they can be hit (and the level won).
-      const float gx = w / 1.7f, gy = h / 1.7f;
-      boxDirty_ = true;
-      mTrigger->SetPoints({{-gx, gy}, {gx, gy}, {gx, -gy}, {-gx, -gy}});
-      break;
+  const levelgen::BrickKind* kind = levelgen::FindBrickKind(id);
+  if (!kind || kind->shape == levelgen::BrickShape::Layout) {
+    // Id 27 and unknown ids keep the layout's solid collider and get no Initialize; their
+    // trigger still covers the brick, so that they can be hit (and the level won).
+    const float gx = w / 1.7f, gy = h / 1.7f;
+    boxDirty_ = true;
+    mTrigger->SetPoints({{-gx, gy}, {gx, gy}, {gx, -gy}, {-gx, -gy}});
+  } else {
+    if (kind->role == levelgen::BrickRole::Gate) isOpen = kind->startsOpen;
+    if (kind->width != 1 || kind->height != 1) {
+      transform().SetSize(
+          {static_cast<float>(kind->width) * w, static_cast<float>(kind->height) * h});
     }
+    if (kind->earlyInitialize) logic.Initialize(id);
+    if (kind->shape == levelgen::BrickShape::Item) {
+      SetBuffBlock(1);
+    } else if (kind->shape == levelgen::BrickShape::Square) {
+      SetNormolBlock(2, 1.7f);
+    } else {
+      SetTriBlock(2, 1.7f);
+    }
+    if (kind->hidesLife) TxtLife->gameObject().SetActive(false);
   }
   initBlock();
 }
@@ -315,16 +256,17 @@ void Block::SetTriBlock(float blockWith, float triggerWith) {
   const float h = w / blockWith, g = w / triggerWith, d = g - h;
   using P = std::vector<engine::Vec2>;
   boxDirty_ = true;
-  switch (id) {
-    case 2:
+  const levelgen::BrickKind* kind = levelgen::FindBrickKind(id);
+  switch (kind ? kind->shape : levelgen::BrickShape::TriangleBottomRight) {
+    case levelgen::BrickShape::TriangleBottomLeft:
       mCollider->SetPoints(P{{-h, h}, {h, -h}, {-h, -h}});
       mTrigger->SetPoints(P{{-g, g + d}, {g + d, -g}, {-g, -g}});
       break;
-    case 3:
+    case levelgen::BrickShape::TriangleTopLeft:
       mCollider->SetPoints(P{{-h, h}, {h, h}, {-h, -h}});
       mTrigger->SetPoints(P{{-g, g}, {g + d, g}, {-g, -g - d}});
       break;
-    case 4:
+    case levelgen::BrickShape::TriangleTopRight:
       mCollider->SetPoints(P{{-h, h}, {h, h}, {h, -h}});
       mTrigger->SetPoints(P{{-g - d, g}, {g, g}, {g, -g - d}});
       break;
@@ -369,12 +311,11 @@ void Block::SetSpriteIfKnown(engine::Image& image, const std::string& name, bool
 
 void Block::initBlock() {
   std::string name;
+  const levelgen::BrickKind* kind = levelgen::FindBrickKind(id);
   if (blockType == 0) {
     name = blockData->brickName + "_1";
-  } else if (IsGate(id)) {
-    name = "brick_img_square_6";
-  } else if (id <= 9) {
-    name = "brick_img_red";
+  } else if (kind && kind->picture) {
+    name = kind->picture;
   } else if (blockType == 1 || blockType == 2) {
     name = blockData->brickName;
   }
@@ -413,9 +354,11 @@ void Block::UpDateBlock() {
 void Block::HitAnim(int32_t i) {
   const std::string stem = blockData ? blockData->brickName : std::string();
   std::string name = "brick_img_square_1_1";
-  if (id == 1) {
+  const levelgen::BrickKind* kind = levelgen::FindBrickKind(id);
+  const levelgen::BrickFlash flash = kind ? kind->flash : levelgen::BrickFlash::Square;
+  if (flash == levelgen::BrickFlash::SquareBands) {
     name = stem + "_" + std::to_string(i) + "_" + std::to_string(i);
-  } else if (id >= 2 && id <= 5) {
+  } else if (flash == levelgen::BrickFlash::TriangleBands) {
     name = stem + "_" + std::to_string(i);
   }
   SetSpriteIfKnown(*light, name, true);

@@ -26,7 +26,7 @@ class BlockData {
   int32_t id = 0;
   int32_t blockType = 0;  // 0, 1: counting brick; 2 and above: item
   int32_t normalType = 0;
-  int32_t life = 0;  // initial life, doubled for ids above 30
+  int32_t life = 0;  // initial life, doubled for the kinds that say so
   int32_t colorType = 0;
   std::string color64;
   std::string brickName;
@@ -50,7 +50,7 @@ class BlockData {
   int32_t GetPosY() const { return posY; }
   // Turns the row over: posY becomes y - posY.
   void invertPosY(int32_t y) { posY = y - posY; }
-  // Stores `value`, doubled when id is above 30 (set the id first).
+  // Stores `value`, doubled for the kinds whose life is doubled (set the id first).
   void SetLife(int32_t value);
 };
 

@@ -1,7 +1,5 @@
 #include "game/board/logica_table.h"
 
-#include <array>
-
 #include "game/board/logica1.h"
 #include "game/board/logica10.h"
 #include "game/board/logica11.h"
@@ -33,51 +31,39 @@ std::unique_ptr<Logica> Make() {
   return std::make_unique<T>();
 }
 
-constexpr int32_t kLastId = 33;
+using B = levelgen::BrickBehaviour;
 
-// Index: brick id.
-constexpr std::array<LogicaTable::Factory, kLastId + 1> kTable = {
-    /* 0 */ Make<Logica1>,
-    /* 1 */ Make<Logica1>,
-    /* 2 */ Make<Logica2>,
-    /* 3 */ Make<Logica2>,
-    /* 4 */ Make<Logica2>,
-    /* 5 */ Make<Logica2>,
-    /* 6 */ Make<Logica6>,
-    /* 7 */ Make<Logica7>,
-    /* 8 */ Make<Logica8>,
-    /* 9 */ Make<Logica9>,
-    /* 10 */ Make<Logica10>,
-    /* 11 */ Make<Logica11>,
-    /* 12 */ Make<Logica11>,
-    /* 13 */ Make<Logica13>,
-    /* 14 */ Make<Logica14>,
-    /* 15 */ Make<Logica15>,
-    /* 16 */ Make<Logica16>,
-    /* 17 */ Make<Logica17>,
-    /* 18 */ Make<Logica18>,
-    /* 19 */ Make<Logica19>,
-    /* 20 */ Make<Logica1>,
-    /* 21 */ Make<Logica1>,
-    /* 22 */ Make<Logica1>,
-    /* 23 */ Make<Logica1>,
-    /* 24 */ Make<Logica24>,
-    /* 25 */ Make<Logica25>,
-    /* 26 */ Make<Logica26>,
-    /* 27 */ Make<Logica1>,
-    /* 28 */ Make<Logica28>,
-    /* 29 */ Make<Logica29>,
-    /* 30 */ Make<Logica30>,
-    /* 31 */ Make<Logica1>,
-    /* 32 */ Make<Logica11>,
-    /* 33 */ Make<Logica11>,
+// One row per behaviour of the brick kinds (what each does is said beside BrickBehaviour).
+struct Row {
+  B behaviour;
+  LogicaTable::Factory make;
+};
+constexpr Row kRows[] = {
+    {B::Plain, Make<Logica1>},          {B::Triangle, Make<Logica2>},
+    {B::RowBlast, Make<Logica6>},       {B::ColumnBlast, Make<Logica7>},
+    {B::CrossBlast, Make<Logica8>},     {B::Bomb, Make<Logica9>},
+    {B::Fixed, Make<Logica10>},         {B::Gate, Make<Logica11>},
+    {B::RowBeam, Make<Logica13>},       {B::ColumnBeam, Make<Logica14>},
+    {B::CrossBeam, Make<Logica15>},     {B::ExtraBall, Make<Logica16>},
+    {B::Scatter, Make<Logica17>},       {B::Giant, Make<Logica18>},
+    {B::Blocker, Make<Logica19>},       {B::Unbreakable, Make<Logica24>},
+    {B::Unchanging, Make<Logica25>},    {B::Ice, Make<Logica26>},
+    {B::TwoEffectItem, Make<Logica28>}, {B::HiddenNumber, Make<Logica29>},
+    {B::GradeItem, Make<Logica30>},
 };
 
 }  // namespace
 
 LogicaTable::Factory LogicaTable::For(int32_t id) {
-  if (id < 0 || id > kLastId) return Make<Logica1>;
-  return kTable[static_cast<std::size_t>(id)];
+  const levelgen::BrickKind* kind = levelgen::FindBrickKind(id);
+  return kind ? For(kind->behaviour) : Make<Logica1>;
+}
+
+LogicaTable::Factory LogicaTable::For(levelgen::BrickBehaviour behaviour) {
+  for (const Row& row : kRows) {
+    if (row.behaviour == behaviour) return row.make;
+  }
+  return Make<Logica1>;
 }
 
 std::unique_ptr<Logica> MakeLogica(int32_t id) {

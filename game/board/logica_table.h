@@ -4,17 +4,19 @@
 #include <memory>
 
 #include "game/board/logica.h"
+#include "game/levelgen/brick_kind.h"
 
 namespace game {
 
-// Which behaviour each brick id gets. MakeLogica (declared in logica.h) builds it; this is
-// the table behind it.
+// Which behaviour class each brick id gets: the brick kinds name the behaviour, this table
+// the class that carries it out. MakeLogica (declared in logica.h) builds it.
 struct LogicaTable {
   using Factory = std::unique_ptr<Logica> (*)();
 
-  // The factory for brick id `id`: the plain brick's (Logica1) for ids the table does not
-  // name (27, and any id below 1 or above 33).
+  // The factory for brick id `id`: its kind's behaviour, or the plain brick's (Logica1) for an
+  // id that has no kind.
   static Factory For(int32_t id);
+  static Factory For(levelgen::BrickBehaviour behaviour);
 };
 
 }  // namespace game

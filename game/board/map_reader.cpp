@@ -43,7 +43,7 @@ MapReadResult MapReader::ReadText(std::string_view levelName, std::string_view t
     data->SetBlockType(row->brickType);
     data->SetNormalType(row->normalType);
     data->brickName = row->brickName;
-    data->life = b.life;  // already doubled for ids above 30
+    data->life = b.life;  // already doubled where the kind says so
     data->colorType = b.colorType;
     result.blocks.push_back(std::move(data));
   }

@@ -11,6 +11,7 @@
 #include "game/data/table_reader.h"
 #include "game/data/template_records.h"
 #include "game/data/text_format.h"
+#include "game/levelgen/brick_kind.h"
 
 namespace game {
 
@@ -172,8 +173,9 @@ void CheckItems(Checker& c, const Tables& t) {
 }
 
 void CheckBricksAndGrades(Checker& c, const Tables& t) {
-  for (int id = 1; id <= 33; ++id) {
-    if (!t.brick.table.Contains(id)) c.Add(t.brick.file, -1, 0, "no brick " + std::to_string(id));
+  for (const levelgen::BrickKind& kind : levelgen::BrickKinds()) {
+    if (!t.brick.table.Contains(kind.id))
+      c.Add(t.brick.file, -1, 0, "no brick " + std::to_string(kind.id));
   }
   if (!t.grade.table.Contains(7)) c.Add(t.grade.file, -1, 0, "no grade 7 (first-shot win)");
 }

@@ -22,6 +22,7 @@
 #include "game/level/panel_game.h"
 #include "game/level/screen_lookup.h"
 #include "game/level/shoot_line.h"
+#include "game/levelgen/brick_kind.h"
 
 namespace game {
 
@@ -182,9 +183,18 @@ void GameController::CreateBlock(const std::shared_ptr<BlockData>& record) {
 
 // --- board move ---------------------------------------------------------------------------
 
+namespace {
+
+bool IsFixed(int id) {
+  const levelgen::BrickKind* kind = levelgen::FindBrickKind(id);
+  return kind && kind->role == levelgen::BrickRole::Fixed;
+}
+
+}  // namespace
+
 bool GameController::FixBlock(int x, int y) const {
   for (const std::shared_ptr<BlockData>& b : *blocks) {
-    if (b->id == 10 && OnBoard(*b) && b->posX == x && b->posY <= y) return true;
+    if (IsFixed(b->id) && OnBoard(*b) && b->posX == x && b->posY <= y) return true;
   }
   return false;
 }
@@ -203,7 +213,7 @@ void GameController::MoveMap() {
     std::shared_ptr<BlockData> record = (*blocks)[i];
     record->intervalLife = band;
     const bool stays = FixBlock(record->posX, record->posY) &&
-                       (HaveNextBlock(record->posX, record->posY) || record->id == 10);
+                       (HaveNextBlock(record->posX, record->posY) || IsFixed(record->id));
     if (!stays) record->posY -= 1;
     CreateBlock(record);
   }

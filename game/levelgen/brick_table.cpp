@@ -62,10 +62,12 @@ bool BrickTable::IsCounting(int id) const {
 
 BrickTable BrickTable::Default() {
   BrickTable table;
-  for (int id = 1; id <= 33; ++id) {
-    const BrickKind* kind = FindBrickKind(id);
-    bool counts = kind->solid && kind->breakable;
-    table.Set(id, counts ? (id <= 5 || id == 31 ? 0 : 1) : 2);
+  // NOTE: the generator judges by whether a brick can be broken by balls, which counts the
+  // ice brick; the game counts what the shipped table says (BrickKind::counts). Changing this
+  // would change every generated level.
+  for (const BrickKind& kind : BrickKinds()) {
+    bool counts = kind.solid && kind.breakable;
+    table.Set(kind.id, counts ? (kind.id <= 5 || kind.id == 31 ? 0 : 1) : 2);
   }
   return table;
 }

@@ -221,8 +221,8 @@ class Builder {
         int id = grid_.Id(x, r);
         if (id == 0) continue;
         int life = LifeFor(id, r);
-        // The game doubles the life of ids above 30.
-        grid_.Life(x, r) = id > 30 ? std::max(1, (life + 1) / 2) : life;
+        // The game doubles the life of these kinds when it reads the file.
+        grid_.Life(x, r) = HasDoubledLife(id) ? std::max(1, (life + 1) / 2) : life;
       }
     }
   }

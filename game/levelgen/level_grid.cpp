@@ -27,7 +27,7 @@ LevelGrid LevelGrid::FromText(const LevelTextResult& text) {
     int row = turned ? text.rows - b.posY : b.posY;
     if (!grid.Inside(b.posX, row)) continue;
     grid.Id(b.posX, row) = b.id;
-    grid.Life(b.posX, row) = b.id > 30 ? b.life / 2 : b.life;
+    grid.Life(b.posX, row) = HasDoubledLife(b.id) ? b.life / 2 : b.life;
   }
   return grid;
 }

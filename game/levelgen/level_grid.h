@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "game/levelgen/brick_kind.h"
 #include "game/levelgen/level_text_reader.h"
 
 namespace game::levelgen {
 
 // A level as a designer sees it: `rows` grid rows of kRowCells cells, row 0 at the top, with
 // the brick id and the life cell of each. Life cells hold what the file holds: the game
-// doubles the life of ids above 30.
+// doubles the life of some kinds (HasDoubledLife).
 struct LevelGrid {
   int rows = 0;
   std::vector<int> ids;
@@ -27,7 +28,7 @@ struct LevelGrid {
   int Life(int x, int row) const { return lives[Index(x, row)]; }
   // The life the game gives the brick in this cell.
   int EffectiveLife(int x, int row) const {
-    return Id(x, row) > 30 ? Life(x, row) * 2 : Life(x, row);
+    return HasDoubledLife(Id(x, row)) ? Life(x, row) * 2 : Life(x, row);
   }
 
   // Board row of a file row once the level has started: the bottom file row is row 0.

@@ -1,5 +1,7 @@
 #include "game/levelgen/level_text_reader.h"
 
+#include "game/levelgen/brick_kind.h"
+
 #include <charconv>
 #include <cstdint>
 
@@ -156,7 +158,7 @@ class Walk {
 
   void Assign(LevelTextBrick& b, int value, bool isLife, bool turn) {
     if (isLife) {
-      b.life = b.id > 30 ? Doubled(value) : value;
+      b.life = HasDoubledLife(b.id) ? Doubled(value) : value;
     } else {
       b.colorType = value;
     }

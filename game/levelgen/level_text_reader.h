@@ -15,7 +15,7 @@ struct LevelTextBrick {
   int id = 0;
   int posX = 0;
   int posY = 0;  // row from the top while layer 1 is read; turned over by the life layer
-  int life = 0;  // doubled for ids above 30
+  int life = 0;  // doubled for the kinds that say so (BrickKind::doubledLife)
   int colorType = 0;
   int line = 0;  // where layer 1 names the brick (1-based line and column)
   int column = 0;
