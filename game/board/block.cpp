@@ -92,6 +92,7 @@ bool Block::Bind(std::string* error) {
   doorLeftX_ = left->transform().localPosition().x;
   doorRightX_ = righr->transform().localPosition().x;
   bound_ = true;
+  MarkBoxDirty();
   return true;
 }
 
@@ -162,7 +163,7 @@ void Block::ResetWidgets(bool keepGate) {
   blockImage->SetEnabled(true);
   blockImage->SetSprite(layoutSprite_ ? &*layoutSprite_ : nullptr);
   mCollider->SetPoints(layoutPoints_);
-  boxDirty_ = true;
+  MarkBoxDirty();
   mCollider->SetUsedByComposite(true);
   mCollider->SetTrigger(false);
   mCollider->SetEnabled(true);
@@ -287,7 +288,7 @@ void Block::init() {
       // Id 27 and unknown ids keep the layout's solid collider and get no Initialize; their
       // trigger still covers the brick, so that they can be hit (and the level won).
       const float gx = w / 1.7f, gy = h / 1.7f;
-      boxDirty_ = true;
+      MarkBoxDirty();
       mTrigger->SetPoints({{-gx, gy}, {gx, gy}, {gx, -gy}, {-gx, -gy}});
       break;
     }
@@ -302,7 +303,7 @@ void Block::SetNormolBlock(float blockWith, float triggerWith) {
   // Each axis follows its own side, so wide and tall bricks get boxes of their own shape.
   const float hx = r.width / blockWith, hy = r.height / blockWith;
   const float gx = r.width / triggerWith, gy = r.height / triggerWith;
-  boxDirty_ = true;
+  MarkBoxDirty();
   mCollider->SetPoints({{-hx, hy}, {hx, hy}, {hx, -hy}, {-hx, -hy}});
   mTrigger->SetPoints({{-gx, gy}, {gx, gy}, {gx, -gy}, {-gx, -gy}});
   mTrigger->SetEnabled(true);
@@ -314,7 +315,7 @@ void Block::SetTriBlock(float blockWith, float triggerWith) {
   const float w = with();
   const float h = w / blockWith, g = w / triggerWith, d = g - h;
   using P = std::vector<engine::Vec2>;
-  boxDirty_ = true;
+  MarkBoxDirty();
   switch (id) {
     case 2:
       mCollider->SetPoints(P{{-h, h}, {h, -h}, {-h, -h}});
@@ -343,6 +344,7 @@ void Block::SetBuffBlock(float /*buffWith*/) {
   mCollider->SetPoints({{-h, h}, {h, h}, {h, -h}, {-h, -h}});
   mCollider->SetUsedByComposite(false);
   mCollider->SetTrigger(true);
+  MarkBoxDirty();
   mTrigger->SetEnabled(false);
   TxtLife->gameObject().SetActive(false);
 }
@@ -522,6 +524,17 @@ void Block::DestoryBlockLogic() {
   UnRegisterEvent();
   DestroyBehaviours();
   ResetWidgets(true);
+}
+
+void Block::MarkBoxDirty() {
+  boxDirty_ = true;
+  ++sHitShapeChanges;
+}
+
+bool Block::HitBox(engine::Rect& box) {
+  if (!bound_ || IsItem()) return false;
+  box = TriggerBox();
+  return true;
 }
 
 const engine::Rect& Block::TriggerBox() {
