@@ -103,15 +103,16 @@ void BM_ContactHitTest(benchmark::State& state) {
 BENCHMARK(BM_ContactHitTest)->Arg(132);
 
 // The earthquake prop on a full board of strong bricks: a break effect and a lost share of
-// life for every brick. Lives are restored and the effects returned between iterations.
+// life for every brick, and the frames until the 132 effects are back in their pool (what a
+// player's device does for it). Only restoring the lives is left out of the timing.
 void BM_EarthQuake(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Board b(count, 1000000);
   for (auto _ : state) {
     for (game::Block* brick : b.bricks) brick->EarthQuake();
+    b.engine.TickSeconds(2.05);
     state.PauseTiming();
     for (game::Block* brick : b.bricks) brick->_life = 1000000;
-    b.engine.TickSeconds(2.05);
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * count);

@@ -1,7 +1,7 @@
 // The cost of a level frame in the middle of a big volley: the real level screen with its
-// controller, launcher, bricks, hit tests, effects and tweens, against a bare b2World holding
-// copies of the same bodies and fixtures, and the same frame drawn offscreen. Then whole
-// shipped stages played by the bot headless, against real time.
+// controller, launcher, bricks, hit tests, effects and tweens, against bare b2Worlds holding
+// copies of the same bodies and fixtures in the same lanes, and the same frame drawn offscreen.
+// Then whole shipped stages played by the bot headless, against real time.
 //
 // The volley scene: 110 strong bricks fill the board's rows 2 to 11 (a full board of 132
 // leaves the balls no room to fly), the launcher holds 300 balls, grown the way an extra-ball
@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "bench/aim_release.h"
 #include "engine/app/app.h"
@@ -176,12 +177,12 @@ void Frames(benchmark::State& state, engine::AppMode mode) {
 void BM_LevelFrame(benchmark::State& state) {
   Frames(state, engine::AppMode::Headless);
 }
-BENCHMARK(BM_LevelFrame)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelFrameRendered(benchmark::State& state) {
   Frames(state, engine::AppMode::Screenshot);
 }
-BENCHMARK(BM_LevelFrameRendered)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameRendered)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // Every body and fixture of `from` (only its balls, for a lane, which also holds a copy of
 // the board) made again in `to`.
@@ -215,8 +216,10 @@ void CopyBodies(b2World& from, b2World& to, bool ballsOnly) {
   }
 }
 
-// The volley scene's bodies in one plain b2World, stepped as Box2D steps it.
-void BM_LevelFrame_Raw(benchmark::State& state) {
+// The volley scene's bodies in plain b2Worlds laid out as ours: the main world and each
+// lane copied whole (a lane holds its balls and its copy of the board), stepped as Box2D
+// steps them, an empty lane with a zero step as ours does. This is the floor of our frame.
+void RawLanesFrames(benchmark::State& state, bool oneWorld) {
   VolleyScene s;
   std::string error;
   if (!s.Make(engine::AppMode::Headless, static_cast<int>(state.range(0)), error)) {
@@ -224,17 +227,39 @@ void BM_LevelFrame_Raw(benchmark::State& state) {
     return;
   }
   engine::PhysicsWorld& ours = s.app->engine().Get<engine::Physics2D>().world();
-  b2World raw(ours.world().GetGravity());
-  CopyBodies(ours.world(), raw, false);
-  for (std::size_t i = 0; i < ours.lanes().count(); ++i)
-    CopyBodies(ours.lanes().lane(i), raw, true);
-  int balls = 0;
-  for (b2Body* b = raw.GetBodyList(); b; b = b->GetNext()) balls += b->GetType() == b2_dynamicBody;
-  for (auto _ : state) raw.Step(1.0f / 60, 8, 3);
-  state.counters["balls"] = balls;
+  std::vector<std::unique_ptr<b2World>> raw;
+  raw.push_back(std::make_unique<b2World>(ours.world().GetGravity()));
+  CopyBodies(ours.world(), *raw.front(), false);
+  for (std::size_t i = 0; i < ours.lanes().count(); ++i) {
+    if (!oneWorld) raw.push_back(std::make_unique<b2World>(ours.world().GetGravity()));
+    CopyBodies(ours.lanes().lane(i), *raw.back(), oneWorld);
+  }
+  std::vector<int> balls(raw.size(), 0);
+  for (std::size_t w = 0; w < raw.size(); ++w) {
+    for (b2Body* b = raw[w]->GetBodyList(); b; b = b->GetNext())
+      balls[w] += b->GetType() == b2_dynamicBody;
+  }
+  for (auto _ : state) {
+    for (std::size_t w = 0; w < raw.size(); ++w)
+      raw[w]->Step(w == 0 || balls[w] > 0 ? 1.0f / 60 : 0, 8, 3);
+  }
+  int total = 0;
+  for (int n : balls) total += n;
+  state.counters["balls"] = total;
   state.counters["bricks"] = s.bricks();
+  state.counters["worlds"] = static_cast<double>(raw.size());
 }
-BENCHMARK(BM_LevelFrame_Raw)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelFrame_Raw(benchmark::State& state) {
+  RawLanesFrames(state, false);
+}
+BENCHMARK(BM_LevelFrame_Raw)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// Every ball in one world with the board: what the lanes save against Box2D alone.
+void BM_LevelFrame_RawOneWorld(benchmark::State& state) {
+  RawLanesFrames(state, true);
+}
+BENCHMARK(BM_LevelFrame_RawOneWorld)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // A shipped stage played by the bot from its start to its end on a fresh headless engine.
 void BM_LevelPlayedHeadless(benchmark::State& state) {

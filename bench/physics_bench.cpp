@@ -1,9 +1,11 @@
-// Physics frame cost: our layer (sync, speed keeping, callbacks) against a bare b2World
-// holding the same bodies and fixtures, plus fast mode and the board outline rebuild.
+// Physics frame cost: our layer (sync, speed keeping, callbacks) against bare b2Worlds
+// holding the same bodies and fixtures in the same lanes, plus fast mode and the board outline
+// rebuild.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -110,12 +112,35 @@ struct OurScene {
 };
 
 // The same bodies and fixtures straight on Box2D: one static chain body (the same outline),
-// a static sensor body per brick, four walls, dynamic balls filtered from each other.
+// a static sensor body per brick, four walls, dynamic balls filtered from each other. Laid
+// out as ours, the balls fill the main world, then lanes of their own that each hold a copy
+// of the walls and the board (see BallLanes); `oneWorld` puts every ball in the main world.
 struct RawScene {
-  b2World world{b2Vec2(0, 0)};
+  std::vector<std::unique_ptr<b2World>> worlds;
 
-  RawScene(int balls, float speed, const std::vector<std::vector<Vec2>>& outline) {
+  RawScene(int balls, float speed, const std::vector<std::vector<Vec2>>& outline,
+           bool oneWorld = false) {
     Layout l = MakeLayout(balls, speed);
+    const std::size_t perWorld = engine::PhysicsWorld::kBallsPerWorld;
+    const std::size_t count =
+        oneWorld ? 1
+                 : std::min<std::size_t>(
+                       1 + engine::PhysicsWorld::kBallLanes,
+                       std::max<std::size_t>(1, (l.ballAt.size() + perWorld - 1) / perWorld));
+    for (std::size_t w = 0; w < count; ++w) {
+      worlds.push_back(std::make_unique<b2World>(b2Vec2(0, 0)));
+      AddStatics(*worlds.back(), l, outline);
+    }
+    for (std::size_t i = 0; i < l.ballAt.size(); ++i)
+      AddBall(*worlds[std::min(i / perWorld, count - 1)], l.ballAt[i], l.ballVelocity[i]);
+  }
+
+  void Step() {
+    for (auto& w : worlds) w->Step(1.0f / 60, 8, 3);
+  }
+
+  static void AddStatics(b2World& world, const Layout& l,
+                         const std::vector<std::vector<Vec2>>& outline) {
     auto wall = [&](Vec2 c, Vec2 s) {
       b2BodyDef def;
       def.position.Set(c.x, c.y);
@@ -146,27 +171,33 @@ struct RawScene {
       f.isSensor = true;
       world.CreateBody(&def)->CreateFixture(&f);
     }
-    for (std::size_t i = 0; i < l.ballAt.size(); ++i) {
-      b2BodyDef def;
-      def.type = b2_dynamicBody;
-      def.fixedRotation = true;
-      def.allowSleep = false;
-      def.position.Set(l.ballAt[i].x, l.ballAt[i].y);
-      def.linearVelocity.Set(l.ballVelocity[i].x, l.ballVelocity[i].y);
-      b2CircleShape circle;
-      circle.m_radius = kBallRadius;
-      b2FixtureDef f;
-      f.shape = &circle;
-      f.density = 1;
-      f.friction = 0;
-      f.restitution = 1;
-      f.restitutionThreshold = 0;
-      f.filter.categoryBits = engine::kLayerBall;
-      f.filter.maskBits = static_cast<uint16>(~engine::kLayerBall);
-      world.CreateBody(&def)->CreateFixture(&f);
-    }
+  }
+
+  static void AddBall(b2World& world, Vec2 at, Vec2 velocity) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.fixedRotation = true;
+    def.allowSleep = false;
+    def.position.Set(at.x, at.y);
+    def.linearVelocity.Set(velocity.x, velocity.y);
+    b2CircleShape circle;
+    circle.m_radius = kBallRadius;
+    b2FixtureDef f;
+    f.shape = &circle;
+    f.density = 1;
+    f.friction = 0;
+    f.restitution = 1;
+    f.restitutionThreshold = 0;
+    f.filter.categoryBits = engine::kLayerBall;
+    f.filter.maskBits = static_cast<uint16>(~engine::kLayerBall);
+    world.CreateBody(&def)->CreateFixture(&f);
   }
 };
+
+std::vector<std::vector<Vec2>> BoardOutline() {
+  OurScene ours(0, 10);
+  return ours.board->outline();
+}
 
 void BM_PhysicsFrame(benchmark::State& state) {
   OurScene s(static_cast<int>(state.range(0)), 10);
@@ -175,15 +206,17 @@ void BM_PhysicsFrame(benchmark::State& state) {
 BENCHMARK(BM_PhysicsFrame)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsFrame_Raw(benchmark::State& state) {
-  std::vector<std::vector<Vec2>> outline;
-  {
-    OurScene ours(0, 10);
-    outline = ours.board->outline();
-  }
-  RawScene s(static_cast<int>(state.range(0)), 10, outline);
-  for (auto _ : state) s.world.Step(1.0f / 60, 8, 3);
+  RawScene s(static_cast<int>(state.range(0)), 10, BoardOutline());
+  for (auto _ : state) s.Step();
+  state.counters["worlds"] = static_cast<double>(s.worlds.size());
 }
 BENCHMARK(BM_PhysicsFrame_Raw)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsFrame_RawOneWorld(benchmark::State& state) {
+  RawScene s(static_cast<int>(state.range(0)), 10, BoardOutline(), true);
+  for (auto _ : state) s.Step();
+}
+BENCHMARK(BM_PhysicsFrame_RawOneWorld)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // Fast mode: time scale 2 runs two fixed steps a frame. A volley keeps its launch speed 10
 // there; only a ball the unsticking rule turns (flying along an axis) is set to 20.
@@ -195,15 +228,10 @@ void BM_PhysicsFastFrame(benchmark::State& state) {
 BENCHMARK(BM_PhysicsFastFrame)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsFastFrame_Raw(benchmark::State& state) {
-  std::vector<std::vector<Vec2>> outline;
-  {
-    OurScene ours(0, 10);
-    outline = ours.board->outline();
-  }
-  RawScene s(static_cast<int>(state.range(0)), 10, outline);
+  RawScene s(static_cast<int>(state.range(0)), 10, BoardOutline());
   for (auto _ : state) {
-    s.world.Step(1.0f / 60, 8, 3);
-    s.world.Step(1.0f / 60, 8, 3);
+    s.Step();
+    s.Step();
   }
 }
 BENCHMARK(BM_PhysicsFastFrame_Raw)->Arg(300)->Unit(benchmark::kMicrosecond);

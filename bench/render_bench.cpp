@@ -1,6 +1,7 @@
-// One offscreen frame of a busy volley: 132 numbered bricks, 300 balls and 200 particle
-// quads, drawn by the software renderer at the default window size; and the same frame with
-// every ball trailing its skin's trail effect, as a volley in play draws it.
+// One offscreen frame of a busy volley as a player sees it: the level's background, 132
+// numbered bricks, 300 balls trailing their skin's trail effect and 200 particle quads, drawn
+// by the software renderer at the default window size; the same frame without trails; and
+// the draw list alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -49,7 +50,11 @@ void BuildScene(engine::Engine& e, bool trails = false) {
   engine::GameObject& bg = e.scene().CreateObject("Background", &root);
   bg.transform().SetAnchors({0, 0}, {1, 1});
   bg.transform().SetSizeDelta({0, 0});
-  bg.AddComponent<engine::Image>().SetColor({0.07f, 0.11f, 0.24f, 1});
+  bg.AddComponent<engine::Image>().SetSprite(std::string_view("bg@3x"));
+  engine::GameObject& grid = e.scene().CreateObject("Wireframe", &root);
+  grid.transform().SetAnchors({0, 0}, {1, 1});
+  grid.transform().SetSizeDelta({0, 0});
+  grid.AddComponent<engine::Image>().SetSprite(std::string_view("bg_wireframe@3x"));
   const float cell = 1080.0f / 11;
   for (int i = 0; i < 132; ++i) {
     int col = i % 11, row = i / 11;
@@ -102,26 +107,15 @@ engine::EngineOptions BenchOptions() {
   return options;
 }
 
-void BM_RenderFrame(benchmark::State& state) {
-  engine::Engine e(BenchOptions());
-  engine::Renderer* renderer = StartOffscreen(e, state);
-  if (!renderer) return;
-  BuildScene(e);
-  e.TickFrames(2);  // lays out texts and paints sprites before timing
-  for (auto _ : state) renderer->RenderFrame();
-  state.counters["commands"] = static_cast<double>(renderer->drawList().commands().size());
-  engine::SpriteLibrary::Of().SetTextureFactory(nullptr);
-}
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
-
-// The balls fly up and sideways for half a second first, so each trail is a full streak of
-// fading particles behind its ball.
-void BM_RenderFrameWithTrails(benchmark::State& state) {
+// A player's frame in a big volley: the level's background and grid, 132 numbered bricks,
+// 300 balls each trailing its skin's trail effect, and a burst of shards. The balls fly up
+// and sideways for half a second first, so each trail is a full streak of fading particles.
+void TrailedFrames(benchmark::State& state, bool trails) {
   engine::Engine e(BenchOptions());
   engine::Renderer* renderer = StartOffscreen(e, state);
   if (!renderer) return;
   engine::RegisterFxComponents(e.Get<engine::ComponentRegistry>());
-  BuildScene(e, true);
+  BuildScene(e, trails);
   engine::GameObject& root = *e.scene().root(0);
   for (int frame = 0; frame < 30; ++frame) {
     for (std::size_t i = 0; i < root.childCount(); ++i) {
@@ -143,7 +137,17 @@ void BM_RenderFrameWithTrails(benchmark::State& state) {
   state.counters["particles"] = particles;
   engine::SpriteLibrary::Of().SetTextureFactory(nullptr);
 }
-BENCHMARK(BM_RenderFrameWithTrails)->Unit(benchmark::kMillisecond);
+
+void BM_RenderFrame(benchmark::State& state) {
+  TrailedFrames(state, true);
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame without the trails: what the balls' trails cost.
+void BM_RenderFrameNoTrails(benchmark::State& state) {
+  TrailedFrames(state, false);
+}
+BENCHMARK(BM_RenderFrameNoTrails)->Unit(benchmark::kMillisecond);
 
 void BM_BuildDrawList(benchmark::State& state) {
   engine::Engine e(BenchOptions());

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "engine/core/component_list.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/routine_runner.h"
@@ -50,9 +52,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // A class that does not override one of these is called once, then left out of that pass
+  // for good (the scene walks only the components that do something there).
+  virtual void Update() { passes_ &= ~kUpdatePass; }
+  virtual void FixedUpdate() { passes_ &= ~kFixedUpdatePass; }
+  virtual void LateUpdate() { passes_ &= ~kLateUpdatePass; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter2D(const Collision2D&) {}
@@ -66,6 +70,9 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class ComponentList;
+
+  enum Pass : std::uint8_t { kFixedUpdatePass = 1, kUpdatePass = 2, kLateUpdatePass = 4 };
 
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
@@ -73,6 +80,9 @@ class Component : public Object {
   bool started_ = false;
   bool enabledNotified_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroying_ = false;
+  std::uint8_t passes_ = kFixedUpdatePass | kUpdatePass | kLateUpdatePass;
+  std::uint32_t slots_[ComponentList::kSlots] = {ComponentList::kNone, ComponentList::kNone,
+                                                 ComponentList::kNone, ComponentList::kNone};
 };
 
 }  // namespace engine

@@ -31,7 +31,7 @@ class GameObject : public Object {
   // Activation. Turning an object on or off notifies OnEnable / OnDisable through its subtree;
   // turning it off also stops the routines of its components.
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
 
   GameObject* parent() const { return parent_; }
@@ -111,11 +111,14 @@ class GameObject : public Object {
 
   void Attach(std::unique_ptr<Component> component);
   void NotifyActivation(bool nowActive);
+  // Brings the cached activeInHierarchy of this subtree up to date with the flags.
+  void RefreshActiveInHierarchy();
 
   Scene* scene_;
   std::string name_;
   RectTransform transform_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf here and in every parent
   bool destroying_ = false;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;

@@ -21,10 +21,18 @@ RectTransform* RectTransform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-Vec2 RectTransform::size() const {
+void RectTransform::MarkDirty() const {
+  if (dirty_ == kAllCached) return;
+  dirty_ = kAllCached;
+  for (std::size_t i = 0; i < owner_->childCount(); ++i) owner_->child(i)->transform().MarkDirty();
+}
+
+Vec2 RectTransform::ComputeSize() const {
   RectTransform* p = parent();
   Vec2 parentSize = p ? p->size() : Vec2{};
-  return Vec2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+  size_ = Vec2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+  dirty_ &= ~kSize;
+  return size_;
 }
 
 void RectTransform::SetSize(Vec2 s) {
@@ -56,20 +64,23 @@ void RectTransform::SetLocalPosition(Vec2 p) {
   Touch();
 }
 
-std::uint64_t RectTransform::worldVersion() const {
+std::uint64_t RectTransform::ComputeWorldVersion() const {
   // Versions come from one rising counter, so the sum along the chain grows with any change.
-  std::uint64_t sum = 0;
-  for (const RectTransform* t = this; t; t = t->parent()) sum += t->version_;
-  return sum;
+  RectTransform* p = parent();
+  worldVersion_ = version_ + (p ? p->worldVersion() : 0);
+  dirty_ &= ~kWorldVersion;
+  return worldVersion_;
 }
 
 Affine RectTransform::localToParent() const {
   return Affine::FromTRS(localPosition(), localRotation_, localScale_);
 }
 
-Affine RectTransform::localToWorld() const {
+Affine RectTransform::ComputeLocalToWorld() const {
   RectTransform* p = parent();
-  return p ? p->localToWorld() * localToParent() : localToParent();
+  world_ = p ? p->localToWorld() * localToParent() : localToParent();
+  dirty_ &= ~kWorld;
+  return world_;
 }
 
 Vec2 RectTransform::position() const {

@@ -72,7 +72,7 @@ class RectTransform : public Object {
   }
 
   // The rect's size in its own local space (before scale).
-  Vec2 size() const;
+  Vec2 size() const { return (dirty_ & kSize) ? ComputeSize() : size_; }
   // Sets sizeDelta so that size() becomes `size` under the current anchors.
   void SetSize(Vec2 size);
   // The rect in its own local space, relative to the pivot.
@@ -100,22 +100,39 @@ class RectTransform : public Object {
   Vec2 lossyScale() const;
 
   Affine localToParent() const;
-  Affine localToWorld() const;
+  Affine localToWorld() const { return (dirty_ & kWorld) ? ComputeLocalToWorld() : world_; }
   Affine worldToLocal() const { return localToWorld().Inverse(); }
   Vec2 TransformPoint(Vec2 local) const { return localToWorld().Apply(local); }
   Vec2 InverseTransformPoint(Vec2 world) const { return worldToLocal().Apply(world); }
   // The four corners of the rect in world space: lower-left, upper-left, upper-right, lower-right.
   void GetWorldCorners(Vec2 out[4]) const;
 
+  // World matrix, size and world version are kept between queries; a change here marks this
+  // transform and its subtree for recomputation (a transform that must be recomputed always
+  // has a subtree that must be too, so marking stops where it finds one).
+  //
   // Change tracking (physics polls it instead of recomputing world transforms): every setter
   // and re-parenting gives the transform a new version; worldVersion() changes whenever this
   // transform or any parent changed since it was last read.
-  void Touch() { version_ = ++sVersionCounter; }
+  void Touch() {
+    version_ = ++sVersionCounter;
+    MarkDirty();
+  }
   std::uint64_t version() const { return version_; }
-  std::uint64_t worldVersion() const;
+  std::uint64_t worldVersion() const {
+    return (dirty_ & kWorldVersion) ? ComputeWorldVersion() : worldVersion_;
+  }
+  // Counts up whenever any transform anywhere changes.
+  static std::uint64_t changeCount() { return sVersionCounter; }
 
  private:
   Vec2 AnchorReference() const;
+  void MarkDirty() const;
+  Vec2 ComputeSize() const;
+  Affine ComputeLocalToWorld() const;
+  std::uint64_t ComputeWorldVersion() const;
+
+  enum Cached : std::uint8_t { kWorld = 1, kSize = 2, kWorldVersion = 4, kAllCached = 7 };
 
   GameObject* owner_;
   Vec2 anchorMin_{0.5f, 0.5f};
@@ -126,6 +143,10 @@ class RectTransform : public Object {
   float localRotation_ = 0;
   Vec2 localScale_{1, 1};
   std::uint64_t version_ = ++sVersionCounter;
+  mutable std::uint8_t dirty_ = kAllCached;
+  mutable Vec2 size_{};
+  mutable Affine world_{};
+  mutable std::uint64_t worldVersion_ = 0;
   inline static std::uint64_t sVersionCounter = 0;
 };
 

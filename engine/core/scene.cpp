@@ -18,6 +18,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 
 void Scene::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
   object->parent_ = parent;
+  object->RefreshActiveInHierarchy();
   if (parent) {
     parent->children_.push_back(std::move(object));
   } else {
@@ -63,66 +64,67 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
 }
 
 void Scene::Register(Component* c) {
-  components_.push_back(c);
+  starts_.Add(c);
+  fixedUpdates_.Add(c);
+  updates_.Add(c);
+  lateUpdates_.Add(c);
 }
 
 void Scene::Unregister(Component* c) {
-  auto it = std::find(components_.begin(), components_.end(), c);
-  if (it != components_.end()) {
-    *it = nullptr;
-    ++nullComponents_;
-  }
+  starts_.Remove(c);
+  fixedUpdates_.Remove(c);
+  updates_.Remove(c);
+  lateUpdates_.Remove(c);
 }
 
 void Scene::CompactComponents() {
-  if (iterating_ > 0 || nullComponents_ == 0) return;
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                    components_.end());
-  nullComponents_ = 0;
+  if (iterating_ > 0) return;
+  starts_.Compact();
+  fixedUpdates_.Compact();
+  updates_.Compact();
+  lateUpdates_.Compact();
 }
 
 void Scene::RunStarts() {
   ++iterating_;
-  std::size_t n = components_.size();
+  std::size_t n = starts_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = starts_[i];
     if (c && !c->started_ && c->isActiveAndEnabled()) {
       c->started_ = true;
+      starts_.Remove(c);
       c->Start();
     }
   }
   --iterating_;
+  CompactComponents();
+}
+
+template <class Call>
+void Scene::RunPass(ComponentList& list, std::uint8_t pass, Call call) {
+  ++iterating_;
+  std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    call(*c);
+    if (!(c->passes_ & pass)) list.Remove(c);
+  }
+  --iterating_;
+  CompactComponents();
 }
 
 void Scene::RunFixedUpdate() {
-  ++iterating_;
-  std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-  }
-  --iterating_;
+  RunPass(fixedUpdates_, Component::kFixedUpdatePass, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
   RunStarts();
-  ++iterating_;
-  std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
-  --iterating_;
+  RunPass(updates_, Component::kUpdatePass, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-  ++iterating_;
-  std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
-  --iterating_;
+  RunPass(lateUpdates_, Component::kLateUpdatePass, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::DestroyComponentNow(Component& c) {
@@ -193,8 +195,10 @@ void Scene::DestroyAll() {
   FlushDestroys();
   // Objects created by OnDestroy handlers during shutdown are dropped without callbacks.
   roots_.clear();
-  components_.clear();
-  nullComponents_ = 0;
+  starts_.Clear();
+  fixedUpdates_.Clear();
+  updates_.Clear();
+  lateUpdates_.Clear();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/component_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine_runner.h"
@@ -55,12 +56,19 @@ class Scene {
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
   void CompactComponents();
+  // Calls `call` on every started, active and enabled component of `list`; one that turns out
+  // not to override that pass (its bit cleared) leaves the list.
+  template <class Call>
+  void RunPass(ComponentList& list, std::uint8_t pass, Call call);
 
   Engine& engine_;
   RoutineRunner routines_;
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<Component*> components_;  // every live component, in creation order
-  std::size_t nullComponents_ = 0;
+  // In creation order: the components not started yet, and the ones each pass calls.
+  ComponentList starts_{ComponentList::kStart};
+  ComponentList fixedUpdates_{ComponentList::kFixedUpdate};
+  ComponentList updates_{ComponentList::kUpdate};
+  ComponentList lateUpdates_{ComponentList::kLateUpdate};
   std::vector<Handle<GameObject>> pendingObjects_;
   std::vector<Handle<Component>> pendingComponents_;
   int iterating_ = 0;

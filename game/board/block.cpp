@@ -89,6 +89,7 @@ bool Block::Bind(std::string* error) {
   doorLeftX_ = left->transform().localPosition().x;
   doorRightX_ = righr->transform().localPosition().x;
   bound_ = true;
+  MarkBoxDirty();
   return true;
 }
 
@@ -159,7 +160,7 @@ void Block::ResetWidgets(bool keepGate) {
   blockImage->SetEnabled(true);
   blockImage->SetSprite(layoutSprite_ ? &*layoutSprite_ : nullptr);
   mCollider->SetPoints(layoutPoints_);
-  boxDirty_ = true;
+  MarkBoxDirty();
   mCollider->SetUsedByComposite(true);
   mCollider->SetTrigger(false);
   mCollider->SetEnabled(true);
@@ -215,7 +216,7 @@ void Block::init() {
     // Id 27 and unknown ids keep the layout's solid collider and get no Initialize; their
     // trigger still covers the brick, so that they can be hit (and the level won).
     const float gx = w / 1.7f, gy = h / 1.7f;
-    boxDirty_ = true;
+    MarkBoxDirty();
     mTrigger->SetPoints({{-gx, gy}, {gx, gy}, {gx, -gy}, {-gx, -gy}});
   } else {
     if (kind->role == levelgen::BrickRole::Gate) isOpen = kind->startsOpen;
@@ -243,7 +244,7 @@ void Block::SetNormolBlock(float blockWith, float triggerWith) {
   // Each axis follows its own side, so wide and tall bricks get boxes of their own shape.
   const float hx = r.width / blockWith, hy = r.height / blockWith;
   const float gx = r.width / triggerWith, gy = r.height / triggerWith;
-  boxDirty_ = true;
+  MarkBoxDirty();
   mCollider->SetPoints({{-hx, hy}, {hx, hy}, {hx, -hy}, {-hx, -hy}});
   mTrigger->SetPoints({{-gx, gy}, {gx, gy}, {gx, -gy}, {-gx, -gy}});
   mTrigger->SetEnabled(true);
@@ -255,7 +256,7 @@ void Block::SetTriBlock(float blockWith, float triggerWith) {
   const float w = with();
   const float h = w / blockWith, g = w / triggerWith, d = g - h;
   using P = std::vector<engine::Vec2>;
-  boxDirty_ = true;
+  MarkBoxDirty();
   const levelgen::BrickKind* kind = levelgen::FindBrickKind(id);
   switch (kind ? kind->shape : levelgen::BrickShape::TriangleBottomRight) {
     case levelgen::BrickShape::TriangleBottomLeft:
@@ -285,6 +286,7 @@ void Block::SetBuffBlock(float /*buffWith*/) {
   mCollider->SetPoints({{-h, h}, {h, h}, {h, -h}, {-h, -h}});
   mCollider->SetUsedByComposite(false);
   mCollider->SetTrigger(true);
+  MarkBoxDirty();
   mTrigger->SetEnabled(false);
   TxtLife->gameObject().SetActive(false);
 }
@@ -465,6 +467,17 @@ void Block::DestoryBlockLogic() {
   UnRegisterEvent();
   DestroyBehaviours();
   ResetWidgets(true);
+}
+
+void Block::MarkBoxDirty() {
+  boxDirty_ = true;
+  ++sHitShapeChanges;
+}
+
+bool Block::HitBox(engine::Rect& box) {
+  if (!bound_ || IsItem()) return false;
+  box = TriggerBox();
+  return true;
 }
 
 const engine::Rect& Block::TriggerBox() {

@@ -154,6 +154,12 @@ class Block : public engine::Component {
   void OnDestroy() override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;
 
+  // Where a contact can hit this brick: false when no contact can (not set up, or an item),
+  // else the world box of its trigger. It changes only when a transform moves (see
+  // RectTransform::changeCount) or sHitShapeChanges counts up.
+  bool HitBox(engine::Rect& box);
+  inline static std::uint64_t sHitShapeChanges = 0;
+
  private:
   void RegisterEvent();
   void DestroyBehaviours();
@@ -164,6 +170,7 @@ class Block : public engine::Component {
 
   // The world box of the trigger, kept until the brick or a parent moves.
   const engine::Rect& TriggerBox();
+  void MarkBoxDirty();
 
   bool bound_ = false;
   bool registered_ = false;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/core/rect_transform.h"
 
 namespace engine {
 class Engine;
@@ -19,6 +21,10 @@ struct OnCollisionEnterEvent;
 // the bus instead of one handler each. Bricks join while they show a brick (Block::init) and
 // leave when they go back to the pool; a brick that leaves while a contact is being handed
 // round is not called after it left, one that joins then is not called for it.
+//
+// A brick is called only when one of the contact's points lies in its trigger box, which is
+// all a brick does with a contact; the boxes are kept in one flat list beside the bricks and
+// taken again whenever a transform or a brick's hit shape changed since they were taken.
 class BlockContactHub : public engine::EngineSystem {
  public:
   explicit BlockContactHub(engine::Engine& engine);
@@ -30,8 +36,20 @@ class BlockContactHub : public engine::EngineSystem {
   std::size_t size() const;
 
  private:
+  struct Entry {
+    Block* brick;
+    const engine::RectTransform* transform;
+    std::uint64_t worldVersion;  // of `transform` when the box was taken
+    engine::Rect box;
+    bool hittable;
+  };
+  bool BoxesStale() const;
+  void TakeBoxes();
+
   engine::EventBus* bus_;
-  std::vector<Block*> bricks_;
+  std::vector<Entry> bricks_;
+  std::uint64_t transformsAt_ = 0, shapesAt_ = 0;
+  bool boxesTaken_ = false;
   int dispatching_ = 0;
   bool holes_ = false;
 };

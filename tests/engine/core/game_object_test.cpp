@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,48 @@ TEST_F(GameObjectTest, SetParentMovesAndNotifiesActivation) {
   EXPECT_EQ(calls, (Calls{"o:OnDisable"}));
   EXPECT_EQ(o.parent(), &off);
   EXPECT_EQ(scene().rootCount(), 1u);
+}
+
+// Counts the frames it was updated in; the plain component beside it has no update at all.
+class Ticker : public engine::Component {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
+// Activation is kept per object as flags change anywhere above it; updates reach exactly the
+// objects active in the hierarchy, frame after frame, whatever order the changes came in.
+TEST_F(GameObjectTest, ActivationAboveAnObjectDecidesItsUpdates) {
+  auto& top = scene().CreateObject("top");
+  auto& mid = scene().CreateObject("mid", &top);
+  auto& leaf = scene().CreateObject("leaf", &mid);
+  auto& elsewhere = scene().CreateObject("elsewhere");
+  auto& ticker = leaf.AddComponent<Ticker>();
+  leaf.AddComponent<engine::Component>();
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    bool active;
+  };
+  const std::vector<Step> steps = {
+      {"as built", [] {}, true},
+      {"top off", [&] { top.SetActive(false); }, false},
+      {"leaf off under an inactive top", [&] { leaf.SetActive(false); }, false},
+      {"top on, leaf still off", [&] { top.SetActive(true); }, false},
+      {"leaf on", [&] { leaf.SetActive(true); }, true},
+      {"mid off", [&] { mid.SetActive(false); }, false},
+      {"leaf moved out from under mid", [&] { leaf.SetParent(&elsewhere); }, true},
+      {"its new parent off", [&] { elsewhere.SetActive(false); }, false},
+      {"back under the active top", [&] { leaf.SetParent(&top); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    EXPECT_EQ(leaf.activeInHierarchy(), step.active);
+    const int before = ticker.updates;
+    engine->TickFrames(2);
+    EXPECT_EQ(ticker.updates - before, step.active ? 2 : 0);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "support/engine_test.h"
@@ -68,6 +72,66 @@ TEST_F(RectTransformTest, WorldPositionThroughScaledRotatedParents) {
   ExpectNear(c.transform().localPosition(), {0, 5});
   EXPECT_NEAR(c.transform().rotation(), 90, 1e-4);
   ExpectNear(c.transform().lossyScale(), {2, 2});
+}
+
+// World values are kept between queries: every change that moves a grandchild, read before
+// and after, shows in what it reports.
+TEST_F(RectTransformTest, KeptWorldValuesFollowEveryChangeAboveThem) {
+  auto& scene = engine->scene();
+  auto& root = scene.CreateObject("root");
+  root.transform().SetSizeDelta({200, 100});
+  auto& mid = scene.CreateObject("mid", &root);
+  mid.transform().SetAnchors({0, 0}, {1, 1});
+  mid.transform().SetSizeDelta({0, 0});
+  auto& leaf = scene.CreateObject("leaf", &mid);
+  leaf.transform().SetAnchors({1, 1}, {1, 1});
+  auto& other = scene.CreateObject("other");
+  other.transform().SetPosition({1000, 0});
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    engine::Vec2 position;
+    engine::Vec2 midSize;
+  };
+  const std::vector<Case> cases = {
+      {"as built", [] {}, {100, 50}, {200, 100}},
+      {"root moves",
+       [&] {
+         root.transform().SetPosition({10, 0});
+       },
+       {110, 50},
+       {200, 100}},
+      {"root grows",
+       [&] {
+         root.transform().SetSizeDelta({400, 100});
+       },
+       {210, 50},
+       {400, 100}},
+      {"root scales",
+       [&] {
+         root.transform().SetLocalScale({2, 2});
+       },
+       {410, 100},
+       {400, 100}},
+      {"root turns", [&] { root.transform().SetLocalRotation(90); }, {-90, 400}, {400, 100}},
+      {"leaf moves to another parent", [&] { leaf.SetParent(&other); }, {1050, 50}, {400, 100}},
+      {"the new parent moves",
+       [&] {
+         other.transform().SetPosition({0, 7});
+       },
+       {50, 57},
+       {400, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    const std::uint64_t before = leaf.transform().worldVersion();
+    c.apply();
+    ExpectNear(leaf.transform().position(), c.position);
+    ExpectNear(mid.transform().size(), c.midSize);
+    if (std::string(c.change) != "as built") {
+      EXPECT_NE(leaf.transform().worldVersion(), before);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+// The components one frame pass calls, in the order they were made. Removing one is O(1)
+// (each component remembers its place in every list); the holes close when the list is
+// compacted between passes, so a pass never sees its list move under it.
+class ComponentList {
+ public:
+  // Which of a component's places this list keeps.
+  enum Slot : std::uint8_t { kStart, kFixedUpdate, kUpdate, kLateUpdate, kSlots };
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+
+  explicit ComponentList(Slot slot) : slot_(slot) {}
+
+  void Add(Component* c);
+  void Remove(Component* c);
+  bool Contains(const Component* c) const;
+  // Closes the holes left by removals and renumbers the places.
+  void Compact();
+  // Forgets every entry without touching the components (they may be gone already).
+  void Clear();
+
+  std::size_t size() const { return items_.size(); }
+  Component* operator[](std::size_t i) const { return items_[i]; }
+  std::size_t holes() const { return holes_; }
+
+ private:
+  Slot slot_;
+  std::vector<Component*> items_;
+  std::size_t holes_ = 0;
+};
+
+}  // namespace engine
