@@ -87,10 +87,9 @@ TEST_F(BoardTest, APlacedBrickTakesItsKindsShapeSizeAndNumber) {
     EXPECT_FLOAT_EQ(r.width, kCell * static_cast<float>(kind.width));
     EXPECT_FLOAT_EQ(r.height, kCell * static_cast<float>(kind.height));
     EXPECT_EQ(b->IsItem(), kind.shape == BrickShape::Item);
-    const bool triangle = kind.shape == BrickShape::TriangleBottomLeft ||
-                          kind.shape == BrickShape::TriangleTopLeft ||
-                          kind.shape == BrickShape::TriangleTopRight ||
-                          kind.shape == BrickShape::TriangleBottomRight;
+    const bool triangle =
+        kind.shape == BrickShape::TriangleBottomLeft || kind.shape == BrickShape::TriangleTopLeft ||
+        kind.shape == BrickShape::TriangleTopRight || kind.shape == BrickShape::TriangleBottomRight;
     EXPECT_EQ(b->mCollider->points().size(), triangle ? 3u : 4u);
     EXPECT_EQ(b->TxtLife->gameObject().activeSelf(),
               !kind.hidesLife && kind.shape != BrickShape::Item);
