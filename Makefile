@@ -4,16 +4,21 @@ ARGS ?=
 # The formatter is pinned: scripts/install-deps installs this exact version.
 CLANG_FORMAT ?= clang-format-14
 
-.PHONY: play build test bench deps soak tsan client-test clean format format-check
+.PHONY: play build configure-release test bench deps soak tsan client-test clean format format-check
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure-release: deps
 	@cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBV_TESTS=OFF > /dev/null
+
+build: configure-release
 	@cmake --build build/release -j $(JOBS)
 
-play: build
+# Only the game is built for playing, with a one-line progress report (the build's output goes
+# to build/release/build.log).
+play: configure-release
+	@scripts/build-quietly build/release brickvolley "the game" $(JOBS)
 	@build/release/brickvolley $(ARGS)
 
 test: deps format-check

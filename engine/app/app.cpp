@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -33,6 +35,21 @@ bool HasDisplay() {
   std::string name = driver;
   bool screenless = name == "offscreen" || name == "dummy";
   return !screenless || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+// Whether a window could have somewhere to show before SDL's video is started: a driver
+// asked for by name, an X display, or a Wayland socket. Without one SDL's own drivers print
+// their complaints before the game can say what is wrong.
+bool MayHaveDisplay() {
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  if (set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  return runtime && *runtime &&
+         std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0", ec);
 }
 
 }  // namespace
@@ -75,7 +92,7 @@ bool App::MakeRenderer(std::string& error) {
   auto r = std::make_unique<SdlRenderer>(*engine_);
   bool made = false;
   if (options_.mode == AppMode::Window) {
-    sdlVideo_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    sdlVideo_ = MayHaveDisplay() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     made = sdlVideo_ && HasDisplay() &&
            r->CreateWindow(options_.width, options_.height, options_.title);
     if (!made)
