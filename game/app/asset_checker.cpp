@@ -15,7 +15,7 @@
 #include "game/app/game_setup.h"
 #include "game/data/table_check.h"
 #include "game/data/template_manager.h"
-#include "game/levelgen/level_checker.h"
+#include "game/generator/level_checker.h"
 
 namespace game {
 

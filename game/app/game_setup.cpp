@@ -4,9 +4,9 @@
 #include "engine/res/component_registry.h"
 #include "engine/res/resource_loader.h"
 #include "game/board/board_components.h"
+#include "game/generator/level_generator.h"
 #include "game/level/level_components.h"
 #include "game/level/level_screen_components.h"
-#include "game/levelgen/level_generator.h"
 #include "game/screens/screens_components.h"
 
 namespace game {

@@ -26,7 +26,7 @@
 #include "game/board/board_host.h"
 #include "game/board/logica.h"
 #include "game/board/particle_manager.h"
-#include "game/levelgen/brick_kind.h"
+#include "game/generator/brick_kind.h"
 
 namespace game {
 

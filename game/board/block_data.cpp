@@ -1,6 +1,6 @@
 #include "game/board/block_data.h"
 
-#include "game/levelgen/brick_kind.h"
+#include "game/generator/brick_kind.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "game/board/logica.h"
-#include "game/levelgen/brick_kind.h"
+#include "game/generator/brick_kind.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/res/resource_loader.h"
 #include "game/data/template_manager.h"
-#include "game/levelgen/level_text_reader.h"
+#include "game/generator/level_text_reader.h"
 
 namespace game {
 

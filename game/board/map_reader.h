@@ -31,7 +31,7 @@ struct MapReadResult {
   bool ok() const { return !error.has_value(); }
 };
 
-// Turns a level file into brick records (see game/levelgen/level_text_reader.h for the
+// Turns a level file into brick records (see game/generator/level_text_reader.h for the
 // file's rules). The board manager makes one reader and uses it for every level.
 class MapReader {
  public:

@@ -11,7 +11,7 @@
 #include "game/data/table_reader.h"
 #include "game/data/template_records.h"
 #include "game/data/text_format.h"
-#include "game/levelgen/brick_kind.h"
+#include "game/generator/brick_kind.h"
 
 namespace game {
 

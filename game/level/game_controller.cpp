@@ -13,6 +13,7 @@
 #include "game/board/board_manager.h"
 #include "game/board/logica.h"
 #include "game/data/save_manager.h"
+#include "game/generator/brick_kind.h"
 #include "game/level/ball.h"
 #include "game/level/ball_group.h"
 #include "game/level/bottom_group.h"
@@ -22,7 +23,6 @@
 #include "game/level/panel_game.h"
 #include "game/level/screen_lookup.h"
 #include "game/level/shoot_line.h"
-#include "game/levelgen/brick_kind.h"
 
 namespace game {
 

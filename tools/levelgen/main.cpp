@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/levelgen/level_checker.h"
-#include "game/levelgen/level_generator.h"
+#include "game/generator/level_checker.h"
+#include "game/generator/level_generator.h"
 
 namespace {
 

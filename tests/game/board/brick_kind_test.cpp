@@ -1,4 +1,4 @@
-#include "game/levelgen/brick_kind.h"
+#include "game/generator/brick_kind.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/physics/polygon_collider2d.h"
 #include "game/board/logica.h"
 #include "game/board/logica_table.h"
-#include "game/levelgen/level_text_reader.h"
+#include "game/generator/level_text_reader.h"
 
 namespace board_test {
 namespace {

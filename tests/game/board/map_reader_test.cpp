@@ -11,7 +11,7 @@
 #include "game/data/template_manager.h"
 #include "game/data/template_records.h"
 #include "game/data/template_table.h"
-#include "game/levelgen/level_generator.h"
+#include "game/generator/level_generator.h"
 #include "support/engine_test.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/levelgen/level_checker.h"
+#include "game/generator/level_checker.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/levelgen/level_generator.h"
+#include "game/generator/level_generator.h"
 #include "support/engine_test.h"
 
 namespace game::levelgen {

@@ -1,9 +1,9 @@
-#include "game/levelgen/brick_table.h"
+#include "game/generator/brick_table.h"
 
 #include <vector>
 
-#include "game/levelgen/brick_kind.h"
-#include "game/levelgen/level_text_reader.h"
+#include "game/generator/brick_kind.h"
+#include "game/generator/level_text_reader.h"
 
 namespace game::levelgen {
 

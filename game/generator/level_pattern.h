@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/levelgen/rng.h"
+#include "game/generator/rng.h"
 
 namespace game::levelgen {
 

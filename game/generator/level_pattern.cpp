@@ -1,10 +1,10 @@
-#include "game/levelgen/level_pattern.h"
+#include "game/generator/level_pattern.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "game/levelgen/level_text_reader.h"
+#include "game/generator/level_text_reader.h"
 
 namespace game::levelgen {
 

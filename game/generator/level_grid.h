@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/levelgen/brick_kind.h"
-#include "game/levelgen/level_text_reader.h"
+#include "game/generator/brick_kind.h"
+#include "game/generator/level_text_reader.h"
 
 namespace game::levelgen {
 

@@ -1,6 +1,6 @@
-#include "game/levelgen/level_text_reader.h"
+#include "game/generator/level_text_reader.h"
 
-#include "game/levelgen/brick_kind.h"
+#include "game/generator/brick_kind.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "game/levelgen/level_generator.h"
+#include "game/generator/level_generator.h"
 
 #include <algorithm>
 #include <array>
@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
-#include "game/levelgen/brick_kind.h"
-#include "game/levelgen/brick_table.h"
-#include "game/levelgen/level_fairness.h"
-#include "game/levelgen/level_pattern.h"
-#include "game/levelgen/rng.h"
+#include "game/generator/brick_kind.h"
+#include "game/generator/brick_table.h"
+#include "game/generator/level_fairness.h"
+#include "game/generator/level_pattern.h"
+#include "game/generator/rng.h"
 
 namespace game::levelgen {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/levelgen/brick_table.h"
-#include "game/levelgen/level_grid.h"
+#include "game/generator/brick_table.h"
+#include "game/generator/level_grid.h"
 
 namespace game::levelgen {
 

@@ -1,4 +1,4 @@
-#include "game/levelgen/level_checker.h"
+#include "game/generator/level_checker.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,9 +7,9 @@
 #include <optional>
 #include <sstream>
 
-#include "game/levelgen/level_fairness.h"
-#include "game/levelgen/level_grid.h"
-#include "game/levelgen/level_text_reader.h"
+#include "game/generator/level_fairness.h"
+#include "game/generator/level_grid.h"
+#include "game/generator/level_text_reader.h"
 
 namespace game::levelgen {
 

@@ -1,4 +1,4 @@
-#include "game/levelgen/brick_kind.h"
+#include "game/generator/brick_kind.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "game/levelgen/level_grid.h"
+#include "game/generator/level_grid.h"
 
 namespace game::levelgen {
 

@@ -1,9 +1,9 @@
-#include "game/levelgen/level_fairness.h"
+#include "game/generator/level_fairness.h"
 
 #include <algorithm>
 #include <deque>
 
-#include "game/levelgen/brick_kind.h"
+#include "game/generator/brick_kind.h"
 
 namespace game::levelgen {
 

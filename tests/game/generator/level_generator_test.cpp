@@ -1,12 +1,12 @@
-#include "game/levelgen/level_generator.h"
+#include "game/generator/level_generator.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "game/levelgen/brick_table.h"
-#include "game/levelgen/level_checker.h"
-#include "game/levelgen/level_text_reader.h"
+#include "game/generator/brick_table.h"
+#include "game/generator/level_checker.h"
+#include "game/generator/level_text_reader.h"
 
 namespace game::levelgen {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/levelgen/brick_table.h"
-#include "game/levelgen/level_generator.h"
+#include "game/generator/brick_table.h"
+#include "game/generator/level_generator.h"
 
 namespace game::levelgen {
 

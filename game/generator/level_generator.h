@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/levelgen/level_grid.h"
+#include "game/generator/level_grid.h"
 
 namespace game::levelgen {
 
