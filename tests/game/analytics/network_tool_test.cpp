@@ -73,8 +73,9 @@ TEST(NetworkToolTest, ASelfSignedEndpointIsRefusedUntilItsCertificateIsTrusted) 
   EXPECT_EQ(body.substr(0, amp), "packagename=com.brickvolley.game");
   const std::string referrer = body.substr(amp + 1);
   ASSERT_TRUE(referrer.starts_with("referrer="));
-  EXPECT_EQ(PercentDecode(referrer.substr(9)),
-            R"(0123456789abcdef0123456789abcdef_{"trackerName":"Organic","network":"Organic & more","adid":"ad-1"})");
+  EXPECT_EQ(
+      PercentDecode(referrer.substr(9)),
+      R"(0123456789abcdef0123456789abcdef_{"trackerName":"Organic","network":"Organic & more","adid":"ad-1"})");
 }
 
 TEST(NetworkToolTest, AFailedPostIsNotRetried) {
