@@ -14,10 +14,11 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "http_test_request.h"
 
 namespace game {
 
@@ -59,14 +60,8 @@ class LocalHttpsServer {
 
   std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
   const std::string& certificateFile() const { return certificateFile_; }
-  std::vector<std::string> bodies() const {
-    std::lock_guard lock(mutex_);
-    return bodies_;
-  }
-  std::vector<std::string> requestLines() const {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
+  std::vector<std::string> bodies() const { return log_.bodies(); }
+  std::vector<std::string> requestLines() const { return log_.lines(); }
   int handshakes() const { return handshakes_; }
 
  private:
@@ -122,25 +117,14 @@ class LocalHttpsServer {
   }
 
   void Handle(SSL* ssl) {
-    std::string request;
+    HttpTestRequest request;
     char buffer[16384];
-    std::size_t headerEnd = std::string::npos, length = 0;
-    for (;;) {
+    while (!request.complete()) {
       int n = SSL_read(ssl, buffer, sizeof buffer);
       if (n <= 0) return;
-      request.append(buffer, static_cast<std::size_t>(n));
-      if (headerEnd == std::string::npos &&
-          (headerEnd = request.find("\r\n\r\n")) != std::string::npos) {
-        auto at = request.find("Content-Length: ");
-        if (at != std::string::npos && at < headerEnd) length = std::stoul(request.substr(at + 16));
-      }
-      if (headerEnd != std::string::npos && request.size() >= headerEnd + 4 + length) break;
+      request.Add(buffer, static_cast<std::size_t>(n));
     }
-    {
-      std::lock_guard lock(mutex_);
-      lines_.push_back(request.substr(0, request.find("\r\n")));
-      bodies_.push_back(request.substr(headerEnd + 4, length));
-    }
+    log_.Keep(request);
     std::string reply = "HTTP/1.1 " + status_ + "\r\nContent-Type: application/json\r\n" +
                         "Content-Length: " + std::to_string(body_.size()) +
                         "\r\nConnection: close\r\n\r\n" + body_;
@@ -156,8 +140,7 @@ class LocalHttpsServer {
   int port_ = 0;
   std::atomic<bool> stop_ = false;
   std::atomic<int> handshakes_ = 0;
-  mutable std::mutex mutex_;
-  std::vector<std::string> bodies_, lines_;
+  HttpTestRequestLog log_;
   std::thread thread_;
 };
 
