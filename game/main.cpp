@@ -1,6 +1,7 @@
 // Brick Volley: reads the command line, then checks the content, renders a screenshot, or runs
 // the game in its window or headless.
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -88,6 +89,10 @@ int main(int argc, char** argv) {
                                      : std::filesystem::path(cl->assetsDir);
   if (cl->checkAssets) return game::AssetChecker(assets).Report(std::cout);
   if (!cl->remoteConfig.empty()) game::RemoteConfigManager::SetDefaultSource(cl->remoteConfig);
+  // A log that cannot be written would leave a designer looking at nothing: say so at once.
+  if (!cl->analyticsLog.empty() && !std::ofstream(cl->analyticsLog, std::ios::app)) {
+    return Fail("cannot write the analytics log " + cl->analyticsLog);
+  }
   game::AnalyticsSettings& analytics = game::AnalyticsSettings::ProcessDefaults();
   analytics.eventLogPath = cl->analyticsLog;
   analytics.collector = cl->analyticsCollector;

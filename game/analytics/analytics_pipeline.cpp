@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "game/analytics/event_queue_file.h"
 #include "game/analytics/http_post.h"
 
@@ -110,6 +111,10 @@ void AnalyticsPipeline::Persist(std::unique_lock<std::mutex>& lock) {
   const std::int64_t dropped = file_->Dropped();
   lock.lock();
   stats_.onDisk = onDisk;
+  if (dropped > stats_.dropped) {
+    engine::Log::Warning("[AnalyticsPipeline] the analytics queue is full: ",
+                         dropped - stats_.dropped, " oldest events dropped (", dropped, " in all)");
+  }
   stats_.dropped = dropped;
   if (written) return;
   // The disk refused (full, read-only): keep them in memory, within the same cap.

@@ -15,7 +15,7 @@ struct AnalyticsSettings {
   std::string collector;
   // Host (and port) of the install-referrer endpoint; empty: no report. (BV_REFERRER_HOST)
   std::string referrerHost;
-  // A certificate bundle trusted besides the system's, for the collector and the referrer
+  // A certificate bundle trusted instead of the system's, for the collector and the referrer
   // endpoint (a studio's own CA; tests trust their self-signed certificate). (BV_ANALYTICS_CA)
   std::string caFile;
   // The attribution stand-in's document (JSON: the attribution fields and "adid"); empty: the

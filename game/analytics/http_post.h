@@ -17,7 +17,7 @@ struct HttpPost {
   std::string contentType;
   // "https", or "http,https" where plain http is allowed.
   std::string protocols = "https";
-  std::string caFile;  // trusted besides the system's bundle; empty: the system's only
+  std::string caFile;  // trusted instead of the system's bundle; empty: the system's
   std::chrono::milliseconds timeout{10000};
   std::size_t maxAnswer = 64 * 1024;
   // Set from another thread to abort the exchange at once (shutdown).

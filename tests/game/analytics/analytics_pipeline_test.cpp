@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "analytics_fixture.h"
+#include "engine/core/log.h"
 #include "game/analytics/analyic_logic.h"
 #include "game/analytics/moble_info_tool.h"
 #include "local_http_server.h"
@@ -232,6 +235,16 @@ TEST(AnalyticsPipelineTest, TheQueueDropsTheOldestBeyondItsCapAndCountsThem) {
   testing_support::TempDir dir;
   auto options = Quick(dir.path() / "q.db", "");  // no collector: nothing leaves
   options.queueCap = 4;
+  std::vector<std::string> logged;
+  std::mutex logMutex;
+  engine::Log::SetEnabled(true);
+  engine::Log::SetSink([&](engine::Log::Level, std::string_view line) {
+    std::lock_guard lock(logMutex);
+    logged.emplace_back(line);
+  });
+  struct SinkReset {
+    ~SinkReset() { engine::Log::SetSink({}); }
+  } sinkReset;
   {
     AnalyticsPipeline pipeline(options);
     for (int level = 1; level <= 6; ++level) pipeline.Enqueue(Event("level_clear", level));
@@ -239,6 +252,9 @@ TEST(AnalyticsPipelineTest, TheQueueDropsTheOldestBeyondItsCapAndCountsThem) {
     EXPECT_EQ(pipeline.stats().onDisk, 4u);
     EXPECT_EQ(pipeline.stats().dropped, 2);
   }
+  EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& line) {
+    return line.find("analytics queue is full") != std::string::npos;
+  }));
   LocalHttpServer receiver;
   receiver.Start();
   options.collector = receiver.address();

@@ -10,10 +10,11 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "http_test_request.h"
 
 namespace game {
 
@@ -65,14 +66,8 @@ class LocalHttpServer {
 
   bool running() const { return listener_ >= 0; }
 
-  std::vector<std::string> bodies() const {
-    std::lock_guard lock(mutex_);
-    return bodies_;
-  }
-  std::vector<std::string> paths() const {
-    std::lock_guard lock(mutex_);
-    return paths_;
-  }
+  std::vector<std::string> bodies() const { return log_.bodies(); }
+  std::vector<std::string> paths() const { return log_.lines(); }
   int requests() const { return requests_; }
 
  private:
@@ -104,28 +99,16 @@ class LocalHttpServer {
   }
 
   void Handle(int client) {
-    std::string request;
+    HttpTestRequest request;
     char buffer[65536];
-    std::size_t headerEnd = std::string::npos;
-    std::size_t length = 0;
-    while (Wait(client, POLLIN)) {
+    while (!request.complete() && Wait(client, POLLIN)) {
       ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
       if (n <= 0) return;
-      request.append(buffer, static_cast<std::size_t>(n));
-      if (headerEnd == std::string::npos &&
-          (headerEnd = request.find("\r\n\r\n")) != std::string::npos) {
-        auto at = request.find("Content-Length: ");
-        if (at != std::string::npos && at < headerEnd) length = std::stoul(request.substr(at + 16));
-      }
-      if (headerEnd != std::string::npos && request.size() >= headerEnd + 4 + length) break;
+      request.Add(buffer, static_cast<std::size_t>(n));
     }
-    if (headerEnd == std::string::npos) return;
+    if (!request.complete()) return;
     ++requests_;
-    {
-      std::lock_guard lock(mutex_);
-      paths_.push_back(request.substr(0, request.find("\r\n")));
-      bodies_.push_back(request.substr(headerEnd + 4, length));
-    }
+    log_.Keep(request);
     Answer(client);
   }
 
@@ -178,9 +161,7 @@ class LocalHttpServer {
   std::atomic<bool> stop_ = false;
   std::atomic<Mode> mode_ = Mode::Ok;
   std::atomic<int> requests_ = 0;
-  mutable std::mutex mutex_;
-  std::vector<std::string> bodies_;
-  std::vector<std::string> paths_;
+  HttpTestRequestLog log_;
   std::thread thread_;
 };
 

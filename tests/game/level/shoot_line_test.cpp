@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/camera.h"
 #include "engine/fx/line_renderer.h"
 #include "engine/input/input.h"
+#include "game/analytics/analytic_manager.h"
 #include "game/data/status_manager.h"
 #include "game/level/aim_host.h"
 #include "launcher_fixture.h"
@@ -118,6 +121,9 @@ TEST_F(ShootLineTest, TooFlatHighlightsTheCancelSignAndKeepsTheLineAtTheLastAim)
 }
 
 TEST_F(ShootLineTest, ReleasingBelowTheLaunchPointCancels) {
+  std::vector<std::string> reported;
+  game::AnalyticManager::Instance().SetObserver(
+      [&](const game::AnalyticOutcome& o) { reported.push_back(o.name); });
   Press(ScreenAt(60));
   DragTo(ScreenAt(60));
   DragTo(ScreenAt(-60, 0.5f));
@@ -127,11 +133,14 @@ TEST_F(ShootLineTest, ReleasingBelowTheLaunchPointCancels) {
   Release(ScreenAt(-60, 0.5f));
   EXPECT_TRUE(shots.empty());
   EXPECT_FALSE(host->group);
+  EXPECT_EQ(reported, std::vector<std::string>{"cancel_shoot"});
   // The player can aim again.
   Press(ScreenAt(120));
   Release(ScreenAt(120));
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_LT(shots[0].x, 0);
+  EXPECT_EQ(reported.size(), 1u);  // a shot is no cancel
+  game::AnalyticManager::Instance().SetObserver({});
 }
 
 TEST_F(ShootLineTest, NoVolleyBeforeAnyAimWasAccepted) {
