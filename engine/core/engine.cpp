@@ -46,6 +46,7 @@ void Engine::Abort(const std::string& reason) {
   std::fprintf(stderr, "%s\n", reason.c_str());
   std::fflush(stderr);
   exitStatus_ = 1;
+  aborted_ = true;
   quitRequested_ = true;
 }
 

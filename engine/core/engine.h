@@ -84,6 +84,11 @@ class Engine {
   void Abort(const std::string& reason);
   // 0, or 1 once Abort was called.
   int exitStatus() const { return exitStatus_; }
+  // Sets the status the run ends with, without stopping it (a fault the game plays on with,
+  // such as saves that all fail). Abort's status stays.
+  void SetExitStatus(int status) {
+    if (!aborted_) exitStatus_ = status;
+  }
 
  private:
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
@@ -99,6 +104,7 @@ class Engine {
   Engine* previous_ = nullptr;
   bool quitRequested_ = false;
   int exitStatus_ = 0;
+  bool aborted_ = false;
 };
 
 }  // namespace engine

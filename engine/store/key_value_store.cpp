@@ -58,7 +58,8 @@ bool IsPlainFileName(const std::string& file) {
 
 struct KeyValueStore::Connection {
   sqlite3* db = nullptr;
-  std::string broken;  // why this file cannot be used; empty when it can
+  std::string broken;     // why this file cannot be used; empty when it can
+  bool readOnly = false;  // opened for reading only: every write fails
   std::map<const char*, std::unique_ptr<Statement>> statements;
 
   ~Connection() {
@@ -154,9 +155,35 @@ KeyValueStore::Connection* KeyValueStore::Open(const std::string& file, bool cre
         conn->Exec("PRAGMA wal_autocheckpoint=0") &&
         conn->Exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT)");
   }
+  if (!conn->broken.empty() && std::filesystem::exists(*path, ec)) {
+    // A store in a folder (or a file) we may not write still reads: its record is shown and
+    // every save fails, which the caller tells.
+    if (auto readOnly = OpenReadOnly(*path)) conn = std::move(readOnly);
+  }
   Connection* raw = conn.get();
   connections_[file] = std::move(conn);
   return raw->broken.empty() ? raw : setError(raw->broken);
+}
+
+std::unique_ptr<KeyValueStore::Connection> KeyValueStore::OpenReadOnly(
+    const std::filesystem::path& path) {
+  // immutable: without write access there is no journal to read or lock to take, and nobody
+  // who shares our rights can change the file under us.
+  std::string uri = "file:" + path.string() + "?mode=ro&immutable=1";
+  auto conn = std::make_unique<Connection>();
+  if (sqlite3_open_v2(uri.c_str(), &conn->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+          SQLITE_OK ||
+      !conn->Exec("SELECT count(*) FROM kv")) {
+    return nullptr;
+  }
+  conn->readOnly = true;
+  Log::Warning("KeyValueStore: ", ErrorText(path.filename().string(), "", "opened read-only"));
+  return conn;
+}
+
+bool KeyValueStore::IsReadOnly(const std::string& file) {
+  auto it = connections_.find(file);
+  return it != connections_.end() && it->second->readOnly;
 }
 
 namespace {
@@ -199,6 +226,10 @@ bool KeyValueStore::SaveRaw(const std::string& key, const std::string& jsonText,
   }
   Connection* conn = Open(file, true, nullptr);
   if (!conn) return false;
+  if (conn->readOnly) {
+    ReportError(file, key, "the store is read-only");
+    return false;
+  }
   if (Statement* upsert = conn->Prepared(kUpsert)) {
     upsert->Bind(1, key);
     upsert->Bind(2, jsonText);
@@ -245,7 +276,7 @@ bool KeyValueStore::DeleteKey(const std::string& key, const std::string& file) {
 
 void KeyValueStore::Checkpoint() {
   for (auto& [file, conn] : connections_) {
-    if (!conn->broken.empty()) continue;
+    if (!conn->broken.empty() || conn->readOnly) continue;
     int rc =
         sqlite3_wal_checkpoint_v2(conn->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) ReportError(file, "", conn->LastError());

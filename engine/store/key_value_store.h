@@ -101,6 +101,10 @@ class KeyValueStore : public EngineSystem {
   // pause, quit), never mid-volley; automatic checkpoints are turned off.
   void Checkpoint();
 
+  // Whether `file` was opened for reading only (the folder or the file may not be written):
+  // its values read, every write fails. False before the file's first use.
+  bool IsReadOnly(const std::string& file = kDefaultFile);
+
   // The path a file name maps to, or nothing for a refused name or a missing data dir.
   std::optional<std::filesystem::path> PathOf(const std::string& file) const;
 
@@ -110,6 +114,7 @@ class KeyValueStore : public EngineSystem {
   struct Connection;
 
   Connection* Open(const std::string& file, bool create, std::string* error);
+  static std::unique_ptr<Connection> OpenReadOnly(const std::filesystem::path& path);
   static std::string ErrorText(const std::string& file, const std::string& key,
                                const std::string& what);
   void ReportError(const std::string& file, const std::string& key, const std::string& what);

@@ -122,6 +122,10 @@ const std::vector<std::string_view>& GLanguage::All() {
       open_remind,
       slot_btn,
       slot_entrance,
+      save_kept_aside,
+      save_not_read,
+      save_not_saved,
+      save_emptied,
   };
   return keys;
 }

@@ -125,6 +125,10 @@ struct GLanguage {
   static constexpr const char* open_remind = "open_remind";
   static constexpr const char* slot_btn = "slot_btn";
   static constexpr const char* slot_entrance = "slot_entrance";
+  static constexpr const char* save_kept_aside = "save_kept_aside";
+  static constexpr const char* save_not_read = "save_not_read";
+  static constexpr const char* save_not_saved = "save_not_saved";
+  static constexpr const char* save_emptied = "save_emptied";
 
   // Every key above, in this order.
   static const std::vector<std::string_view>& All();

@@ -1,6 +1,10 @@
 #include "game/data/status_manager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +37,8 @@ engine::KeyValueStore& StatusManager::Store() {
 void StatusManager::InitData() {
   LoadRecord();
   inited = true;
+  engine::Log::Info("[StatusManager] record: stage ", gameData.level, ", ", gameData.coin,
+                    " diamonds");
   // The default skins are owned and selected at every start; the choice of an earlier run
   // stays owned. Written with the next save.
   SetBallId(kDefaultSkin);
@@ -43,17 +49,29 @@ void StatusManager::InitData() {
 void StatusManager::LoadRecord() {
   engine::KeyValueStore& store = Store();
   canWrite_ = true;
-  if (!store.KeyExists(GameConfig::GAME_DATA, kDefaultFile)) return StartNewRecord();
-  std::optional<std::string> raw = store.LoadRaw(GameConfig::GAME_DATA, kDefaultFile);
-  if (!raw) {
-    // The key is there but the store cannot hand it out: play on in memory and never write
-    // over what may still be a good record.
+  std::error_code ec;
+  auto path = store.PathOf(kDefaultFile);
+  if (path && std::filesystem::is_regular_file(*path, ec) &&
+      std::filesystem::file_size(*path, ec) == 0) {
+    // Nothing is left to keep: the file was cut to nothing before this run.
+    Tell(SaveTrouble::Kind::Emptied, StorePath(),
+         "the save file " + StorePath() + " is empty; a new game starts");
+  }
+  std::string error;
+  std::optional<std::string> raw = store.LoadRaw(GameConfig::GAME_DATA, kDefaultFile, &error);
+  if (!raw && !error.empty()) {
+    // The file is there but cannot be read as a store (or the read failed): play on in
+    // memory and never write over what may still be a good record.
     engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", GameConfig::GAME_DATA,
                        ": the store cannot read the record; this run is not saved");
     gameData = GameDatas();
     canWrite_ = false;
+    Tell(SaveTrouble::Kind::NotRead, StorePath(),
+         "the saved progress in " + StorePath() + " cannot be read (" + error +
+             "); it is left as it is and this run is not saved");
     return;
   }
+  if (!raw) return StartNewRecord();
   auto result = GameDatasFormat::Read(*raw, extra_.get());
   if (!result.record) {
     KeepAside(result.error);
@@ -84,10 +102,16 @@ void StatusManager::KeepAside(const std::string& why) {
                        ": cannot be read (", why,
                        ") and cannot be kept aside; this run is not saved");
     canWrite_ = false;
+    Tell(SaveTrouble::Kind::NotRead, StorePath(),
+         "the saved progress in " + StorePath() + " cannot be read (" + why +
+             ") nor kept aside; it is left as it is and this run is not saved");
     return;
   }
   engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", GameConfig::GAME_DATA,
                      ": cannot be read (", why, "); kept as \"", key, "\", starting a new record");
+  Tell(SaveTrouble::Kind::KeptAside, StorePath() + " (" + key + ")",
+       "the saved progress in " + StorePath() + " cannot be read (" + why + "); it is kept as \"" +
+           key + "\" and a new game starts");
 }
 
 void StatusManager::ImportEarlierSave() {
@@ -123,14 +147,51 @@ bool StatusManager::InitSuccess() {
 }
 
 bool StatusManager::SaveData() {
-  if (!canWrite_) return false;
+  if (!canWrite_) {
+    CountSave(false);
+    return false;
+  }
   std::string text = GameDatasFormat::Write(gameData, *extra_, version_);
   if (!Store().SaveRaw(GameConfig::GAME_DATA, text, kDefaultFile)) {
     engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", GameConfig::GAME_DATA,
                        ": save failed");
+    std::string folder = engine_.options().dataDir.string();
+    Tell(SaveTrouble::Kind::NotSaved, folder,
+         "progress cannot be saved in " + (folder.empty() ? std::string("(no folder)") : folder) +
+             (Store().IsReadOnly() ? " (read-only)" : "") + "; this run is not saved");
+    CountSave(false);
     return false;
   }
+  CountSave(true);
   return true;
+}
+
+void StatusManager::CountSave(bool saved) {
+  if (saved) {
+    anySaved_ = true;
+    if (failureMarked_) engine_.SetExitStatus(0);
+    failureMarked_ = false;
+  } else if (!anySaved_ && !failureMarked_) {
+    engine_.SetExitStatus(1);
+    failureMarked_ = true;
+  }
+}
+
+void StatusManager::Tell(SaveTrouble::Kind kind, std::string where, std::string line) {
+  if (told_) return;
+  told_ = true;
+  std::fprintf(stderr, "brickvolley: %s\n", line.c_str());
+  std::fflush(stderr);
+  trouble_ = SaveTrouble{kind, std::move(where), std::move(line)};
+}
+
+std::optional<SaveTrouble> StatusManager::TakeTrouble() {
+  return std::exchange(trouble_, std::nullopt);
+}
+
+std::string StatusManager::StorePath() {
+  auto path = Store().PathOf(kDefaultFile);
+  return path ? path->string() : std::string(kDefaultFile);
 }
 
 void StatusManager::SetBallId(int id) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,19 @@ struct SaveReports {
   std::function<void(const std::string& key, bool value)> flagSet;  // a flag was stored
 };
 
+// What went wrong with the player's saves in this run, for the player to be told once.
+struct SaveTrouble {
+  enum class Kind {
+    KeptAside,  // the record could not be read; it is kept as it was and a new one started
+    NotRead,    // the store cannot be read; this run is not saved either
+    NotSaved,   // saves fail (a read-only or missing folder, a full disk)
+    Emptied,    // the store file was there but empty (cut short): a new record started
+  };
+  Kind kind = Kind::NotSaved;
+  std::string where;  // the store file; for KeptAside also the key of the kept copy
+  std::string line;   // one line in English for standard error
+};
+
 // Holds the player record in memory and writes it whole to the store's default file.
 // One per engine: engine.Get<StatusManager>(). Everything else goes through SaveManager.
 class StatusManager : public engine::EngineSystem {
@@ -37,6 +51,10 @@ class StatusManager : public engine::EngineSystem {
   // default skins 201, and imports the earlier version's record once. A record that cannot be
   // read is kept aside under "GAME_DATAS.unreadable.<time>" and a new one is started.
   void InitData();
+  // The trouble of this run not yet shown to the player, handed out once (SaveNotice shows
+  // it). Its line went to standard error when it happened, whatever the log switch.
+  std::optional<SaveTrouble> TakeTrouble();
+
   // True once the record is loaded; otherwise logs "StatusManager init Failed".
   bool InitSuccess();
   // Writes the whole record under "GAME_DATAS". False (and an error logged) when it was not
@@ -69,12 +87,21 @@ class StatusManager : public engine::EngineSystem {
   void LoadRecord();
   void StartNewRecord();
   void KeepAside(const std::string& why);
+  // Records the first trouble of the run and writes its line to standard error.
+  void Tell(SaveTrouble::Kind kind, std::string where, std::string line);
+  std::string StorePath();
+  // A run whose saves all fail ends with status 1; the first save that works clears it.
+  void CountSave(bool saved);
   void ImportEarlierSave();
 
   engine::Engine& engine_;
   std::unique_ptr<nlohmann::json> extra_;  // keys of a newer build, written back as they were
   int version_;
   bool canWrite_ = true;
+  bool told_ = false;
+  bool anySaved_ = false;
+  bool failureMarked_ = false;
+  std::optional<SaveTrouble> trouble_;
   std::vector<TimerState> noTimers_;
   std::vector<int> noSkills_;
 };

@@ -4,12 +4,15 @@
 
 #include "engine/app/scene_catalog.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/platform/device.h"
 #include "engine/ui/panel_manager.h"
 #include "game/data/save_manager.h"
 #include "game/data/status_manager.h"
 #include "game/screens/panel_home.h"
 #include "game/screens/panel_preview.h"
+#include "game/screens/save_notice.h"
 
 namespace game {
 
@@ -25,6 +28,14 @@ StartOptions WithLanguage(engine::Engine& engine, StartOptions options,
   options.product = false;
   options.testLanguage = language;
   return options;
+}
+
+SaveNotice* FindNotice(engine::Engine& engine) {
+  engine::Scene& scene = engine.scene();
+  for (std::size_t i = 0; i < scene.rootCount(); ++i) {
+    if (auto* notice = scene.root(i)->GetComponent<SaveNotice>()) return notice;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -63,6 +74,18 @@ void AddStartReviewScenes(engine::SceneCatalog& catalog, const StartOptions& opt
         BuildHomeScene(e, WithLanguage(e, options, engine::SystemLanguage::ChineseSimplified));
       },
       "the home screen in Chinese");
+  catalog.Add(
+      "save-damaged",
+      [options](engine::Engine& e) {
+        BuildHomeScene(e, options);
+        // Shown only: the banner of a record kept aside, the store untouched.
+        SaveTrouble kept{SaveTrouble::Kind::KeptAside,
+                         e.options().dataDir.string() +
+                             "/brickvolley.db (GAME_DATAS.unreadable.2026-12-26 07:30:00)",
+                         ""};
+        if (auto* notice = FindNotice(e)) notice->Show(kept);
+      },
+      "the home screen telling the player their record could not be read (try --lang)");
   catalog.Add(
       "preview-1", [options](engine::Engine& e) { BuildPreviewScene(e, options, 1); },
       "the preview of stage 1");

@@ -16,6 +16,7 @@
 #include "game/screens/enter_manager.h"
 #include "game/screens/level_screen_link.h"
 #include "game/screens/panel_preload.h"
+#include "game/screens/save_notice.h"
 #include "game/screens/screens_components.h"
 #include "game/screens/sound_manager.h"
 
@@ -44,6 +45,7 @@ engine::GameObject& AddManagers(engine::Engine& engine, const StartOptions& opti
   managers.AddComponent<SoundManager>();
   managers.AddComponent<ParticleManager>();
   managers.AddComponent<BoardManager>();
+  managers.AddComponent<SaveNotice>();
   LevelScreenLink::Connect();
   return managers;
 }

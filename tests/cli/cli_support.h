@@ -76,11 +76,16 @@ class SaveFile {
   SaveFile(const SaveFile&) = delete;
   SaveFile& operator=(const SaveFile&) = delete;
 
-  void Put(const std::string& key, const std::string& value) {
+  // Stores `value` as text, or as a binary value (`asBlob`), byte for byte.
+  void Put(const std::string& key, const std::string& value, bool asBlob = false) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?, ?)", -1, &st, nullptr);
     sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+    if (asBlob) {
+      sqlite3_bind_blob(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    } else {
+      sqlite3_bind_text(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    }
     EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
     sqlite3_finalize(st);
   }
@@ -91,8 +96,10 @@ class SaveFile {
     sqlite3_prepare_v2(db_, "SELECT key, value FROM kv WHERE key LIKE ?", -1, &st, nullptr);
     sqlite3_bind_text(st, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
     while (sqlite3_step(st) == SQLITE_ROW) {
-      rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                        reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+      const auto* value = static_cast<const char*>(sqlite3_column_blob(st, 1));
+      rows.emplace_back(
+          reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+          std::string(value ? value : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 1))));
     }
     sqlite3_finalize(st);
     return rows;

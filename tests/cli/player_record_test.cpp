@@ -135,4 +135,97 @@ TEST(PlayerRecord, OneRunningGameAFolder) {
   EXPECT_EQ(after.exitCode, 0) << "a killed game leaves no lock behind:\n" << after.output;
 }
 
+// Damaged records and stores, each in a save folder of its own, through a start that reaches
+// the home screen: no crash; what cannot be read is kept as it was; the player is told, and
+// standard error names the place.
+TEST(PlayerRecord, DamageIsToldAndNothingIsLost) {
+  const std::string good = R"({"version":1,"level":21,"coin":480})";
+  enum class Setup { Record, Blob, File, ReadOnly, FullDisk };
+  struct Case {
+    const char* name;
+    Setup setup;
+    std::string bytes;  // the record (Record, Blob, ReadOnly) or the whole file (File)
+    bool keptAside;     // the record is kept aside and a new one started
+    int exitCode;       // 1: no save of the run could be written
+    const char* told;   // in the standard error line
+    const char* stage;  // the stage the record reads as, "" when not read
+  };
+  const Case cases[] = {
+      {"not-utf8", Setup::Record, "{\"level\":21,\"coin\":\"\xff\xfe\"}", true, 0, "kept as", "1"},
+      {"blob", Setup::Blob, std::string("{\"level\":21}\0\x01\xfe", 15), true, 0, "kept as", "1"},
+      {"truncated", Setup::Record, R"({"version":1,"level":21,"co)", true, 0, "kept as", "1"},
+      {"wrong-types", Setup::Record, R"({"version":1,"level":"21","coin":[480]})", true, 0,
+       "kept as", "1"},
+      {"too-large", Setup::Record, R"({"version":1,"level":21,"coin":4294967296})", true, 0,
+       "kept as", "1"},
+      {"negative", Setup::Record,
+       R"({"version":1,"level":-4,"coin":-50,"timerList":[{"timerKey":"BOOSTER","delayTime":1e39}]})",
+       false, 0, nullptr, "1"},
+      {"not-sqlite", Setup::File, "these are not the bytes of a store\n", false, 1,
+       "cannot be read", ""},
+      {"zero-length", Setup::File, "", false, 0, "is empty", "1"},
+      {"read-only", Setup::ReadOnly, good, false, 1, "cannot be saved", "21"},
+      {"full-disk", Setup::FullDisk, "", false, 1, "cannot be saved", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path dir = Tmp(std::string("damage-") + c.name);
+    std::error_code ignored;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path db = dir / "brickvolley.db";
+    if (c.setup == Setup::File) {
+      WriteFile(db, c.bytes);
+    } else if (c.setup != Setup::FullDisk) {
+      SaveFile(dir).Put("GAME_DATAS", c.bytes, c.setup == Setup::Blob);
+    }
+    const std::string before = ReadFile(db);
+    std::string run = std::string(BV_BINARY) + " --headless --dev-log --scene game --frames 200 " +
+                      "--data-dir " + dir.string();
+    if (c.setup == Setup::ReadOnly) {
+      fs::permissions(db, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
+      // Permissions do not bind root: run as nobody then.
+      if (geteuid() == 0) run = "setpriv --reuid=65534 --regid=65534 --clear-groups " + run;
+    }
+    if (c.setup == Setup::FullDisk) run = "sh -c 'trap \"\" XFSZ; ulimit -f 4; exec " + run + "'";
+    auto r = RunCommand(run);
+
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
+    if (c.told) {
+      const std::string line = "brickvolley: ";
+      auto at = r.output.find(line);
+      ASSERT_NE(at, std::string::npos) << r.output;
+      std::string told = r.output.substr(at, r.output.find('\n', at) - at);
+      EXPECT_NE(told.find(dir.string()), std::string::npos) << told;
+      EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    } else {
+      EXPECT_EQ(r.output.find("brickvolley: "), std::string::npos) << r.output;
+    }
+    if (*c.stage) {
+      EXPECT_NE(r.output.find(std::string("record: stage ") + c.stage + ","), std::string::npos)
+          << r.output;
+    }
+    if (c.keptAside) {
+      SaveFile save(dir);
+      auto aside = save.Rows("GAME_DATAS.unreadable.%");
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(aside[0].second, c.bytes) << "kept byte for byte";
+      EXPECT_NE(r.output.find(aside[0].first), std::string::npos) << "told where: " << r.output;
+    }
+    if (c.setup == Setup::File && !c.bytes.empty()) {
+      EXPECT_EQ(ReadFile(db), before) << "the file is never written";
+    }
+    if (c.setup == Setup::ReadOnly) {
+      EXPECT_EQ(ReadFile(db), before);
+      fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    }
+  }
+}
+
 }  // namespace

@@ -125,6 +125,11 @@ TEST_F(SaveRecordTest, AnUnreadableRecordIsKeptAsideAndANewOneStarts) {
     ASSERT_EQ(aside.size(), 1u) << what;
     EXPECT_TRUE(LogContains(aside[0])) << what << ": the log names where it went";
     EXPECT_EQ(*Store().LoadRaw(aside[0]), text) << what << ": kept byte for byte";
+    auto trouble = Status().TakeTrouble();
+    ASSERT_TRUE(trouble) << what << ": the player is told";
+    EXPECT_EQ(trouble->kind, game::SaveTrouble::Kind::KeptAside) << what;
+    EXPECT_NE(trouble->where.find(aside[0]), std::string::npos) << what;
+    EXPECT_FALSE(Status().TakeTrouble()) << what << ": once";
     Store().DeleteKey(aside[0]);
     RestartEngine();
   }

@@ -14,6 +14,7 @@
 #include "engine/ui/event_records.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel_manager.h"
+#include "engine/ui/text.h"
 #include "game/board/board_manager.h"
 #include "game/board/particle_manager.h"
 #include "game/data/android_utils.h"
@@ -28,6 +29,7 @@
 #include "game/screens/game_start.h"
 #include "game/screens/panel_home.h"
 #include "game/screens/panel_preload.h"
+#include "game/screens/save_notice.h"
 #include "screens_test.h"
 
 namespace screens_test {
@@ -152,6 +154,35 @@ TEST_F(StartUpTest, MusicAndSoundSavedOffStayOffFromTheFirstFrame) {
   EXPECT_EQ(sound.currentMusic(), "bgm_home") << "the music to play once it is switched on";
   EXPECT_EQ(backend->music(), "");
   EXPECT_TRUE(backend->plays().empty()) << backend->plays().front();
+}
+
+// A record that cannot be read is told on screen at once, in the player's language, with where
+// its copy is kept; the banner goes after a while.
+TEST_F(StartUpTest, ARecordKeptAsideIsToldOnScreen) {
+  const std::pair<const char*, const char*> languages[] = {{"en", "could not be read"},
+                                                           {"zh-Hans", "无法读取你的存档进度"}};
+  for (const auto& [language, words] : languages) {
+    SCOPED_TRACE(language);
+    Restart();
+    engine->Get<engine::Device>().SetLanguageOverride(language);
+    auto& store = engine->Get<engine::KeyValueStore>();
+    ASSERT_TRUE(store.SaveRaw(game::GameConfig::GAME_DATA, "[40]"));
+    testing::internal::CaptureStderr();
+    game::BuildStartScene(*engine, {});
+    engine->Tick();
+    std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("GAME_DATAS.unreadable."), std::string::npos) << told;
+
+    engine::GameObject* banner = FindObject("SaveNotice");
+    ASSERT_NE(banner, nullptr);
+    auto* text = banner->Find("Text")->GetComponent<engine::Text>();
+    EXPECT_NE(text->text().find(words), std::string::npos) << text->text();
+    EXPECT_NE(text->text().find(store.PathOf("brickvolley.db")->string()), std::string::npos);
+    EXPECT_NE(text->text().find("GAME_DATAS.unreadable."), std::string::npos) << text->text();
+    engine->TickSeconds(game::SaveNotice::kSeconds + 0.5);
+    EXPECT_EQ(CountObjects("SaveNotice"), 0) << "the banner goes";
+    EXPECT_EQ(engine->exitStatus(), 0) << "the new record saves";
+  }
 }
 
 TEST_F(StartUpTest, TheProgressBarFillsAndTheBallRollsAcrossIt) {
