@@ -13,6 +13,7 @@
 #include <string>
 
 #include "cli_support.h"
+#include "support/loopback_listener.h"
 
 namespace {
 
@@ -130,15 +131,8 @@ TEST(BrickVolleyCli, WindowWithoutADisplaySaysSoAndExitsOne) {
 // The game quits (after 5, 50 or 300 frames) while its settings fetch waits on a loopback
 // server that takes the connection and never answers.
 TEST(BrickVolleyCli, QuittingWhileTheSettingsServerHangsIsClean) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ASSERT_EQ(listen(fd, 8), 0);
-  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/rc.json";
+  testing_support::LoopbackListener silent;  // takes the connection, never answers
+  const std::string url = silent.Url("/rc.json");
   for (const char* frames : {"5", "50", "300"}) {
     auto r = RunGame(std::string("--headless --scene game --dev-log --frames ") + frames +
                      " --remote-config " + url);
@@ -146,7 +140,6 @@ TEST(BrickVolleyCli, QuittingWhileTheSettingsServerHangsIsClean) {
     EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
   }
-  close(fd);
 }
 
 // Analytics over a whole run: the bot plays stages 1-3 of a product build, and the analytics log

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include "game/data/remote_config_key.h"
 #include "game/data/remote_config_manager.h"
 #include "support/engine_test.h"
+#include "support/loopback_listener.h"
 
 namespace game {
 namespace {
@@ -109,18 +108,9 @@ TEST_F(RemoteConfigTest, ServiceThatCannotStartLogsAndKeepsDefaults) {
 // A one-shot HTTP server on the loopback address.
 class OneShotServer {
  public:
-  explicit OneShotServer(std::string body) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    listen(fd_, 1);
+  explicit OneShotServer(std::string body) : listener_(1) {
     thread_ = std::thread([this, body = std::move(body)] {
-      int client = accept(fd_, nullptr, nullptr);
+      int client = accept(listener_.fd(), nullptr, nullptr);
       if (client < 0) return;
       char buffer[2048];
       (void)!read(client, buffer, sizeof buffer);
@@ -131,15 +121,13 @@ class OneShotServer {
     });
   }
   ~OneShotServer() {
-    shutdown(fd_, SHUT_RDWR);
-    close(fd_);
+    listener_.Close();
     thread_.join();
   }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/rc.json"; }
+  std::string url() const { return listener_.Url("/rc.json"); }
 
  private:
-  int fd_ = -1;
-  int port_ = 0;
+  testing_support::LoopbackListener listener_;
   std::thread thread_;
 };
 
@@ -151,35 +139,13 @@ TEST_F(RemoteConfigTest, SettingsFromAnHttpAddress) {
   EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 7);
 }
 
-// A loopback server that takes connections (the system's backlog does) and never answers.
-class SilentServer {
- public:
-  SilentServer() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    listen(fd_, 8);
-  }
-  ~SilentServer() { close(fd_); }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/rc.json"; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
 // The game may quit at any moment of a fetch that hangs: the worker is stopped while the
 // manager it reports to is still whole.
 TEST_F(RemoteConfigTest, QuittingWhileAFetchHangsIsSafe) {
-  SilentServer server;
+  testing_support::LoopbackListener silent;  // takes the connection, never answers
   for (int frames : {5, 50, 300}) {
     auto& rc = RemoteConfigManager::Instance();
-    rc.SetSource(server.url());
+    rc.SetSource(silent.Url("/rc.json"));
     rc.InitSDK();
     auto until = std::chrono::steady_clock::now() + 5s;
     while (rc.service()->lastFetchStatus() != RemoteConfigService::FetchStatus::Pending &&
