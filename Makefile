@@ -40,14 +40,17 @@ soak: build
 		--levels 1-30 --report build/soak-sanitize.json
 	@$(MAKE) --no-print-directory tsan
 
-# The threads of the game (the remote settings worker) under ThreadSanitizer: the settings
-# tests, and the game quitting while a settings server hangs. A build of its own, too slow
-# for `make test` on a small machine.
+# The threads of the game (the remote settings worker, the analytics queue and the
+# install-referrer post) under ThreadSanitizer: the settings and analytics tests (but the one
+# that forks), and the game quitting while a settings server hangs. A build of its own, too
+# slow for `make test` on a small machine.
 tsan: deps
 	@cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DBV_TSAN=ON -DBV_BENCH=OFF > /dev/null
-	@cmake --build build/tsan -j $(JOBS) --target game_data_test cli_test
+	@cmake --build build/tsan -j $(JOBS) --target game_data_test game_analytics_test cli_test
 	@cd build/tsan/tests && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy TSAN_OPTIONS=halt_on_error=1 \
 		./game_data_test --gtest_filter='RemoteConfig*' && \
+		SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy TSAN_OPTIONS=halt_on_error=1 \
+		BV_ASSETS=$(CURDIR)/assets ./game_analytics_test --gtest_filter='-*Kill*' && \
 		SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy TSAN_OPTIONS=halt_on_error=1 \
 		./cli_test --gtest_filter='*SettingsServerHangs*'
 

@@ -108,8 +108,8 @@ sleep 0.6   # the panel's show animation
 step "home screen open"
 screenshot home
 
-# --- home Play (canvas 0, -380) -> level preview -------------------------------------------------
-click_at 270 670
+# --- home Play (canvas 0, -250) -> level preview -------------------------------------------------
+click_at 270 605
 wait_for_log "PanelManager: open PanelPreview" "the level preview after Play on the home screen"
 sleep 0.6
 step "level preview open"

@@ -77,8 +77,8 @@ void AnalyticManager::InitSDK() {
   StartAttribution();
   socialReady_ = true;
   FillAdjustDic();
-  StartPipeline();
   ReadConsent();
+  StartPipeline();
   HookSaveReports();
 }
 
@@ -122,6 +122,7 @@ void AnalyticManager::StartPipeline() {
   options.requestTimeout = settings_.requestTimeout;
   options.retryFirst = settings_.retryFirst;
   options.retryMax = settings_.retryMax;
+  options.held = !IsProduct() || !consent_;
   pipeline_ = std::make_unique<AnalyticsPipeline>(std::move(options));
   if (std::string problem = pipeline_->problem(); !problem.empty()) {
     engine::Log::Error("[AnalyticManager] analytics queue kept in memory only: ", problem);
@@ -139,6 +140,8 @@ void AnalyticManager::HookSaveReports() {
   reports.flagSet = [this](const std::string& key, bool value) {
     if (key != SaveFlags::kGdpr) return;
     consent_ = value;
+    // Withdrawn, nothing more leaves, queued events included; given, they go.
+    if (pipeline_) pipeline_->SetHeld(!IsProduct() || !consent_);
     if (value && waitingAttribution_) OnAttributionChanged(*std::exchange(waitingAttribution_, {}));
   };
 }

@@ -42,6 +42,7 @@ std::string AnalyticsPipeline::CheckCollector(const std::string& collector) {
 
 AnalyticsPipeline::AnalyticsPipeline(Options options) : options_(std::move(options)) {
   if (!CheckCollector(options_.collector).empty()) options_.collector.clear();
+  held_ = options_.held;
   file_ = std::make_unique<EventQueueFile>(options_.queueFile, options_.queueCap, problem_);
   stats_.onDisk = file_->Count();
   stats_.dropped = file_->Dropped();
@@ -75,10 +76,18 @@ void AnalyticsPipeline::SetCollector(std::string collector) {
   wake_.notify_all();
 }
 
+void AnalyticsPipeline::SetHeld(bool held) {
+  {
+    std::lock_guard lock(mutex_);
+    held_ = held;
+  }
+  wake_.notify_all();
+}
+
 void AnalyticsPipeline::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    const bool canSend = !options_.collector.empty() && stats_.onDisk > 0;
+    const bool canSend = !held_ && !options_.collector.empty() && stats_.onDisk > 0;
     if (pending_.empty() && !stopping_) {
       if (!canSend) {
         wake_.wait(lock);
@@ -91,7 +100,7 @@ void AnalyticsPipeline::Run() {
     working_ = true;
     Persist(lock);
     if (stopping_) break;
-    if (!options_.collector.empty() && stats_.onDisk > 0 &&
+    if (!held_ && !options_.collector.empty() && stats_.onDisk > 0 &&
         std::chrono::steady_clock::now() >= retryAt_) {
       SendAll(lock);
     }
@@ -136,7 +145,7 @@ bool AnalyticsPipeline::SendAll(std::unique_lock<std::mutex>& lock) {
   post.caFile = options_.caFile;
   post.timeout = options_.requestTimeout;
   post.stop = &stopping_;
-  while (!stopping_) {
+  while (!stopping_ && !held_) {
     lock.unlock();
     std::vector<EventQueueFile::Row> rows = file_->Oldest(options_.batchSize);
     HttpPost::Result result;
@@ -173,7 +182,7 @@ bool AnalyticsPipeline::WaitSettled(std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   return settled_.wait_for(lock, timeout, [this] {
     return pending_.empty() && !working_ &&
-           (stats_.onDisk == 0 || waitingRetry_ || options_.collector.empty());
+           (stats_.onDisk == 0 || waitingRetry_ || held_ || options_.collector.empty());
   });
 }
 

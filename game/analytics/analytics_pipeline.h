@@ -39,6 +39,7 @@ class AnalyticsPipeline {
     std::chrono::milliseconds requestTimeout{10000};
     std::chrono::milliseconds retryFirst{1000};
     std::chrono::milliseconds retryMax{60000};
+    bool held = false;  // starts held (SetHeld)
   };
 
   struct Stats {
@@ -59,6 +60,9 @@ class AnalyticsPipeline {
   void Enqueue(QueuedEvent event);
   // A collector named later (the remote settings); wakes the worker. Empty: stop posting.
   void SetCollector(std::string collector);
+  // Held: nothing is posted (the events stay queued) until released. For a build or a player
+  // that does not allow reports, so what an earlier run queued does not leave either.
+  void SetHeld(bool held);
   // Why the collector address is refused, or "" when it can be used.
   static std::string CheckCollector(const std::string& collector);
 
@@ -85,6 +89,7 @@ class AnalyticsPipeline {
   std::condition_variable settled_;
   std::vector<QueuedEvent> pending_;
   bool working_ = false;
+  bool held_ = false;
   bool waitingRetry_ = false;
   std::chrono::steady_clock::time_point retryAt_{};
   std::chrono::milliseconds backoff_{0};

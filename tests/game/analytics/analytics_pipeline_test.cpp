@@ -130,6 +130,23 @@ TEST_F(AnalyticsTest, TheCollectorReceivesOneResourceAndAScopePerService) {
   EXPECT_EQ(*Attribute(attribution["attributes"], "ratio"), json({{"stringValue", "0.5"}}));
 }
 
+// Consent withdrawn: what is still queued stays on the machine until it is given again.
+TEST_F(AnalyticsTest, WithdrawnConsentHoldsTheQueue) {
+  LocalHttpServer receiver;  // down while the events are queued
+  AnalyticManager& analytics = StartAnalytics({true, true, receiver.address()});
+  analytics.LogEvent("click_remove");
+  analytics.LogEvent("click_rocket");
+  ASSERT_TRUE(WaitFor([&] { return analytics.pipeline()->stats().failedPosts >= 1; }, 5s));
+  SaveManager::SetBool(SaveFlags::kGdpr, false);
+  receiver.Start();
+  std::this_thread::sleep_for(400ms);  // two retry waits of this test's pipeline
+  EXPECT_EQ(receiver.requests(), 0);
+  EXPECT_GE(analytics.pipeline()->stats().onDisk, 2u);
+  SaveManager::SetBool(SaveFlags::kGdpr, true);
+  ASSERT_TRUE(WaitFor([&] { return analytics.pipeline()->stats().onDisk == 0; }, 5s));
+  EXPECT_GE(receiver.requests(), 1);
+}
+
 TEST(AnalyticsPipelineTest, EventsWaitForAReceiverThatIsDown) {
   testing_support::TempDir dir;
   LocalHttpServer receiver;  // not started yet
