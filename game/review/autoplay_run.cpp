@@ -230,9 +230,11 @@ bool PlayRunFromHome(const AutoplayOptions& run, const engine::AppOptions& base,
 
 void PrintStage(const LevelBotRecord& r) {
   std::printf(
-      "level %d: %s, attempt %d, %d turns, score %d, %d stars, %lld frames, %d balls, %.3f s\n",
+      "level %d: %s, attempt %d, %d turns, score %d, %d stars, %lld frames, %d balls, %.3f s, "
+      "frame %.2f ms median, %.2f ms p99, %.2f ms max (%.1f x median)\n",
       r.level, r.result.c_str(), r.attempts, r.turns, r.score, r.stars,
-      static_cast<long long>(r.frames), r.ballsFired, r.wallSeconds);
+      static_cast<long long>(r.frames), r.ballsFired, r.wallSeconds, r.frameTimes.medianMs,
+      r.frameTimes.p99Ms, r.frameTimes.maxMs, r.frameTimes.worstRatio());
   std::fflush(stdout);
 }
 

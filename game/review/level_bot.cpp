@@ -269,11 +269,15 @@ std::string LevelBotReportJson(const std::vector<LevelBotRecord>& records, std::
     std::snprintf(wall, sizeof wall, "%.4f", r.wallSeconds);
     char resident[32];
     std::snprintf(resident, sizeof resident, "%.1f", r.residentMB);
+    char frameTimes[96];
+    std::snprintf(frameTimes, sizeof frameTimes,
+                  "\"frame_ms_median\": %.3f, \"frame_ms_p99\": %.3f, \"frame_ms_max\": %.3f",
+                  r.frameTimes.medianMs, r.frameTimes.p99Ms, r.frameTimes.maxMs);
     out << (i ? "," : "") << "\n    {\"level\": " << r.level << ", \"result\": \"" << r.result
         << "\", \"attempts\": " << r.attempts << ", \"turns\": " << r.turns
         << ", \"score\": " << r.score << ", \"stars\": " << r.stars << ", \"frames\": " << r.frames
         << ", \"balls_fired\": " << r.ballsFired << ", \"wall_seconds\": " << wall
-        << ", \"resident_mb\": " << resident << "}";
+        << ", \"resident_mb\": " << resident << ", " << frameTimes << "}";
   }
   out << (records.empty() ? "" : "\n  ") << "]\n}\n";
   return out.str();

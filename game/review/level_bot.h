@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/random.h"
 #include "engine/core/vec2.h"
+#include "game/review/frame_times.h"
 #include "game/review/touch_script.h"
 
 namespace engine {
@@ -96,6 +97,7 @@ struct LevelBotRecord {
   double wallSeconds = 0;
   int attempts = 1;       // plays of the stage up to this one (a lost stage is played again)
   double residentMB = 0;  // the process's resident memory when the stage ended (0: not read)
+  FrameTimeSummary frameTimes{};  // of the frames the stage was played in (autoplay runs)
 };
 
 // How long a level may run before it counts as stuck: whichever limit comes first.

@@ -55,6 +55,9 @@ void StageRecorder::Update() {
     return;
   }
   ++playFrames_;
+  const auto now = std::chrono::steady_clock::now();
+  if (playFrames_ > 1) frameTimes_.Add(std::chrono::duration<double>(now - lastFrame_).count());
+  lastFrame_ = now;
   const GameController* controller = Controller();
   const int turns = controller ? controller->ShootTimes : 0;
   if (playFrames_ >= options.limits.frames || turns > options.limits.turns) {
@@ -78,6 +81,7 @@ void StageRecorder::OnStarted(int stage) {
   lostLast_ = false;
   playFrames_ = 0;
   idleFrames_ = 0;
+  frameTimes_.Clear();
 }
 
 void StageRecorder::OnEnded(const StageEnd& end) {
@@ -104,6 +108,7 @@ void StageRecorder::OnEnded(const StageEnd& end) {
 // Keeps the record of the current stage; every result but a win ends the run.
 void StageRecorder::Finish(const std::string& result) {
   current_.result = result;
+  current_.frameTimes = frameTimes_.Summary();
   if (result != "win") {
     current_.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();

@@ -64,6 +64,8 @@ class StageRecorder : public engine::Component {
   bool lostLast_ = false;  // the last play of current_.level was lost
   bool done_ = false;
   std::int64_t playFrames_ = 0;
+  FrameTimes frameTimes_;
+  std::chrono::steady_clock::time_point lastFrame_;
   std::int64_t idleFrames_ = 0;
 };
 

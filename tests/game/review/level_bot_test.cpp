@@ -159,6 +159,7 @@ TEST_F(LevelBotTest, TheReportHoldsEveryFieldOfEveryLevel) {
   LevelBotRecord stuck{4, "stuck", 61, 10, 1, 36000, 3050, 1.5};
   stuck.attempts = 3;
   won.residentMB = 84.26;
+  won.frameTimes = {2.5, 7.25, 9.125};
   const auto report = nlohmann::json::parse(game::LevelBotReportJson({won, stuck}, 7));
   EXPECT_EQ(report["seed"], 7);
   ASSERT_EQ(report["levels"].size(), 2u);
@@ -173,6 +174,9 @@ TEST_F(LevelBotTest, TheReportHoldsEveryFieldOfEveryLevel) {
   EXPECT_DOUBLE_EQ(first["wall_seconds"].get<double>(), 0.25);
   EXPECT_EQ(first["attempts"], 1);
   EXPECT_DOUBLE_EQ(first["resident_mb"].get<double>(), 84.3);
+  EXPECT_DOUBLE_EQ(first["frame_ms_median"].get<double>(), 2.5);
+  EXPECT_DOUBLE_EQ(first["frame_ms_p99"].get<double>(), 7.25);
+  EXPECT_DOUBLE_EQ(first["frame_ms_max"].get<double>(), 9.125);
   EXPECT_EQ(report["levels"][1]["result"], "stuck");
   EXPECT_EQ(report["levels"][1]["attempts"], 3);
   EXPECT_EQ(nlohmann::json::parse(game::LevelBotReportJson({}, 1))["levels"].size(), 0u);
