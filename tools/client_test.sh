@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the start of the game the way a player does: the real window under a virtual X server,
-# driven with real mouse and key events, from launch through the first volley of stage 1.
+# driven with real mouse and key events, from launch through the consent page, the settings
+# (each switch, the rating) and the first volley of stage 1.
 #
 #   tools/client_test.sh              # uses build/release/brickvolley
 #   BIN=build/other/brickvolley tools/client_test.sh
@@ -107,6 +108,45 @@ wait_for_log "PanelManager: open PanelHome" "the home screen"
 sleep 0.6   # the panel's show animation
 step "home screen open"
 screenshot home
+
+# --- first start: the consent page over home; on to the choices, Save with the tick off ---------
+wait_for_log "PanelManager: open PanelGDPR" "the consent page at the first start"
+sleep 0.6
+step "consent page open"
+screenshot consent
+click_at 270 680   # "Manage my choices" (canvas 0, -400)
+sleep 0.3
+screenshot consent-choices
+click_at 270 857   # Save (canvas 0, -755)
+wait_for_log "PanelManager: close PanelGDPR" "the consent page closing on Save"
+step "consent saved"
+
+# --- home Settings (canvas 320, -600): each switch, rate and submit, close ---------------------
+click_at 430 780
+wait_for_log "PanelManager: open PanelPopSetting" "the settings after Settings on the home screen"
+sleep 0.6
+step "settings open"
+screenshot settings
+click_at 145 290   # music (canvas -250, 380)
+wait_for_log "Settings: music off" "music switched off"
+click_at 270 290   # sound (canvas 0, 380)
+wait_for_log "Settings: sound off" "sound switched off"
+click_at 395 290   # vibration (canvas 250, 380)
+wait_for_log "Settings: vibration off" "vibration switched off"
+step "the three switches turned off"
+click_at 270 425   # Rate Us (canvas 0, 110)
+wait_for_log "PanelManager: open PanelPopRate" "the rating pop-up"
+sleep 0.6
+screenshot rate
+click_at 270 575   # Submit with five stars (canvas 0, -190)
+wait_for_log "NativeBridge: RateUs" "the store page after five stars"
+wait_for_log "PanelManager: close PanelPopRate" "the rating pop-up closing"
+step "rated five stars"
+sleep 0.3
+click_at 460 180   # close (canvas 380, 600)
+wait_for_log "PanelManager: close PanelPopSetting" "the settings closing"
+sleep 0.3
+step "back on the home screen"
 
 # --- home Play (canvas 0, -250) -> level preview -------------------------------------------------
 click_at 270 605

@@ -90,7 +90,26 @@ std::string Device::LanguageFromEnvironment() {
   return kEnglish;
 }
 
+bool Device::IsWebAddress(std::string_view url) {
+  auto startsWith = [url](std::string_view scheme) {
+    if (url.size() <= scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    }
+    return true;
+  };
+  if (!startsWith("http://") && !startsWith("https://")) return false;
+  // A space or a control character would let the text stand for something other than the
+  // address it shows.
+  return std::none_of(url.begin(), url.end(),
+                      [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7F; });
+}
+
 bool Device::OpenURL(const std::string& url) {
+  if (!IsWebAddress(url)) {
+    Log::Warning("Device: not a web address, not opened: ", url);
+    return false;
+  }
   openedUrls_.push_back(url);
   if (engine_.options().headless) return true;
   if (SDL_OpenURL(url.c_str()) == 0) return true;

@@ -56,9 +56,14 @@ class Device : public EngineSystem {
   const std::string& appVersion() const { return appVersion_; }
   void SetAppVersion(std::string version) { appVersion_ = std::move(version); }
 
-  // Opens `url` in the browser. Every URL is recorded in openedUrls(); only a windowed
-  // engine actually starts a browser. Returns false when the browser could not be started.
+  // Opens `url` in the browser. Only web addresses open: an address that does not start with
+  // http:// or https:// (any case), or that holds a space or a control character, is refused
+  // with one log line and returns false. Every address that may open is recorded in
+  // openedUrls(); only a windowed engine actually starts a browser. Returns false when the
+  // browser could not be started.
   bool OpenURL(const std::string& url);
+  // Whether OpenURL would hand `url` to the browser.
+  static bool IsWebAddress(std::string_view url);
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
   // Listeners of application pause (true: to the background, false: back) and quit.

@@ -8,6 +8,7 @@
 #include "game/review/end_scenes.h"
 #include "game/review/gallery_scene.h"
 #include "game/review/level_scene.h"
+#include "game/review/setting_scenes.h"
 #include "game/review/start_scenes.h"
 #include "game/screens/level_screen_link.h"
 
@@ -55,6 +56,7 @@ engine::SceneCatalog MakeSceneCatalog(const StartOptions& start) {
   AddLevelShot(catalog, "level-danger", LevelShot::Danger, "the danger warning");
   AddEndScenes(catalog);
   AddBoosterScenes(catalog);
+  AddSettingScenes(catalog, start);
   return catalog;
 }
 

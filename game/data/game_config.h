@@ -18,7 +18,8 @@ struct GameConfig {
   static constexpr int LuckyDrawPrice = 100;
   // First stage on which the win-streak booster is shown.
   static constexpr int BoosterLevel = 5;
-  // The privacy-policy page opened from the settings.
+  // The privacy-policy page opened from the settings, until the remote setting gives another
+  // (see WebAddresses).
   static constexpr const char* URL_Privacy = "https://brickvolley.example/privacy";
 };
 

@@ -3,8 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/platform/device.h"
 #include "game/data/android_utils.h"
-#include "game/data/game_config.h"
 #include "game/data/save_manager.h"
+#include "game/data/web_addresses.h"
 
 namespace game {
 
@@ -23,7 +23,8 @@ void HelperUtil::RateUs() {
 }
 
 void HelperUtil::PrivacyPolocy() {
-  engine::Engine::Current().Get<engine::Device>().OpenURL(GameConfig::URL_Privacy);
+  engine::Engine::Current().Get<engine::Device>().OpenURL(
+      WebAddresses::Get(WebAddresses::PrivacyPolicy()));
 }
 
 bool HelperUtil::HaveNotificatoinLimits() {

@@ -17,6 +17,10 @@ struct SaveFlags {
   // The player accepted the data-use consent.
   static constexpr const char* kGdpr = GameConfig::GDPR;
   static constexpr bool kGdprDefault = false;
+  // The player has answered the consent page (accepted, saved or closed it), so the first
+  // start's page does not open again.
+  static constexpr const char* kGdprAnswered = "GDPR_ANSWERED";
+  static constexpr bool kGdprAnsweredDefault = false;
 
   // The earlier version's record: this key in this file, imported once.
   static constexpr const char* kLegacyFile = "SaveData.es3";

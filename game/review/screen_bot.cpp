@@ -28,6 +28,7 @@
 #include "game/screens/panel_booster_detail.h"
 #include "game/screens/panel_booster_faq.h"
 #include "game/screens/panel_game_over.h"
+#include "game/screens/panel_gdpr.h"
 #include "game/screens/panel_home.h"
 #include "game/screens/panel_pause.h"
 #include "game/screens/panel_pop_affirm.h"
@@ -77,6 +78,7 @@ BotScreen ScreenBot::KindOf(std::string_view panelName) {
       {PanelPopGuide::kPanelName, BotScreen::Help},
       {PanelBoosterFAQ::kPanelName, BotScreen::Help},
       {PanelBoosterDetail::kPanelName, BotScreen::Help},
+      {PanelGDPR::kPanelName, BotScreen::Consent},
       {PanelPreload::kPanelName, BotScreen::Loading},
       {PanelGame::kPanelName, BotScreen::Level},
   };
@@ -191,6 +193,10 @@ void ScreenBot::Play(engine::PanelBase& top) {
       break;
     case BotScreen::Help:
       tapped = TapFirst(top, {"BtnClose"});
+      break;
+    // A bot is no player who could consent: it leaves the tick off and saves.
+    case BotScreen::Consent:
+      tapped = TapFirst(top, {"BtnLearnMore", "AcceptLearn"});
       break;
     case BotScreen::Other:
       tapped = TapFirst(top, {"BtnClose", "BtnOk", "BtnBack", "BtnNo"});

@@ -33,11 +33,12 @@ enum class BotScreen {
   Pause,
   Affirm,
   Help,
+  Consent,
   Loading,
   Level,
   Other
 };
-inline constexpr int kBotScreenKinds = 12;
+inline constexpr int kBotScreenKinds = 13;
 
 // How one play of a stage ended, as the result screen told it.
 struct StageEnd {
@@ -72,7 +73,8 @@ struct ScreenBotCounts {
 //     ball does not lead away to the skin screen; else the claim button);
 //   revive offer: Revive when the diamonds pay for it, else Close (declined);
 //   win-streak gauge: Skip when it shows, else waits for the gauge to close by itself;
-//   pause: Continue; a confirmation to leave the stage: No; help pages: Close.
+//   pause: Continue; a confirmation to leave the stage: No; help pages: Close;
+//   consent: on to the choices, then Save with the tick as it stands (no consent is given).
 // A screen gets its first tap once the panel manager reports its show animation done and the
 // input blocker is off. The level screen itself belongs to the LevelBot, which is held still
 // (disabled) while any other screen is on top, so the two never tap at once.

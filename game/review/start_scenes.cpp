@@ -16,10 +16,6 @@
 
 namespace game {
 
-namespace {
-
-// `options` for a review scene in one language. The device is set to it too, so the texts
-// that follow the device's language (the layouts' own labels) agree with the text table's.
 StartOptions WithLanguage(engine::Engine& engine, StartOptions options,
                           engine::SystemLanguage language) {
   engine.Get<engine::Device>().SetLanguageOverride(
@@ -29,6 +25,8 @@ StartOptions WithLanguage(engine::Engine& engine, StartOptions options,
   options.testLanguage = language;
   return options;
 }
+
+namespace {
 
 SaveNotice* FindNotice(engine::Engine& engine) {
   engine::Scene& scene = engine.scene();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/device.h"
 #include "game/screens/game_start.h"
 
 namespace engine {
@@ -8,6 +9,11 @@ class SceneCatalog;
 }  // namespace engine
 
 namespace game {
+
+// `options` for a review scene in one language. The device is set to it too, so the texts
+// that follow the device's language (the layouts' own labels) agree with the text table's.
+StartOptions WithLanguage(engine::Engine& engine, StartOptions options,
+                          engine::SystemLanguage language);
 
 // Review scenes without the loading screen's wait: the managers started and the home screen
 // open, or the preview of `stage` open over it (nothing is saved for the stage shown).

@@ -1,5 +1,7 @@
 #include "game/screens/panel_home.h"
 
+#include <functional>
+
 #include "engine/audio/sound_player.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -9,6 +11,7 @@
 #include "game/data/game_config.h"
 #include "game/data/save_manager.h"
 #include "game/screens/panel_base_frame.h"
+#include "game/screens/panel_pop_setting.h"
 #include "game/screens/panel_preview.h"
 #include "game/screens/stage_caption.h"
 
@@ -20,17 +23,21 @@ void PanelHome::OnInit() {
   engine::GameObject& body = gameObject();
   if (auto* g = body.Find("BtnPlay")) BtnPlay = g->GetComponent<engine::Button>();
   if (auto* g = body.Find("TextPlayTitle")) TextPlayTitle = g->GetComponent<engine::Text>();
+  if (auto* g = body.Find("BtnSetting")) BtnSetting = g->GetComponent<engine::Button>();
   ImgCircle = body.Find("ImgCircle");
 }
 
 void PanelHome::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
   DataAs<PanelHomeData>();
-  // Every open attaches the handler anew; the previous one goes first, so a press opens the
-  // preview once however often home has opened.
-  if (BtnPlay) {
-    if (playListener_ >= 0) BtnPlay->RemoveListener(playListener_);
-    playListener_ = BtnPlay->AddListener([this] { OnBtnPlayClick(); });
-  }
+  // Every open attaches the handlers anew; the previous ones go first, so a press opens its
+  // screen once however often home has opened.
+  auto attach = [](engine::Button* button, int& listener, std::function<void()> fn) {
+    if (!button) return;
+    if (listener >= 0) button->RemoveListener(listener);
+    listener = button->AddListener(std::move(fn));
+  };
+  attach(BtnPlay, playListener_, [this] { OnBtnPlayClick(); });
+  attach(BtnSetting, settingListener_, [this] { OnBtnSettingClick(); });
   InitUI();
 }
 
@@ -45,6 +52,10 @@ void PanelHome::InitUI() {
 
 void PanelHome::OnBtnPlayClick() {
   engine::PanelManager::Of().Open<PanelPreview>();
+}
+
+void PanelHome::OnBtnSettingClick() {
+  engine::PanelManager::Of().Open<PanelPopSetting>();
 }
 
 }  // namespace game

@@ -15,8 +15,7 @@ namespace game {
 struct PanelHomeData : engine::PanelData {};
 
 // The hub between stages: shows the stage the player is on and offers Play, which opens the
-// level preview. Entries of screens the game does not have yet are simply absent from the
-// layout; the panel drives only the widgets it finds.
+// level preview, and the settings. The panel drives only the widgets it finds.
 class PanelHome : public engine::PanelBase {
  public:
   static constexpr std::string_view kPanelName = "PanelHome";
@@ -24,9 +23,11 @@ class PanelHome : public engine::PanelBase {
 
   void InitUI();
   void OnBtnPlayClick();
+  void OnBtnSettingClick();
 
   engine::Button* BtnPlay = nullptr;
   engine::Text* TextPlayTitle = nullptr;
+  engine::Button* BtnSetting = nullptr;
   engine::GameObject* ImgCircle = nullptr;
 
  protected:
@@ -36,6 +37,7 @@ class PanelHome : public engine::PanelBase {
 
  private:
   int playListener_ = -1;
+  int settingListener_ = -1;
 };
 
 }  // namespace game

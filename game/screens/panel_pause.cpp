@@ -1,7 +1,6 @@
 #include "game/screens/panel_pause.h"
 #include "game/analytics/analyic_logic.h"
 
-#include "engine/audio/sound_player.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/events/event_bus.h"
@@ -16,6 +15,7 @@
 #include "game/screens/panel_home.h"
 #include "game/screens/panel_pop_affirm.h"
 #include "game/screens/panel_pop_guide.h"
+#include "game/screens/setting_switches.h"
 #include "game/screens/stage_caption.h"
 
 namespace game {
@@ -44,10 +44,10 @@ void PanelPause::OnInit() {
 }
 
 void PanelPause::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
-  // The settings pop-up writes the same switches, so they are read at every open.
-  if (BtnMusic) BtnMusic->On(SaveManager::GetMusic());
-  if (BtnSound) BtnSound->On(SaveManager::GetSound());
-  if (BtnVibration) BtnVibration->On(SaveManager::GetVibrate());
+  // The settings pop-up turns the same switches, so they are read at every open.
+  SettingSwitches::Show(SettingSwitches::Kind::Music, BtnMusic);
+  SettingSwitches::Show(SettingSwitches::Kind::Sound, BtnSound);
+  SettingSwitches::Show(SettingSwitches::Kind::Vibrate, BtnVibration);
   end_widgets::WakeCoinCounter(TxtCoin);
 }
 
@@ -56,23 +56,15 @@ void PanelPause::OnShow() {
 }
 
 void PanelPause::OnBtnMusic() {
-  if (!BtnMusic) return;
-  BtnMusic->On(!BtnMusic->On());
-  SaveManager::SetMusic(BtnMusic->On());
-  engine().Get<engine::SoundPlayer>().SetMusicOn(BtnMusic->On());
+  if (BtnMusic) SettingSwitches::Flip(SettingSwitches::Kind::Music, *BtnMusic);
 }
 
 void PanelPause::OnBtnSound() {
-  if (!BtnSound) return;
-  BtnSound->On(!BtnSound->On());
-  SaveManager::SetSound(BtnSound->On());
-  engine().Get<engine::SoundPlayer>().SetSoundOn(BtnSound->On());
+  if (BtnSound) SettingSwitches::Flip(SettingSwitches::Kind::Sound, *BtnSound);
 }
 
 void PanelPause::OnBtnVibration() {
-  if (!BtnVibration) return;
-  BtnVibration->On(!BtnVibration->On());
-  SaveManager::SetVibrate(BtnVibration->On());
+  if (BtnVibration) SettingSwitches::Flip(SettingSwitches::Kind::Vibrate, *BtnVibration);
 }
 
 void PanelPause::GoHome() {

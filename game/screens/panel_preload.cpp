@@ -21,6 +21,7 @@
 #include "game/data/test_manager.h"
 #include "game/data/timer_manager.h"
 #include "game/screens/panel_base_frame.h"
+#include "game/screens/panel_gdpr.h"
 #include "game/screens/panel_home.h"
 
 namespace game {
@@ -94,6 +95,8 @@ void PanelPreload::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
   DelayCall(kHomeDelaySeconds, [this] {
     Close();
     engine::PanelManager::Of().Open<PanelHome>(std::make_shared<PanelHomeData>());
+    // Before the home screen is used, the first start asks for the data-sharing consent.
+    PanelGDPR::OpenAtStart();
   });
 }
 

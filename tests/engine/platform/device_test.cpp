@@ -118,6 +118,35 @@ TEST_F(DeviceTest, VersionAndUrls) {
   EXPECT_EQ(device().openedUrls(), std::vector<std::string>{"https://example.com/privacy"});
 }
 
+TEST_F(DeviceTest, OnlyWebAddressesOpen) {
+  struct Case {
+    const char* url;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"https://example.com/a", true},
+      {"http://example.com", true},
+      {"HTTPS://example.com", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"mailto:a@example.com", false},
+      {"example.com", false},
+      {"https://", false},
+      {"", false},
+      {"https://example.com/a b", false},
+      {"https://example.com/\n", false},
+      {"https://exa\nmple.com", false},
+      {"https://example.com/\x01", false},
+  };
+  for (const Case& c : cases) {
+    device().OpenURL(c.url);
+    bool recorded = !device().openedUrls().empty() && device().openedUrls().back() == c.url;
+    EXPECT_EQ(recorded, c.opens) << c.url;
+    EXPECT_EQ(engine::Device::IsWebAddress(c.url), c.opens) << c.url;
+  }
+  EXPECT_FALSE(device().OpenURL("https://example.com/\x7f"));
+}
+
 TEST_F(DeviceTest, PauseAndQuitListeners) {
   std::vector<std::string> heard;
   int a = 0, b = 0;

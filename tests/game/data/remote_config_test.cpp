@@ -7,12 +7,15 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/events/event_bus.h"
 #include "engine/platform/device.h"
+#include "game/data/game_config.h"
 #include "game/data/remote_config_key.h"
 #include "game/data/remote_config_manager.h"
+#include "game/data/web_addresses.h"
 #include "support/engine_test.h"
 #include "support/loopback_listener.h"
 
@@ -44,7 +47,7 @@ TEST_F(RemoteConfigTest, BeforeStartEveryReadIsTheLocalDefault) {
   EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 15);
   EXPECT_TRUE(LogContains("取本地配置key:luck_wheel_times type:int value:15"));
   EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::interstitial_ad_scene), 4);
-  EXPECT_FALSE(rc.GetBoolRemoteConfig(RemoteConfigKey::GDPR_POPUP));
+  EXPECT_TRUE(rc.GetBoolRemoteConfig(RemoteConfigKey::GDPR_POPUP));
   EXPECT_EQ(rc.GetStringRemoteConfig(RemoteConfigKey::UPDATE_WINDOW),
             R"({"upgdate_to_version":"0.1.0"})");
   EXPECT_EQ(rc.GetIntRemoteConfig(""), 0);
@@ -68,12 +71,12 @@ TEST_F(RemoteConfigTest, SettingsFileIsActivated) {
   double elapsed = -1;
   engine::EventBus::Of().Register<RemoteConfigReadyEvent>(
       this, [&](RemoteConfigReadyEvent& e) { elapsed = e.elapsedSeconds; });
-  auto& rc = Start(WriteSettings(R"({"luck_wheel_times": 3, "boolean_gdpr_show": "TRUE",
+  auto& rc = Start(WriteSettings(R"({"luck_wheel_times": 3, "boolean_gdpr_show": "FALSE",
       "interstitial_ad_interval": 4294967299, "use_amazon_logic": 1})"));
   EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 3);
   EXPECT_TRUE(LogContains("取远程配置key:luck_wheel_times type:int value:3"));
   EXPECT_TRUE(LogContains("Remote config key:luck_wheel_times value:3"));
-  EXPECT_TRUE(rc.GetBoolRemoteConfig(RemoteConfigKey::GDPR_POPUP));
+  EXPECT_FALSE(rc.GetBoolRemoteConfig(RemoteConfigKey::GDPR_POPUP));
   EXPECT_TRUE(rc.GetBoolRemoteConfig(RemoteConfigKey::use_amazon_logic));
   EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::interstitial_ad_interval), 3);  // 32 bits
   EXPECT_FLOAT_EQ(rc.GetFloatRemoteConfig(RemoteConfigKey::luck_wheel_times), 3.0f);
@@ -87,7 +90,28 @@ TEST_F(RemoteConfigTest, ValueThatDoesNotConvertReadsTheDefault) {
   auto& rc = Start(WriteSettings(R"({"luck_wheel_times": "many", "boolean_gdpr_show": 7})"));
   EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 15);
   EXPECT_TRUE(LogContains("取本地配置key:luck_wheel_times type:int value:15"));
-  EXPECT_FALSE(rc.GetBoolRemoteConfig(RemoteConfigKey::GDPR_POPUP));
+  EXPECT_TRUE(rc.GetBoolRemoteConfig(RemoteConfigKey::GDPR_POPUP));  // the default
+}
+
+TEST_F(RemoteConfigTest, WebAddressesAreSettingsThatMustBeWebAddresses) {
+  // Defaults first: every page lives on the reserved example domain.
+  for (const WebAddressSetting& address : WebAddresses::All()) {
+    EXPECT_EQ(WebAddresses::Get(address), address.fallback) << address.key;
+    EXPECT_EQ(address.fallback.rfind("https://brickvolley.example/", 0), 0u) << address.key;
+  }
+  EXPECT_EQ(WebAddresses::All().size(), 2u + WebAddresses::kPartnerCount);
+
+  Start(WriteSettings(R"json({"url_social_page": "https://ours.example/social",
+      "url_privacy_policy": "javascript:alert(1)",
+      "url_partner_policy_03": "https://x.example/\"><b>",
+      "url_partner_policy_04": "http://partner.example/privacy"})json"));
+  EXPECT_EQ(WebAddresses::Get(WebAddresses::SocialPage()), "https://ours.example/social");
+  EXPECT_EQ(WebAddresses::Get(WebAddresses::PrivacyPolicy()), GameConfig::URL_Privacy);
+  std::vector<std::string> partners = WebAddresses::PartnerAddresses();
+  ASSERT_EQ(partners.size(), 19u);
+  EXPECT_EQ(partners[2], "https://brickvolley.example/partners/03");
+  EXPECT_EQ(partners[3], "http://partner.example/privacy");
+  EXPECT_EQ(partners[18], "https://brickvolley.example/partners/19");
 }
 
 TEST_F(RemoteConfigTest, DocumentThatIsNoObjectIsAFailedFetch) {

@@ -91,19 +91,11 @@ class EndScreensTest : public ScreensTest {
     engine->TickFrames(1);
   }
 
-  // A finger on the middle of the named widget, through the input and the event system (so a
-  // widget laid over it would take the touch instead), after the panel has finished showing.
+  // A finger on the middle of the named widget of `panel` (see TapWidget).
   void Tap(engine::PanelBase& panel, std::string_view name) {
-    engine->TickSeconds(engine::PanelBase::kShowSeconds + 0.05);
     engine::GameObject* g = Widget(panel, name);
     ASSERT_NE(g, nullptr) << name;
-    const engine::Vec2 at = engine->Get<engine::Camera>().WorldToScreen(
-        g->transform().TransformPoint(g->transform().rect().center()));
-    auto& input = engine->Get<engine::Input>();
-    input.InjectTouchDown(at);
-    engine->Tick();
-    input.InjectTouchUp(at);
-    engine->TickFrames(2);
+    TapWidget(g);
   }
 
   static std::string Localised(std::string_view key) {

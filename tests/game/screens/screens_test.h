@@ -6,13 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/fx/fx_components.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics_components.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/resource_loader.h"
+#include "engine/ui/panel_base.h"
 #include "engine/ui/ui_components.h"
 #include "game/board/board_components.h"
 #include "game/level/level_components.h"
@@ -56,6 +59,20 @@ class ScreensTest : public testing_support::EngineTest {
       if (engine::GameObject* g = FindBelow(*scene.root(i), name)) return g;
     }
     return nullptr;
+  }
+
+  // A finger on the middle of `widget`, through the input and the event system (so a widget
+  // laid over it would take the touch instead), after a panel's show animation has ended.
+  void TapWidget(engine::GameObject* widget) {
+    engine->TickSeconds(engine::PanelBase::kShowSeconds + 0.05);
+    ASSERT_NE(widget, nullptr);
+    const engine::Vec2 at = engine->Get<engine::Camera>().WorldToScreen(
+        widget->transform().TransformPoint(widget->transform().rect().center()));
+    auto& input = engine->Get<engine::Input>();
+    input.InjectTouchDown(at);
+    engine->Tick();
+    input.InjectTouchUp(at);
+    engine->TickFrames(2);
   }
 
   int CountObjects(std::string_view name) {

@@ -27,6 +27,7 @@
 #include "game/data/timer_manager.h"
 #include "game/screens/data_manager.h"
 #include "game/screens/game_start.h"
+#include "game/screens/panel_gdpr.h"
 #include "game/screens/panel_home.h"
 #include "game/screens/panel_preload.h"
 #include "game/screens/save_notice.h"
@@ -104,6 +105,9 @@ TEST_F(StartUpTest, HomeOpensTwoAndAHalfSecondsAfterTheStartUpReturns) {
   engine->TickSeconds(0.1);
   EXPECT_FALSE(PanelManager::Of().IsOpen<PanelPreload>());
   EXPECT_TRUE(PanelManager::Of().IsOpen<PanelHome>());
+  // A first start: the consent page opens over the home screen at once.
+  EXPECT_EQ(PanelManager::Of().Top(), PanelManager::Of().Get<game::PanelGDPR>());
+  PanelManager::Of().Close<game::PanelGDPR>();
   EXPECT_EQ(PanelManager::Of().Top(), PanelManager::Of().Get<PanelHome>());
 }
 
