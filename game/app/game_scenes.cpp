@@ -10,6 +10,7 @@
 #include "game/review/level_scene.h"
 #include "game/review/start_scenes.h"
 #include "game/screens/level_screen_link.h"
+#include "game/screens/skin_scenes.h"
 
 namespace game {
 
@@ -53,6 +54,7 @@ engine::SceneCatalog MakeSceneCatalog(const StartOptions& start) {
   AddLevelShot(catalog, "level-golden", LevelShot::GoldenAim, "stage 1 aiming with golden aim");
   AddLevelShot(catalog, "level-volley", LevelShot::Volley, "stage 1 mid-volley with 50 balls");
   AddLevelShot(catalog, "level-danger", LevelShot::Danger, "the danger warning");
+  AddSkinScenes(catalog, start);
   AddEndScenes(catalog);
   AddBoosterScenes(catalog);
   return catalog;

@@ -10,6 +10,7 @@
 #include "game/data/save_manager.h"
 #include "game/screens/panel_base_frame.h"
 #include "game/screens/panel_preview.h"
+#include "game/screens/panel_skin.h"
 #include "game/screens/stage_caption.h"
 
 namespace game {
@@ -20,6 +21,7 @@ void PanelHome::OnInit() {
   engine::GameObject& body = gameObject();
   if (auto* g = body.Find("BtnPlay")) BtnPlay = g->GetComponent<engine::Button>();
   if (auto* g = body.Find("TextPlayTitle")) TextPlayTitle = g->GetComponent<engine::Text>();
+  if (auto* g = body.Find("BtnSkin")) BtnSkin = g->GetComponent<engine::Button>();
   ImgCircle = body.Find("ImgCircle");
 }
 
@@ -31,10 +33,18 @@ void PanelHome::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
     if (playListener_ >= 0) BtnPlay->RemoveListener(playListener_);
     playListener_ = BtnPlay->AddListener([this] { OnBtnPlayClick(); });
   }
+  if (BtnSkin) {
+    if (skinListener_ >= 0) BtnSkin->RemoveListener(skinListener_);
+    skinListener_ = BtnSkin->AddListener([this] { OnBtnSkinClick(); });
+  }
   InitUI();
 }
 
 void PanelHome::OnShow() {
+  ShowCircle();
+}
+
+void PanelHome::ShowCircle() {
   if (ImgCircle) ImgCircle->SetActive(SaveManager::GetBool(GameConfig::SKIN_CIRCLE, true));
 }
 
@@ -45,6 +55,13 @@ void PanelHome::InitUI() {
 
 void PanelHome::OnBtnPlayClick() {
   engine::PanelManager::Of().Open<PanelPreview>();
+}
+
+void PanelHome::OnBtnSkinClick() {
+  engine::Handle<PanelHome> self(this);
+  engine::PanelManager::Of().Open<PanelSkin>(nullptr, engine::PanelLevel::Common, [self] {
+    if (PanelHome* home = self.Get()) home->ShowCircle();
+  });
 }
 
 }  // namespace game

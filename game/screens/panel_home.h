@@ -15,8 +15,8 @@ namespace game {
 struct PanelHomeData : engine::PanelData {};
 
 // The hub between stages: shows the stage the player is on and offers Play, which opens the
-// level preview. Entries of screens the game does not have yet are simply absent from the
-// layout; the panel drives only the widgets it finds.
+// level preview, and the skin screen with its reminder mark. Entries of screens the game does
+// not have yet are simply absent from the layout; the panel drives only the widgets it finds.
 class PanelHome : public engine::PanelBase {
  public:
   static constexpr std::string_view kPanelName = "PanelHome";
@@ -24,9 +24,12 @@ class PanelHome : public engine::PanelBase {
 
   void InitUI();
   void OnBtnPlayClick();
+  // Opens the skin screen; the reminder mark follows the saved flag once it closes.
+  void OnBtnSkinClick();
 
   engine::Button* BtnPlay = nullptr;
   engine::Text* TextPlayTitle = nullptr;
+  engine::Button* BtnSkin = nullptr;
   engine::GameObject* ImgCircle = nullptr;
 
  protected:
@@ -35,7 +38,10 @@ class PanelHome : public engine::PanelBase {
   void OnShow() override;
 
  private:
+  void ShowCircle();
+
   int playListener_ = -1;
+  int skinListener_ = -1;
 };
 
 }  // namespace game

@@ -1,0 +1,139 @@
+#include "game/screens/efx_skin_item.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/events/event_bus.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/panel_manager.h"
+#include "game/board/particle_manager.h"
+#include "game/data/language_manager.h"
+#include "game/level/level_events.h"
+#include "game/screens/panel_skin_preview.h"
+#include "game/screens/skin_cell_look.h"
+#include "game/screens/skin_shop.h"
+
+namespace game {
+
+using skin_look::SetActive;
+
+void EfxSkinitem::FindWidgets() {
+  if (found_) return;
+  found_ = true;
+  engine::GameObject& cell = gameObject();
+  button = cell.GetComponent<engine::Button>();
+  if (auto* g = cell.Find("ImgBoard")) ImgBoard = g->GetComponent<engine::Image>();
+  if (auto* g = cell.Find("ImgBreak")) ImgBreak = g->GetComponent<engine::Image>();
+  ImageBg = cell.Find("ImageBg");
+  ImgBgSelect = cell.Find("ImgBgSelect");
+  TipSelect = cell.Find("TipSelect");
+  TipBest = cell.Find("TipBest");
+  TipHot = cell.Find("TipHot");
+  BtnUse = cell.Find("BtnUse");
+  BtnInUse = cell.Find("BtnInUse");
+  BtnTry = cell.Find("BtnTry");
+  LockBg = cell.Find("LockBg");
+  TextLock = cell.Find("TextLock");
+  LightLayout = cell.Find("LightLayout");
+  TxtName = cell.Find("TxtName");
+}
+
+void EfxSkinitem::Start() {
+  FindWidgets();
+  engine::EventBus::Of().Register<OnBallSkinEvent>(this,
+                                                   [this](OnBallSkinEvent&) {
+    // A hidden screen refreshes its cells when it opens again.
+    if (gameObject().activeInHierarchy()) initView();
+  });
+  auto attach = [](engine::GameObject* g, std::function<void()> fn) {
+    if (auto* b = g ? g->GetComponent<engine::Button>() : nullptr) b->AddListener(std::move(fn));
+  };
+  attach(BtnUse, [this] { OnBtnUse(); });
+  attach(BtnTry, [this] { SkinShop::TakeTrial(param); });
+  if (button) button->AddListener([this] { OnBtnShowPop(); });
+}
+
+void EfxSkinitem::OnDestroy() {
+  engine::EventBus::Of().UnregisterAll(this);
+}
+
+void EfxSkinitem::init(const EfxTemplate& row, bool showDemo) {
+  FindWidgets();
+  param = row;
+  showDemo_ = showDemo;
+  SetActive(ImgBgSelect, false);
+  SetActive(TipSelect, false);
+  SetActive(BtnInUse, false);
+  SetActive(BtnUse, false);
+  SetActive(LockBg, true);
+  SetActive(TipBest, false);
+  SetActive(TipHot, false);
+  skin_look::ShowLabel(TipBest, TipHot, row.label);
+  SetActive(BtnTry, row.tryTimes > 0);
+  if (row.tryTimes > 0) skin_look::ShowTrialsLeft(BtnTry, SkinShop::TrialsLeft(row));
+  skin_look::SetText(TextLock, skin_look::BallLockText(row.id));
+  skin_look::SetText(TxtName, LanguageManager::Instance().GetText("ball_efx_" + row.Key()));
+  if (ImgBoard) ImgBoard->SetSprite(row.brick);
+  if (ImgBreak) ImgBreak->SetSprite(row.shard);
+  initView();
+}
+
+void EfxSkinitem::initView() {
+  const bool inUse = SkinShop::InUse(SkinType::Efx, param.id);
+  const bool owned = SkinShop::Owned(SkinType::Efx, param.id);
+  if (inUse || owned) {
+    for (engine::GameObject* g : {BtnTry, BtnUse, BtnInUse, LockBg, TipBest, TipHot})
+      SetActive(g, false);
+    SetActive(inUse ? BtnInUse : BtnUse, true);
+  } else if (param.tryTimes > 0) {
+    skin_look::ShowTrialsLeft(BtnTry, SkinShop::TrialsLeft(param));
+  }
+  SetActive(ImgBgSelect, inUse);
+  SetActive(TipSelect, inUse);
+  if (efx || !ImgBoard) return;
+  engine::GameObject* holder = ImgBoard->gameObject().parent();
+  if (!holder) return;
+  efx = skin_look::MakeEfx(param.efx, *holder, ImgBoard->transform().localPosition(), layer + 10);
+  if (!efx) return;
+  efx->SetName("efx");
+  efx->SetActive(false);
+}
+
+void EfxSkinitem::SetLayer(int panelLayer) {
+  layer = panelLayer;
+  initView();
+  if (efx) ParticleManager::ChangeSortingOrder(*efx, layer + 10, true);
+}
+
+void EfxSkinitem::OnBtnShowPop() {
+  auto data = std::make_shared<PanelSkinPreviewData>();
+  data->skinType = SkinType::Efx;
+  data->efxParam = param;
+  engine::PanelManager::Of().Open<PanelSkinPreview>(data);
+}
+
+void EfxSkinitem::OnBtnUse() {
+  SkinShop::UseEfx(param.id);
+}
+
+void EfxSkinitem::OnBtnTry(bool show) {
+  SkinShop::TryEfx(param.id, show);
+}
+
+void EfxSkinitem::PlayEfx() {
+  if (!efx || !showDemo_) return;
+  if (ImgBoard) ImgBoard->gameObject().SetActive(false);
+  efx->SetActive(true);
+  skin_look::ReplayEfx(*efx);
+  DelayCall(
+      kDemoSeconds,
+      [this] {
+        if (efx) efx->SetActive(false);
+        if (ImgBoard) ImgBoard->gameObject().SetActive(true);
+      },
+      true);
+}
+
+}  // namespace game
