@@ -209,6 +209,7 @@ void PanelManager::Close(PanelBase& panel) {
   panel.transform().SetLocalScale({1, 1});
   if (GameObject* holder = panel.holder_.Get()) holder->SetActive(false);
   std::string name = panel.panelName_;
+  Log::Info("PanelManager: close ", name);
   auto onClosed = std::move(panel.onClosed_);
   panel.onClosed_ = nullptr;
   if (onClosed) onClosed();

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/handle.h"
 #include "engine/events/event_bus.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel_manager.h"
 #include "game/data/language_manager.h"
 #include "game/level/level_events.h"
+#include "game/screens/panel_skin.h"
 #include "game/screens/panel_skin_preview.h"
 #include "game/screens/skin_cell_look.h"
 #include "game/screens/skin_shop.h"
@@ -42,16 +44,9 @@ void BallSkinItem::FindWidgets() {
 
 void BallSkinItem::Start() {
   FindWidgets();
-  engine::EventBus::Of().Register<OnBallSkinEvent>(this, [this](OnBallSkinEvent&) {
-    // A hidden screen refreshes its cells when it opens again.
-    if (gameObject().activeInHierarchy()) init(param);
-  });
-  auto attach = [](engine::GameObject* g, std::function<void()> fn) {
-    if (auto* b = g ? g->GetComponent<engine::Button>() : nullptr) b->AddListener(std::move(fn));
-  };
-  attach(BtnBuy, [this] { OnBtnBuy(); });
-  attach(BtnUse, [this] { OnBtnUse(); });
-  attach(BtnTry, [this] { SkinShop::TakeTrial(param); });
+  skin_look::OnClick(BtnBuy, [this] { OnBtnBuy(); });
+  skin_look::OnClick(BtnUse, [this] { OnBtnUse(); });
+  skin_look::OnClick(BtnTry, [this] { SkinShop::TakeTrial(param); });
   if (button) button->AddListener([this] { OnBtnShowPop(); });
 }
 
@@ -61,6 +56,19 @@ void BallSkinItem::OnDestroy() {
 
 void BallSkinItem::init(const BallTemplate& row) {
   FindWidgets();
+  // NOTE: registered here, not on Start: the cells of the tab not shown start only when it
+  // shows, and they must follow every change before that.
+  if (!listening_) {
+    listening_ = true;
+    // A cell that never started gets no OnDestroy to unregister it: the handler checks that
+    // the cell is still there.
+    engine::Handle<BallSkinItem> self(this);
+    engine::EventBus::Of().Register<OnBallSkinEvent>(this, [self](OnBallSkinEvent&) {
+      BallSkinItem* cell = self.Get();
+      // A closed screen refreshes its cells when it opens again (the event comes every turn).
+      if (cell && engine::PanelManager::Of().IsOpen<PanelSkin>()) cell->init(cell->param);
+    });
+  }
   param = row;
   for (engine::GameObject* g : {BtnInUse, BtnTry, BtnUse, BtnBuy, LockBg, ImgBgSelect, TipSelect})
     SetActive(g, false);

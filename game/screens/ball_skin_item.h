@@ -53,6 +53,7 @@ class BallSkinItem : public engine::Component {
  private:
   void FindWidgets();
   bool found_ = false;
+  bool listening_ = false;
 };
 
 }  // namespace game

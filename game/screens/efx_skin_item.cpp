@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/handle.h"
 #include "engine/events/event_bus.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -11,6 +12,7 @@
 #include "game/board/particle_manager.h"
 #include "game/data/language_manager.h"
 #include "game/level/level_events.h"
+#include "game/screens/panel_skin.h"
 #include "game/screens/panel_skin_preview.h"
 #include "game/screens/skin_cell_look.h"
 #include "game/screens/skin_shop.h"
@@ -42,16 +44,8 @@ void EfxSkinitem::FindWidgets() {
 
 void EfxSkinitem::Start() {
   FindWidgets();
-  engine::EventBus::Of().Register<OnBallSkinEvent>(this,
-                                                   [this](OnBallSkinEvent&) {
-    // A hidden screen refreshes its cells when it opens again.
-    if (gameObject().activeInHierarchy()) initView();
-  });
-  auto attach = [](engine::GameObject* g, std::function<void()> fn) {
-    if (auto* b = g ? g->GetComponent<engine::Button>() : nullptr) b->AddListener(std::move(fn));
-  };
-  attach(BtnUse, [this] { OnBtnUse(); });
-  attach(BtnTry, [this] { SkinShop::TakeTrial(param); });
+  skin_look::OnClick(BtnUse, [this] { OnBtnUse(); });
+  skin_look::OnClick(BtnTry, [this] { SkinShop::TakeTrial(param); });
   if (button) button->AddListener([this] { OnBtnShowPop(); });
 }
 
@@ -61,6 +55,21 @@ void EfxSkinitem::OnDestroy() {
 
 void EfxSkinitem::init(const EfxTemplate& row, bool showDemo) {
   FindWidgets();
+  // NOTE: registered here, not on Start: the cells of the tab not shown start only when it
+  // shows, and they must follow every change before that.
+  if (!listening_) {
+    listening_ = true;
+    // A cell that never started gets no OnDestroy to unregister it: the handler checks that
+    // the cell is still there.
+    engine::Handle<EfxSkinitem> self(this);
+    engine::EventBus::Of().Register<OnBallSkinEvent>(this, [self](OnBallSkinEvent&) {
+      EfxSkinitem* cell = self.Get();
+      // A closed screen refreshes its cells when it opens again (the event comes every turn).
+      // NOTE: the whole cell, not only its state part: a trial that ends takes the skin from
+      // "in use" back to its lock, which the state part alone would leave showing.
+      if (cell && engine::PanelManager::Of().IsOpen<PanelSkin>()) cell->Refresh();
+    });
+  }
   param = row;
   showDemo_ = showDemo;
   SetActive(ImgBgSelect, false);
@@ -95,15 +104,20 @@ void EfxSkinitem::initView() {
   if (efx || !ImgBoard) return;
   engine::GameObject* holder = ImgBoard->gameObject().parent();
   if (!holder) return;
-  efx = skin_look::MakeEfx(param.efx, *holder, ImgBoard->transform().localPosition(), layer + 10);
+  efx = skin_look::MakeEfx(param.efx, *holder, ImgBoard->transform().localPosition(), layer + 10,
+                           true);
   if (!efx) return;
   efx->SetName("efx");
   efx->SetActive(false);
 }
 
+void EfxSkinitem::Refresh() {
+  init(param, showDemo_);
+}
+
 void EfxSkinitem::SetLayer(int panelLayer) {
   layer = panelLayer;
-  initView();
+  Refresh();
   if (efx) ParticleManager::ChangeSortingOrder(*efx, layer + 10, true);
 }
 

@@ -14,7 +14,7 @@ namespace game {
 // One effect cell of the skin screen: the brick and shard of the effect, its tag, and use or
 // try, or the ball that brings it on its lock. A tap elsewhere on the cell opens the preview.
 // The cell keeps the skin's break effect as a hidden child "efx" beside the brick, which the
-// screen's demo plays now and then.
+// screen's demo plays now and then. Refreshes itself on every OnBallSkinEvent.
 class EfxSkinitem : public engine::Component {
  public:
   static constexpr float kDemoSeconds = 1.0f;  // the brick stays hidden this long in a demo
@@ -23,6 +23,8 @@ class EfxSkinitem : public engine::Component {
   void init(const EfxTemplate& row, bool showDemo = true);
   // The state part of the cell: owned, in use, or neither; makes the "efx" child once.
   void initView();
+  // Fills the cell again from its row (on every skin change).
+  void Refresh();
 
   void OnBtnShowPop();
   void OnBtnUse();
@@ -60,6 +62,7 @@ class EfxSkinitem : public engine::Component {
  private:
   void FindWidgets();
   bool found_ = false;
+  bool listening_ = false;
   bool showDemo_ = true;
 };
 

@@ -11,6 +11,7 @@
 #include "game/screens/panel_base_frame.h"
 #include "game/screens/panel_preview.h"
 #include "game/screens/panel_skin.h"
+#include "game/screens/skin_pictures.h"
 #include "game/screens/stage_caption.h"
 
 namespace game {
@@ -23,6 +24,7 @@ void PanelHome::OnInit() {
   if (auto* g = body.Find("TextPlayTitle")) TextPlayTitle = g->GetComponent<engine::Text>();
   if (auto* g = body.Find("BtnSkin")) BtnSkin = g->GetComponent<engine::Button>();
   ImgCircle = body.Find("ImgCircle");
+  body.AddComponent<SkinPictures>();
 }
 
 void PanelHome::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {

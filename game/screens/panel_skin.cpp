@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -23,13 +24,10 @@
 
 namespace game {
 
+using skin_look::OnClick;
 using skin_look::SetActive;
 
 namespace {
-
-void OnClick(engine::GameObject* g, std::function<void()> fn) {
-  if (auto* b = g ? g->GetComponent<engine::Button>() : nullptr) b->AddListener(std::move(fn));
-}
 
 // Rows the player does not own first, then the owned ones, each in table order.
 template <class Row, class Owned>
@@ -52,7 +50,8 @@ Cell* MakeCell(const char* layout, engine::GameObject* parent) {
   engine::GameObject* g = engine::ResourceLoader::Of().Instantiate(layout, parent, &error);
   Cell* cell = g ? g->GetComponent<Cell>() : nullptr;
   if (!cell) {
-    engine::Log::Error("PanelSkin: layout ", layout, ": ", error.empty() ? "no cell component" : error);
+    engine::Log::Error("PanelSkin: layout ", layout, ": ",
+                       error.empty() ? "no cell component" : error);
     if (g) g->scene().Destroy(*g);
   }
   return cell;
@@ -79,6 +78,7 @@ void PanelSkin::OnInit() {
   OnClick(BtnEffectUnSelect, [this] { OnEfxUnSelect(); });
   OnClick(BtnClose, [this] { Close(); });
   BuildCells();
+  fresh_ = true;
 }
 
 void PanelSkin::BuildCells() {
@@ -116,11 +116,15 @@ void PanelSkin::OrderCells() {
   };
   order(ballBuilt_, ballCells, SkinType::Ball);
   order(efxBuilt_, efxCells, SkinType::Efx);
+  const bool fresh = std::exchange(fresh_, false);
   for (BallSkinItem* cell : ballCells) {
+    if (fresh) continue;
     cell->layer = layer();
     cell->init(cell->param);
   }
-  for (EfxSkinitem* cell : efxCells) cell->SetLayer(layer());
+  for (EfxSkinitem* cell : efxCells) {
+    if (!fresh) cell->SetLayer(layer());
+  }
   for (engine::GameObject* grid : {SkinLayout, EfxLayout}) {
     if (auto* g = grid ? grid->GetComponent<engine::GridLayout>() : nullptr) g->Arrange();
   }

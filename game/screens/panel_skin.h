@@ -66,6 +66,7 @@ class PanelSkin : public engine::PanelBase {
   std::vector<EfxSkinitem*> efxBuilt_;
   engine::ScrollView* scroll_ = nullptr;
   bool efxTab_ = false;
+  bool fresh_ = false;  // the cells were just made in table order and filled
   bool demoRunning_ = false;
   engine::RoutineId demo_ = 0;
 };

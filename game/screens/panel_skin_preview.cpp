@@ -16,18 +16,6 @@ namespace game {
 
 using skin_look::SetActive;
 
-namespace {
-
-engine::Button* ButtonOf(engine::GameObject* g) {
-  return g ? g->GetComponent<engine::Button>() : nullptr;
-}
-
-void Attach(engine::GameObject* g, std::function<void()> fn) {
-  if (engine::Button* b = ButtonOf(g)) b->AddListener(std::move(fn));
-}
-
-}  // namespace
-
 void PanelSkinPreview::OnInit() {
   engine::GameObject& body = gameObject();
   TxtTitle = body.Find("TxtTitle");
@@ -42,10 +30,10 @@ void PanelSkinPreview::OnInit() {
   LockBg = body.Find("LockBg");
   Textlock = body.Find("Textlock");
   // The buttons act on the skin of the last open, so they are attached once.
-  Attach(BtnClose, [this] { Close(); });
-  Attach(BtnBuy, [this] { OnBtnBuy(); });
-  Attach(BtnUse, [this] { OnBtnUse(); });
-  Attach(BtnTry, [this] {
+  skin_look::OnClick(BtnClose, [this] { Close(); });
+  skin_look::OnClick(BtnBuy, [this] { OnBtnBuy(); });
+  skin_look::OnClick(BtnUse, [this] { OnBtnUse(); });
+  skin_look::OnClick(BtnTry, [this] {
     PanelSkinPreviewData& data = DataAs<PanelSkinPreviewData>();
     if (data.skinType == SkinType::Ball) {
       OnBtnBallTry(SkinShop::TrialsLeft(data.ballParam) > 0);
@@ -83,7 +71,7 @@ void PanelSkinPreview::ShowEfx(const std::string& efxName) {
   for (engine::GameObject* anchor : Efx) {
     if (!anchor) continue;
     DestroyChildren(*anchor);
-    skin_look::MakeEfx(efxName, *anchor, {0, 0}, layer() + 10);
+    skin_look::MakeEfx(efxName, *anchor, {0, 0}, layer() + 10, false);
   }
 }
 

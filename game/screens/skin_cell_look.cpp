@@ -38,6 +38,10 @@ void SetActive(engine::GameObject* g, bool on) {
   if (g) g->SetActive(on);
 }
 
+void OnClick(engine::GameObject* g, std::function<void()> fn) {
+  if (auto* b = g ? g->GetComponent<engine::Button>() : nullptr) b->AddListener(std::move(fn));
+}
+
 void ShowLabel(engine::GameObject* tipBest, engine::GameObject* tipHot, const std::string& label) {
   if (label == "Best") Swing(tipBest);
   if (label == "Hot") Swing(tipHot);
@@ -63,9 +67,9 @@ void LightDots(engine::GameObject* sizeLayout, int size) {
 }
 
 engine::GameObject* MakeEfx(const std::string& name, engine::GameObject& parent,
-                            engine::Vec2 localPosition, int order) {
+                            engine::Vec2 localPosition, int order, bool inMask) {
   engine::GameObject* efx = PlayLevelEffect(name, parent, localPosition, kEfxScale, order);
-  if (efx) ParticleManager::ChangeSortingOrder(*efx, order, true);
+  if (efx) ParticleManager::ChangeSortingOrder(*efx, order, inMask);
   return efx;
 }
 

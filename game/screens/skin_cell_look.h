@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/vec2.h"
@@ -14,6 +15,9 @@ namespace game {
 namespace skin_look {
 
 void SetActive(engine::GameObject* g, bool on);
+
+// Adds `fn` to the button on `g` (nothing when `g` has none).
+void OnClick(engine::GameObject* g, std::function<void()> fn);
 
 // Shows the tag the row's label asks for ("Best" or "Hot"; any other label shows none) and
 // starts its swing to 15° and back, for ever on real time, unless that tag already swings.
@@ -32,10 +36,11 @@ void LightDots(engine::GameObject* sizeLayout, int size);
 // Scale of a break effect shown on a skin screen (canvas units; the board's size of it).
 inline constexpr float kEfxScale = 96;
 
-// A copy of the break effect `name` under `parent` at `localPosition`, drawn at `order` and
-// only inside masks (the cell list scrolls under its viewport's clip). Null when missing.
+// A copy of the break effect `name` under `parent` at `localPosition`, drawn at `order`; with
+// `inMask`, only inside masks (the cell list scrolls under its viewport's clip). Null when
+// missing.
 engine::GameObject* MakeEfx(const std::string& name, engine::GameObject& parent,
-                            engine::Vec2 localPosition, int order);
+                            engine::Vec2 localPosition, int order, bool inMask);
 // Plays every particle system of `efx` from its start.
 void ReplayEfx(engine::GameObject& efx);
 

@@ -17,7 +17,7 @@ namespace game {
 namespace {
 
 constexpr int kShowFrames = 30;        // a panel's show animation, with margin
-constexpr int kReplayFrames = 92;      // a preview's effects start again after 1.5 s
+constexpr int kReplayFrames = 100;     // a preview's effects start again after 1.5 s
 constexpr int kFirstDemoFrames = 130;  // the demo's first 2 s wait and a few frames of its effect
 
 // The home screen with the skin screen open over it, for a player with 600 diamonds who has
