@@ -9,9 +9,9 @@
 #include "game/review/end_scenes.h"
 #include "game/review/gallery_scene.h"
 #include "game/review/level_scene.h"
+#include "game/review/skin_scenes.h"
 #include "game/review/start_scenes.h"
 #include "game/screens/level_screen_link.h"
-#include "game/screens/skin_scenes.h"
 #include "game/screens/skin_shop.h"
 
 namespace game {

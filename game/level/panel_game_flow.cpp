@@ -70,6 +70,7 @@ void PanelGame::OnBtnPause() {
 }
 
 void PanelGame::OnBtnSkin() {
+  AnalyicLogic::logEvent(AnalyicType::click_skin_gameplay);
   LevelScreens::Of().Open(LevelScreen::Skin);
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "engine/core/component.h"
 #include "game/data/template_records.h"
+#include "game/screens/skin_cell.h"
 
 namespace engine {
-class Button;
 class GameObject;
 class Image;
 }  // namespace engine
@@ -14,7 +13,7 @@ namespace game {
 // One ball cell of the skin screen: the ball, its tag and size, and what the player can do
 // with it (buy, use, try), or the stage on its lock. A tap elsewhere on the cell opens the
 // preview. Refreshes itself on every OnBallSkinEvent.
-class BallSkinItem : public engine::Component {
+class BallSkinItem : public SkinCell {
  public:
   // Fills the cell from the row.
   void init(const BallTemplate& row);
@@ -30,30 +29,16 @@ class BallSkinItem : public engine::Component {
   BallTemplate param;
   int layer = 0;  // the panel's sorting order
 
-  engine::Button* button = nullptr;  // the cell's own tap target
   engine::Image* ImgBall = nullptr;
   engine::GameObject* ImgBg = nullptr;
-  engine::GameObject* ImgBgSelect = nullptr;
-  engine::GameObject* TipSelect = nullptr;
-  engine::GameObject* TipBest = nullptr;
-  engine::GameObject* TipHot = nullptr;
   engine::GameObject* SizeLayout = nullptr;
   engine::GameObject* BtnBuy = nullptr;
-  engine::GameObject* BtnUse = nullptr;
-  engine::GameObject* BtnInUse = nullptr;
-  engine::GameObject* BtnTry = nullptr;
-  engine::GameObject* LockBg = nullptr;
-  engine::GameObject* TextLock = nullptr;
-  engine::GameObject* LightLayout = nullptr;
-  engine::GameObject* TxtName = nullptr;
 
+  void Refresh() override { init(param); }
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  void FindWidgets();
-  bool found_ = false;
-  bool listening_ = false;
+  void FindOwnWidgets() override;
 };
 
 }  // namespace game

@@ -4,15 +4,12 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/core/handle.h"
-#include "engine/events/event_bus.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel_manager.h"
+#include "game/analytics/analyic_logic.h"
 #include "game/board/particle_manager.h"
 #include "game/data/language_manager.h"
-#include "game/level/level_events.h"
-#include "game/screens/panel_skin.h"
 #include "game/screens/panel_skin_preview.h"
 #include "game/screens/skin_cell_look.h"
 #include "game/screens/skin_shop.h"
@@ -21,25 +18,11 @@ namespace game {
 
 using skin_look::SetActive;
 
-void EfxSkinitem::FindWidgets() {
-  if (found_) return;
-  found_ = true;
+void EfxSkinitem::FindOwnWidgets() {
   engine::GameObject& cell = gameObject();
-  button = cell.GetComponent<engine::Button>();
   if (auto* g = cell.Find("ImgBoard")) ImgBoard = g->GetComponent<engine::Image>();
   if (auto* g = cell.Find("ImgBreak")) ImgBreak = g->GetComponent<engine::Image>();
   ImageBg = cell.Find("ImageBg");
-  ImgBgSelect = cell.Find("ImgBgSelect");
-  TipSelect = cell.Find("TipSelect");
-  TipBest = cell.Find("TipBest");
-  TipHot = cell.Find("TipHot");
-  BtnUse = cell.Find("BtnUse");
-  BtnInUse = cell.Find("BtnInUse");
-  BtnTry = cell.Find("BtnTry");
-  LockBg = cell.Find("LockBg");
-  TextLock = cell.Find("TextLock");
-  LightLayout = cell.Find("LightLayout");
-  TxtName = cell.Find("TxtName");
 }
 
 void EfxSkinitem::Start() {
@@ -49,27 +32,9 @@ void EfxSkinitem::Start() {
   if (button) button->AddListener([this] { OnBtnShowPop(); });
 }
 
-void EfxSkinitem::OnDestroy() {
-  engine::EventBus::Of().UnregisterAll(this);
-}
-
 void EfxSkinitem::init(const EfxTemplate& row, bool showDemo) {
   FindWidgets();
-  // NOTE: registered here, not on Start: the cells of the tab not shown start only when it
-  // shows, and they must follow every change before that.
-  if (!listening_) {
-    listening_ = true;
-    // A cell that never started gets no OnDestroy to unregister it: the handler checks that
-    // the cell is still there.
-    engine::Handle<EfxSkinitem> self(this);
-    engine::EventBus::Of().Register<OnBallSkinEvent>(this, [self](OnBallSkinEvent&) {
-      EfxSkinitem* cell = self.Get();
-      // A closed screen refreshes its cells when it opens again (the event comes every turn).
-      // NOTE: the whole cell, not only its state part: a trial that ends takes the skin from
-      // "in use" back to its lock, which the state part alone would leave showing.
-      if (cell && engine::PanelManager::Of().IsOpen<PanelSkin>()) cell->Refresh();
-    });
-  }
+  Listen();
   param = row;
   showDemo_ = showDemo;
   SetActive(ImgBgSelect, false);
@@ -92,15 +57,9 @@ void EfxSkinitem::init(const EfxTemplate& row, bool showDemo) {
 void EfxSkinitem::initView() {
   const bool inUse = SkinShop::InUse(SkinType::Efx, param.id);
   const bool owned = SkinShop::Owned(SkinType::Efx, param.id);
-  if (inUse || owned) {
-    for (engine::GameObject* g : {BtnTry, BtnUse, BtnInUse, LockBg, TipBest, TipHot})
-      SetActive(g, false);
-    SetActive(inUse ? BtnInUse : BtnUse, true);
-  } else if (param.tryTimes > 0) {
+  ShowOwnership(owned, inUse, nullptr);
+  if (!inUse && !owned && param.tryTimes > 0)
     skin_look::ShowTrialsLeft(BtnTry, SkinShop::TrialsLeft(param));
-  }
-  SetActive(ImgBgSelect, inUse);
-  SetActive(TipSelect, inUse);
   if (efx || !ImgBoard) return;
   engine::GameObject* holder = ImgBoard->gameObject().parent();
   if (!holder) return;
@@ -111,6 +70,8 @@ void EfxSkinitem::initView() {
   efx->SetActive(false);
 }
 
+// NOTE: the whole cell, not only its state part: a trial that ends takes the effect from "in
+// use" back to its lock, which the state part alone would leave showing.
 void EfxSkinitem::Refresh() {
   init(param, showDemo_);
 }
@@ -122,6 +83,7 @@ void EfxSkinitem::SetLayer(int panelLayer) {
 }
 
 void EfxSkinitem::OnBtnShowPop() {
+  AnalyicLogic::logSkin(AnalyicType::click_efx, param.id);
   auto data = std::make_shared<PanelSkinPreviewData>();
   data->skinType = SkinType::Efx;
   data->efxParam = param;

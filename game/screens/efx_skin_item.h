@@ -1,10 +1,9 @@
 #pragma once
 
-#include "engine/core/component.h"
 #include "game/data/template_records.h"
+#include "game/screens/skin_cell.h"
 
 namespace engine {
-class Button;
 class GameObject;
 class Image;
 }  // namespace engine
@@ -15,7 +14,7 @@ namespace game {
 // try, or the ball that brings it on its lock. A tap elsewhere on the cell opens the preview.
 // The cell keeps the skin's break effect as a hidden child "efx" beside the brick, which the
 // screen's demo plays now and then. Refreshes itself on every OnBallSkinEvent.
-class EfxSkinitem : public engine::Component {
+class EfxSkinitem : public SkinCell {
  public:
   static constexpr float kDemoSeconds = 1.0f;  // the brick stays hidden this long in a demo
 
@@ -23,8 +22,7 @@ class EfxSkinitem : public engine::Component {
   void init(const EfxTemplate& row, bool showDemo = true);
   // The state part of the cell: owned, in use, or neither; makes the "efx" child once.
   void initView();
-  // Fills the cell again from its row (on every skin change).
-  void Refresh();
+  void Refresh() override;
 
   void OnBtnShowPop();
   void OnBtnUse();
@@ -39,30 +37,15 @@ class EfxSkinitem : public engine::Component {
   EfxTemplate param;
   int layer = 0;
 
-  engine::Button* button = nullptr;
   engine::Image* ImgBoard = nullptr;
   engine::Image* ImgBreak = nullptr;
   engine::GameObject* ImageBg = nullptr;
-  engine::GameObject* ImgBgSelect = nullptr;
-  engine::GameObject* TipSelect = nullptr;
-  engine::GameObject* TipBest = nullptr;
-  engine::GameObject* TipHot = nullptr;
-  engine::GameObject* BtnUse = nullptr;
-  engine::GameObject* BtnInUse = nullptr;
-  engine::GameObject* BtnTry = nullptr;
-  engine::GameObject* LockBg = nullptr;
-  engine::GameObject* TextLock = nullptr;
-  engine::GameObject* LightLayout = nullptr;
-  engine::GameObject* TxtName = nullptr;
   engine::GameObject* efx = nullptr;  // the break effect, hidden between demos
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  void FindWidgets();
-  bool found_ = false;
-  bool listening_ = false;
+  void FindOwnWidgets() override;
   bool showDemo_ = true;
 };
 

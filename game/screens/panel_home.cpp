@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/panel_manager.h"
 #include "engine/ui/text.h"
+#include "game/analytics/analyic_logic.h"
 #include "game/data/game_config.h"
 #include "game/data/save_manager.h"
 #include "game/screens/panel_base_frame.h"
@@ -60,6 +61,7 @@ void PanelHome::OnBtnPlayClick() {
 }
 
 void PanelHome::OnBtnSkinClick() {
+  AnalyicLogic::logEvent(AnalyicType::click_skin_home);
   engine::Handle<PanelHome> self(this);
   engine::PanelManager::Of().Open<PanelSkin>(nullptr, engine::PanelLevel::Common, [self] {
     if (PanelHome* home = self.Get()) home->ShowCircle();

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/scroll_view.h"
+#include "game/analytics/analyic_logic.h"
 #include "game/data/game_config.h"
 #include "game/data/save_manager.h"
 #include "game/data/template_manager.h"
@@ -143,10 +144,12 @@ void PanelSkin::OnClose() {
 }
 
 void PanelSkin::OnBtnUnSelect() {
+  AnalyicLogic::logEvent(AnalyicType::click_skin_ball);
   ShowTab(false);
 }
 
 void PanelSkin::OnEfxUnSelect() {
+  AnalyicLogic::logEvent(AnalyicType::click_skin_efx);
   SaveManager::SetBool(GameConfig::SKIN_CIRCLE, false);
   SetActive(ImgCircle, false);
   ShowTab(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/events/event_bus.h"
+#include "game/analytics/analyic_logic.h"
 #include "game/data/save_manager.h"
 #include "game/data/template_records.h"
 #include "game/level/level_events.h"
@@ -22,6 +23,7 @@ bool SkinShop::BuyBall(const BallTemplate& ball) {
   SaveManager::SetTryEfx(-1);
   SaveManager::SetBallSkin(ball.id);
   SaveManager::SetEfxSkin(ball.id);
+  AnalyicLogic::logSkin(AnalyicType::buy_skin, ball.id);
   SendChanged();
   return true;
 }
@@ -50,13 +52,17 @@ int SkinShop::TrialsLeft(const EfxTemplate& efx) {
 
 bool SkinShop::TryBall(int id, bool show) {
   if (!show) return false;
+  AnalyicLogic::logEvent(AnalyicType::try_skin);
   SaveManager::SetTryBall(id);
   SendChanged();
   return true;
 }
 
 bool SkinShop::TryEfx(int id, bool show) {
-  if (show) SaveManager::SetTryEfx(id);
+  if (show) {
+    AnalyicLogic::logEvent(AnalyicType::try_efx);
+    SaveManager::SetTryEfx(id);
+  }
   SendChanged();
   return show;
 }

@@ -7,13 +7,14 @@
 
 #include "end_screens_test.h"
 #include "engine/ui/image.h"
+#include "game/analytics/analytic_manager.h"
 #include "game/data/game_config.h"
 #include "game/data/template_manager.h"
 #include "game/level/ball.h"
 #include "game/level/ball_group.h"
 #include "game/level/game_controller.h"
 #include "game/level/game_state.h"
-#include "game/level/level_scene.h"
+#include "game/review/level_scene.h"
 #include "game/screens/ball_skin_item.h"
 #include "game/screens/efx_skin_item.h"
 #include "game/screens/panel_game_over.h"
@@ -319,6 +320,39 @@ TEST_F(SkinTest, AChestsBallLeadsToTheSkinScreenByTouch) {
   ASSERT_NE(cell, nullptr);
   EXPECT_NE(cell->param.id, 201);
   EXPECT_TRUE(On(cell->BtnInUse));
+}
+
+// The catalogue's skin events, in the order the player's steps send them, with the skin id
+// where the catalogue names one.
+TEST_F(SkinTest, EachStepOnTheSkinScreensReportsItsEvent) {
+  std::vector<std::string> sent;
+  game::AnalyticManager::Instance().SetObserver([&sent](const game::AnalyticOutcome& o) {
+    std::string line = o.name;
+    if (o.params && o.params->count("ball")) line += " " + o.params->at("ball").ToText();
+    sent.push_back(line);
+  });
+  SetRecord(3, 1000);
+  game::PanelHome* home = Open<game::PanelHome>();
+  home->OnBtnSkinClick();
+  engine->TickFrames(1);
+  PanelSkin& skin = *engine::PanelManager::Of().Get<PanelSkin>();
+  BallSkinItem* baseball = BallCell(skin, 202);
+  Click(baseball->BtnTry);
+  Click(BallCell(skin, 205)->BtnBuy);
+  baseball->OnBtnShowPop();
+  engine::PanelManager::Of().Close<PanelSkinPreview>();
+  skin.OnEfxUnSelect();
+  EfxSkinitem* bat = EfxCell(skin, 203);
+  bat->OnBtnShowPop();
+  engine::PanelManager::Of().Close<PanelSkinPreview>();
+  game::SkinShop::TakeTrial(bat->param);
+  skin.OnBtnUnSelect();
+  level->OnBtnSkin();
+  game::AnalyticManager::Instance().SetObserver({});
+  const std::vector<std::string> expected = {
+      "click_skin_home", "try_skin", "buy_skin 205",    "ball_skin 202",      "click_skin_efx",
+      "click_efx 203",   "try_efx",  "click_skin_ball", "click_skin_gameplay"};
+  EXPECT_EQ(sent, expected);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/screens/skin_scenes.h"
+#include "game/review/skin_scenes.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@
 #include "game/data/save_manager.h"
 #include "game/data/status_manager.h"
 #include "game/data/template_manager.h"
-#include "game/screens/game_start.h"
+#include "game/review/start_scenes.h"
 #include "game/screens/panel_skin.h"
 #include "game/screens/panel_skin_preview.h"
 
