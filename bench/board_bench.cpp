@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_dirs.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -30,16 +31,11 @@ namespace {
 
 constexpr float kCell = 98;
 
-std::filesystem::path BenchAssetsDir() {
-  if (const char* env = std::getenv("BV_ASSETS")) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
-}
-
 // A headless engine with a full board of `count` bricks (11 a row) of life `life`.
 struct Board {
   explicit Board(int count, int life) : engine(Options()) {
     engine::Log::SetEnabled(false);
-    engine.Get<engine::ResourceLoader>().SetRoot(BenchAssetsDir());
+    engine.Get<engine::ResourceLoader>().SetRoot(bench::BenchAssetsDir());
     game::TemplateManager::Instance().LoadAllDatas();
     auto& registry = engine::ComponentRegistry::Of();
     engine::RegisterUiComponents(registry);
@@ -77,7 +73,7 @@ struct Board {
   }
   static engine::EngineOptions Options() {
     engine::EngineOptions o;
-    o.assetsDir = BenchAssetsDir();
+    o.assetsDir = bench::BenchAssetsDir();
     o.headless = true;
     return o;
   }

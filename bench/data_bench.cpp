@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bench/bench_dirs.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/res/resource_loader.h"
@@ -16,15 +17,10 @@
 namespace {
 
 // The shipped assets: BV_ASSETS, else the source tree's.
-std::filesystem::path BenchAssetsDir() {
-  if (const char* env = std::getenv("BV_ASSETS")) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
-}
-
 // A headless engine on the shipped assets, for the benchmarks of this file.
 engine::EngineOptions BenchEngineOptions() {
   engine::EngineOptions options;
-  options.assetsDir = BenchAssetsDir();
+  options.assetsDir = bench::BenchAssetsDir();
   options.headless = true;
   return options;
 }
@@ -34,7 +30,7 @@ engine::EngineOptions BenchEngineOptions() {
 void BM_LoadAllTablesAndTexts(benchmark::State& state) {
   engine::Log::SetEnabled(false);
   engine::Engine engine(BenchEngineOptions());
-  engine.Get<engine::ResourceLoader>().SetRoot(BenchAssetsDir());
+  engine.Get<engine::ResourceLoader>().SetRoot(bench::BenchAssetsDir());
   auto& tables = game::TemplateManager::Instance();
   auto& texts = game::LanguageManager::Instance();
   for (auto _ : state) {
@@ -55,14 +51,14 @@ BENCHMARK(BM_LoadAllTablesAndTexts)->Unit(benchmark::kMillisecond);
 void BM_ReadLargestLevel(benchmark::State& state) {
   engine::Log::SetEnabled(false);
   engine::Engine engine(BenchEngineOptions());
-  engine.Get<engine::ResourceLoader>().SetRoot(BenchAssetsDir());
+  engine.Get<engine::ResourceLoader>().SetRoot(bench::BenchAssetsDir());
   if (auto fault = game::TemplateManager::Instance().LoadAllDatas()) {
     state.SkipWithError(fault->ToString().c_str());
     return;
   }
   std::filesystem::path largest;
   std::uintmax_t largestSize = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(BenchAssetsDir() / "Maps")) {
+  for (const auto& entry : std::filesystem::directory_iterator(bench::BenchAssetsDir() / "Maps")) {
     if (entry.file_size() > largestSize) largestSize = entry.file_size(), largest = entry.path();
   }
   std::stringstream text;

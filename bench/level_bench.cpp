@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/aim_release.h"
+#include "bench/bench_dirs.h"
 #include "engine/app/app.h"
 #include "engine/app/scene_catalog.h"
 #include "engine/core/camera.h"
@@ -57,25 +58,6 @@ constexpr int kStartFrames = 300;     // frames the level may take to wait for a
 constexpr int kFireFrames = 60 * 60;  // frames the launcher may take to fire the volley
 constexpr float kAimDegrees = 63;
 
-std::filesystem::path BenchAssetsDir() {
-  if (const char* env = std::getenv("BV_ASSETS")) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
-}
-
-struct ScratchDir {
-  ScratchDir() {
-    path = std::filesystem::temp_directory_path() /
-           ("bv-level-bench-" +
-            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-
 // Board rows kFirstRow..11 full of plain bricks, as the level shows them once started: board
 // row y is file row kRows − 1 − y from the top.
 std::string VolleyMap() {
@@ -98,7 +80,7 @@ std::string VolleyMap() {
 engine::AppOptions Options(engine::AppMode mode, const std::filesystem::path& dataDir) {
   engine::AppOptions o;
   o.mode = mode;
-  o.engine.assetsDir = BenchAssetsDir();
+  o.engine.assetsDir = bench::BenchAssetsDir();
   o.engine.dataDir = dataDir;
   o.setup = [](engine::Engine& engine) { game::SetupGameEngine(engine); };
   return o;
@@ -107,7 +89,7 @@ engine::AppOptions Options(engine::AppMode mode, const std::filesystem::path& da
 // The level screen on the volley map with `balls` balls in the air. Null (with `error`) when
 // the level does not get there.
 struct VolleyScene {
-  ScratchDir data;
+  bench::ScratchDir data{"bv-level-bench-"};
   std::unique_ptr<engine::App> app;
   game::PanelGame* level = nullptr;
 
@@ -267,7 +249,7 @@ void BM_LevelPlayedHeadless(benchmark::State& state) {
   std::int64_t frames = 0;
   double wall = 0;
   for (auto _ : state) {
-    ScratchDir data;
+    bench::ScratchDir data("bv-level-bench-");
     engine::Log::SetEnabled(false);
     engine::App app(Options(engine::AppMode::Headless, data.path));
     std::string error;

@@ -23,6 +23,7 @@
 #include <system_error>
 
 #include "bench/aim_release.h"
+#include "bench/bench_dirs.h"
 #include "engine/app/app.h"
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
@@ -56,31 +57,11 @@ constexpr int kVolleyFrameLimit = 60 * 60 * 5;  // five minutes of game time
 // the most balls in the air at once on both stages, and it does not clear stage 1 early.
 constexpr float kAimDegrees = 150;
 
-std::filesystem::path BenchAssetsDir() {
-  if (const char* env = std::getenv("BV_ASSETS")) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
-}
-
-// A fresh save folder per run, removed afterwards: every start is a first start.
-struct ScratchDir {
-  ScratchDir() {
-    path = std::filesystem::temp_directory_path() /
-           ("bv-startup-bench-" +
-            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
-
 // The game as the command line makes it, drawing offscreen into a 540x960 surface.
 engine::AppOptions GameOptions(const std::filesystem::path& dataDir) {
   engine::AppOptions o;
   o.mode = engine::AppMode::Screenshot;
-  o.engine.assetsDir = BenchAssetsDir();
+  o.engine.assetsDir = bench::BenchAssetsDir();
   o.engine.dataDir = dataDir;
   o.scene = game::kStartScene;
   o.setup = [](engine::Engine& engine) { game::SetupGameEngine(engine); };
@@ -179,7 +160,7 @@ void BM_StartupToHome(benchmark::State& state) {
   double homeRss = 0;
   int frames = 0;
   for (auto _ : state) {
-    ScratchDir data;
+    bench::ScratchDir data("bv-startup-bench-");
     std::string error;
     const auto begin = std::chrono::steady_clock::now();
     std::unique_ptr<engine::App> app = StartToHome(catalog, data.path, frames, error);
@@ -211,7 +192,7 @@ void BM_VolleyMemory(benchmark::State& state) {
   std::size_t inFlight = 0;
   int fired = 0;
   for (auto _ : state) {
-    ScratchDir data;
+    bench::ScratchDir data("bv-startup-bench-");
     std::string error;
     int frames = 0;
     std::unique_ptr<engine::App> app = StartToHome(catalog, data.path, frames, error);

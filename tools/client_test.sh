@@ -148,6 +148,17 @@ wait_for_log "PanelManager: close PanelPopSetting" "the settings closing"
 sleep 0.3
 step "back on the home screen"
 
+# --- home skins (canvas -320, -600) -> skin screen, its close (top-left) -> home ---------------
+click_at 110 780
+wait_for_log "PanelManager: open PanelSkin" "the skin screen after the skin button on the home screen"
+sleep 0.6
+step "skin screen open"
+screenshot skins
+click_at 48 38
+wait_for_log "PanelManager: close PanelSkin" "the skin screen closing on its close button"
+sleep 0.3
+step "skin screen closed"
+
 # --- home Play (canvas 0, -250) -> level preview -------------------------------------------------
 click_at 270 605
 wait_for_log "PanelManager: open PanelPreview" "the level preview after Play on the home screen"

@@ -29,6 +29,12 @@ void DrawList::PopClip() {
   if (!clips_.empty()) clips_.pop_back();
 }
 
+bool DrawList::IsClippedAway(const Rect& r) const {
+  if (clips_.empty()) return false;
+  const Rect& c = clips_.back();
+  return r.x > c.x + c.width || r.x + r.width < c.x || r.y > c.y + c.height || r.y + r.height < c.y;
+}
+
 DrawCommand& DrawList::Target(TextureRef texture, BlendMode blend) {
   bool clipped = !clips_.empty();
   Rect clip = clipped ? clips_.back() : Rect{};

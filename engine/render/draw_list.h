@@ -42,6 +42,9 @@ class DrawList {
   // Clip rects nest (intersected); commands take the innermost.
   void PushClip(const Rect& worldRect);
   void PopClip();
+  // True when `worldRect` lies wholly outside the current clip: nothing of it would show, so
+  // a renderable may skip its work (a list's rows scrolled out of view).
+  bool IsClippedAway(const Rect& worldRect) const;
   // A textured quad; corners in world units, lower-left, upper-left, upper-right, lower-right;
   // `uv` is the texture region (y down) mapped onto it.
   void AddQuad(TextureRef texture, const Vec2 corners[4], const Rect& uv, Color color,

@@ -144,6 +144,19 @@ std::optional<std::filesystem::path> ResourceLoader::ResolvePrefab(std::string_v
   return FindFile(n, {"layouts/" + n + ".json", "effects/" + n + ".json", n + ".json"});
 }
 
+const Prefab* ResourceLoader::LoadEffect(std::string_view name, std::string* error) {
+  const std::string n = PrefabKey(name);
+  const std::string scoped = "effects/" + n;
+  if (prefabs_.count(scoped) || FindFile(n, {scoped + ".json"})) return LoadPrefab(scoped, error);
+  return LoadPrefab(n, error);
+}
+
+GameObject* ResourceLoader::InstantiateEffect(std::string_view name, GameObject* parent,
+                                              std::string* error) {
+  const Prefab* prefab = LoadEffect(name, error);
+  return prefab ? Instantiate(*prefab, parent, error) : nullptr;
+}
+
 std::vector<std::string> ResourceLoader::PrefabNamesIn(std::string_view folder) const {
   namespace fs = std::filesystem;
   std::vector<std::string> names;

@@ -66,6 +66,13 @@ class ResourceLoader : public EngineSystem {
   // LoadPrefab then Instantiate.
   GameObject* Instantiate(std::string_view name, GameObject* parent, std::string* error = nullptr);
 
+  // Effects by name: effects/NAME.json when there is one, else as LoadPrefab finds it. A layout
+  // may share an effect's name (a screen's cell and the glow it shows), so code that plays an
+  // effect asks for it this way.
+  const Prefab* LoadEffect(std::string_view name, std::string* error = nullptr);
+  GameObject* InstantiateEffect(std::string_view name, GameObject* parent,
+                                std::string* error = nullptr);
+
   // Every component type of `prefab` is registered; else the first unknown one, as an error.
   std::string CheckTypes(const Prefab& prefab) const;
 

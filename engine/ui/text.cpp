@@ -288,6 +288,13 @@ bool Text::ParseAlignment(std::string_view name, Alignment& out) {
 
 void Text::Draw(DrawList& list) {
   if (color().a <= 0 || text_.empty()) return;
+  // Text scrolled out of a clip is neither laid out nor rasterised. The bounds are widened by
+  // the rect's own size, as a line that does not wrap may run past its rect.
+  Vec2 corners[4];
+  transform().GetWorldCorners(corners);
+  Rect bounds = Rect::Enclosing({corners[0], corners[1], corners[2], corners[3]});
+  bounds = {bounds.x - bounds.width, bounds.y - bounds.height, 3 * bounds.width, 3 * bounds.height};
+  if (list.IsClippedAway(bounds)) return;
   const std::vector<Piece>& pieces = Layout();
   if (pieces.empty()) return;
   FontLibrary& fonts = engine().Get<FontLibrary>();

@@ -6,6 +6,7 @@
 #include "engine/res/component_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_blocker.h"
 #include "engine/ui/rect_mask.h"
@@ -240,6 +241,36 @@ std::string MakeScrollView(GameObject& go, const json& f) {
   return e;
 }
 
+std::string MakeGridLayout(GameObject& go, const json& f) {
+  GridLayout& g = go.AddComponent<GridLayout>();
+  std::string align = "top", fit = "none";
+  std::string e = FirstError(
+      [&] { return Read(f, "cellSize", g.cellSize); },
+      [&] { return Read(f, "spacing", g.spacing); }, [&] { return Read(f, "padding", g.padding); },
+      [&] { return Read(f, "columns", g.columns); },
+      [&] { return Read(f, "centerLastRow", g.centerLastRow); },
+      [&] { return Read(f, "align", align); }, [&] { return Read(f, "fit", fit); });
+  if (!e.empty()) return e;
+  if (g.columns < 1) return "columns: expected 1 or more";
+  if (align == "top") {
+    g.align = GridLayout::Align::Top;
+  } else if (align == "middle") {
+    g.align = GridLayout::Align::Middle;
+  } else {
+    return "align: expected \"top\" or \"middle\", got \"" + align + "\"";
+  }
+  if (fit == "none") {
+    g.fit = GridLayout::Fit::None;
+  } else if (fit == "grow") {
+    g.fit = GridLayout::Fit::Grow;
+  } else if (fit == "shrink") {
+    g.fit = GridLayout::Fit::Shrink;
+  } else {
+    return "fit: expected \"none\", \"grow\" or \"shrink\", got \"" + fit + "\"";
+  }
+  return {};
+}
+
 }  // namespace
 
 void RegisterUiComponents(ComponentRegistry& registry) {
@@ -249,6 +280,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register("Button", MakeButton);
   registry.Register("Slider", MakeSlider);
   registry.Register("ScrollView", MakeScrollView);
+  registry.Register("GridLayout", MakeGridLayout);
   registry.Register("RectMask", [](GameObject& go, const json&) {
     go.AddComponent<RectMask>();
     return std::string();

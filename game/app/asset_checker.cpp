@@ -92,7 +92,9 @@ void AssetChecker::CheckPrefabs(engine::Engine& e, std::vector<std::string>& fau
     for (const std::string& name : loader.PrefabNamesIn(folder)) {
       std::string label = std::string(folder) + "/" + name + ".json";
       std::string error;
-      const engine::Prefab* prefab = loader.LoadPrefab(name, &error);
+      const bool effect = std::string_view(folder) == "effects";
+      const engine::Prefab* prefab =
+          effect ? loader.LoadEffect(name, &error) : loader.LoadPrefab(name, &error);
       if (!prefab) {
         faults.push_back(error.empty() ? label + ": cannot be read" : error);
         continue;

@@ -62,7 +62,8 @@ void ParticleManager::Init() {
 engine::GameObject* ParticleManager::MakeCopy(std::string_view effName,
                                               engine::GameObject* parent) {
   std::string error;
-  engine::GameObject* copy = engine::ResourceLoader::Of().Instantiate(effName, parent, &error);
+  engine::GameObject* copy =
+      engine::ResourceLoader::Of().InstantiateEffect(effName, parent, &error);
   if (!copy) {
     Fail("effect '" + std::string(effName) + "': " + error);
     return nullptr;

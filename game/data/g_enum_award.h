@@ -14,11 +14,11 @@ enum class GEnumAward : int {
   Green = 201,  // the default ball skin
 };
 
-// Kinds of items.
+// Kinds of items: the item table's itemType.
 enum class GEnumAwardType : int {
-  Diamond = 0,
-  Prop = 1,
-  Ball = 2,
+  Diamond = 1,
+  Prop = 2,
+  Ball = 3,
 };
 
 }  // namespace game

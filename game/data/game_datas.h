@@ -48,7 +48,9 @@ LocalDateTime LocalNow();
   X(int, LuckyDailyTime, 0)                 \
   X(std::vector<int>, ballList, {})         \
   X(std::vector<int>, efxlList, {})         \
-  X(std::vector<int>, skillList, {})
+  X(std::vector<int>, skillList, {})        \
+  X(std::vector<int>, ballTryList, {})      \
+  X(std::vector<int>, efxTryList, {})
 
 // The player record, saved whole under "GAME_DATAS". Defaults are a new player's.
 struct GameDatas {

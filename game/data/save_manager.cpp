@@ -203,6 +203,26 @@ void SaveManager::SetTryEfx(int id) {
   Change([](GameDatas&) {});
 }
 
+int SaveManager::GetBallTries(int id) {
+  return Loaded() ? static_cast<int>(
+                        std::count(Data().ballTryList.begin(), Data().ballTryList.end(), id))
+                  : 0;
+}
+
+int SaveManager::GetEfxTries(int id) {
+  return Loaded()
+             ? static_cast<int>(std::count(Data().efxTryList.begin(), Data().efxTryList.end(), id))
+             : 0;
+}
+
+void SaveManager::AddBallTry(int id) {
+  Change([&](GameDatas& d) { d.ballTryList.push_back(id); });
+}
+
+void SaveManager::AddEfxTry(int id) {
+  Change([&](GameDatas& d) { d.efxTryList.push_back(id); });
+}
+
 bool SaveManager::GetOnAimUse() {
   return Status().InitSuccess() && Status().useGoldAim;
 }

@@ -61,6 +61,11 @@ class SaveManager {
   static void SetEfxSkin(int id);
   static void SetTryBall(int id);
   static void SetTryEfx(int id);
+  // Free trials taken of a skin, and taking one (saved at once).
+  static int GetBallTries(int id);  // [0]
+  static int GetEfxTries(int id);   // [0]
+  static void AddBallTry(int id);
+  static void AddEfxTry(int id);
 
   // Golden aim: loaded and switched on.
   static bool GetOnAimUse();

@@ -155,7 +155,8 @@ void Ball::InitBallSkin() {
   if (skin) {
     if (image_) image_->SetSprite(skin->img);
     if (Trail) {
-      auto* trail = engine::ResourceLoader::Of().Instantiate("efx_trail_" + skin->name, Trail);
+      auto* trail =
+          engine::ResourceLoader::Of().InstantiateEffect("efx_trail_" + skin->name, Trail);
       if (trail) {
         trail->transform().SetLocalPosition({0, 0});
         trail->transform().SetLocalScale({1, 1});

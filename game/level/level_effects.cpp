@@ -14,7 +14,8 @@ namespace game {
 engine::GameObject* PlayLevelEffect(std::string_view name, engine::GameObject& parent,
                                     engine::Vec2 localPosition, float scale, int sortingOrder) {
   std::string error;
-  engine::GameObject* effect = engine::ResourceLoader::Of().Instantiate(name, &parent, &error);
+  engine::GameObject* effect =
+      engine::ResourceLoader::Of().InstantiateEffect(name, &parent, &error);
   if (!effect) {
     engine::Log::Error("[LevelEffects] effect '", name, "' could not be played: ", error);
     return nullptr;
@@ -28,7 +29,8 @@ engine::GameObject* PlayLevelEffect(std::string_view name, engine::GameObject& p
 
 engine::GameObject* PlayLevelEffectAt(std::string_view name, engine::Vec2 world, int sortingOrder) {
   std::string error;
-  engine::GameObject* effect = engine::ResourceLoader::Of().Instantiate(name, nullptr, &error);
+  engine::GameObject* effect =
+      engine::ResourceLoader::Of().InstantiateEffect(name, nullptr, &error);
   if (!effect) {
     engine::Log::Error("[LevelEffects] effect '", name, "' could not be played: ", error);
     return nullptr;

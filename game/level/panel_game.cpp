@@ -89,6 +89,7 @@ void PanelGame::OnInit() {
   AttachButton("BtnQuake", [this] { OnBtnEarthQuake(); });
   AttachButton("BtnPause", [this] { OnBtnPause(); });
   AttachButton("BtnGoldAim", [this] { OnBtnAim(); });
+  AttachButton("BtnSkin", [this] { OnBtnSkin(); });
   RefreshGoldAimText();
   if (ImgCircle) ImgCircle->SetActive(SaveManager::GetBool(GameConfig::SKIN_CIRCLE, true));
 }

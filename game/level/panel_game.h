@@ -110,6 +110,8 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   void OnBtnRemoveRow();
   void OnBtnEarthQuake();
   void OnBtnPause();
+  // Opens the skin screen over the level (a volley stands still under it).
+  void OnBtnSkin();
   void OnBtnAim();
 
   // The end of a level (called by the controller).

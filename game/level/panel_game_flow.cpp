@@ -69,6 +69,11 @@ void PanelGame::OnBtnPause() {
   LevelScreens::Of().Open(LevelScreen::Pause);
 }
 
+void PanelGame::OnBtnSkin() {
+  AnalyicLogic::logEvent(AnalyicType::click_skin_gameplay);
+  LevelScreens::Of().Open(LevelScreen::Skin);
+}
+
 void PanelGame::OnBtnAim() {
   AnalyicLogic::logEvent(AnalyicType::click_golden_aim);
   StatusManager& status = SaveManager::Status();

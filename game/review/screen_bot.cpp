@@ -37,6 +37,8 @@
 #include "game/screens/panel_preload.h"
 #include "game/screens/panel_preview.h"
 #include "game/screens/panel_rebirth.h"
+#include "game/screens/panel_skin.h"
+#include "game/screens/panel_skin_preview.h"
 
 namespace game {
 
@@ -79,6 +81,8 @@ BotScreen ScreenBot::KindOf(std::string_view panelName) {
       {PanelBoosterFAQ::kPanelName, BotScreen::Help},
       {PanelBoosterDetail::kPanelName, BotScreen::Help},
       {PanelGDPR::kPanelName, BotScreen::Consent},
+      {PanelSkin::kPanelName, BotScreen::Skin},
+      {PanelSkinPreview::kPanelName, BotScreen::Skin},
       {PanelPreload::kPanelName, BotScreen::Loading},
       {PanelGame::kPanelName, BotScreen::Level},
   };
@@ -172,10 +176,13 @@ void ScreenBot::Play(engine::PanelBase& top) {
     case BotScreen::Result:
       tapped = PlayResult(top);
       break;
-    // The close button shows only when a new ball is among the rewards: it grants them and
-    // stays, where the claim button would go on to the skin screen.
+    // With a new ball among the rewards the claim goes on to the skin screen, which the bot
+    // then closes: the way a player sees the ball they won.
     case BotScreen::Award:
-      tapped = TapFirst(top, {"BtnClose", "BtnAwardGet"});
+      tapped = TapFirst(top, {"BtnAwardGet"});
+      break;
+    case BotScreen::Skin:
+      tapped = TapFirst(top, {"BtnClose"});
       break;
     case BotScreen::Revive:
       tapped = PlayRevive(top);

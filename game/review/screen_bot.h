@@ -34,6 +34,7 @@ enum class BotScreen {
   Affirm,
   Help,
   Consent,
+  Skin,
   Loading,
   Level,
   Other
@@ -69,8 +70,9 @@ struct ScreenBotCounts {
 // engine's input on the buttons the screen shows, never by calls into the panels:
 //   home and preview: Play;
 //   result: the chest while it offers a reward, then Next after a win, Restart after a loss;
-//   reward pop-up: takes the rewards (the close button where the pop-up offers one, so a new
-//     ball does not lead away to the skin screen; else the claim button);
+//   reward pop-up: takes the rewards with the claim button (with a new ball among them it
+//     leads on to the skin screen);
+//   skin screen and skin preview: Close;
 //   revive offer: Revive when the diamonds pay for it, else Close (declined);
 //   win-streak gauge: Skip when it shows, else waits for the gauge to close by itself;
 //   pause: Continue; a confirmation to leave the stage: No; help pages: Close;

@@ -9,6 +9,7 @@
 #include "game/screens/btn_coin.h"
 #include "game/screens/end_screen_openers.h"
 #include "game/screens/panel_preview.h"
+#include "game/screens/panel_skin.h"
 
 namespace game {
 
@@ -34,6 +35,11 @@ void LevelScreenLink::Connect() {
   screens.Register(LevelScreen::Preview,
                    [](std::shared_ptr<engine::PanelData> data, std::function<void()> onClosed) {
                      engine::PanelManager::Of().Open<PanelPreview>(
+                         std::move(data), engine::PanelLevel::Common, std::move(onClosed));
+                   });
+  screens.Register(LevelScreen::Skin,
+                   [](std::shared_ptr<engine::PanelData> data, std::function<void()> onClosed) {
+                     engine::PanelManager::Of().Open<PanelSkin>(
                          std::move(data), engine::PanelLevel::Common, std::move(onClosed));
                    });
   screens.refreshCoins = [](engine::GameObject& g) { WithCounter(g, &BtnCoin::UpDataCoins); };

@@ -8,11 +8,14 @@
 #include "engine/ui/button.h"
 #include "engine/ui/panel_manager.h"
 #include "engine/ui/text.h"
+#include "game/analytics/analyic_logic.h"
 #include "game/data/game_config.h"
 #include "game/data/save_manager.h"
 #include "game/screens/panel_base_frame.h"
 #include "game/screens/panel_pop_setting.h"
 #include "game/screens/panel_preview.h"
+#include "game/screens/panel_skin.h"
+#include "game/screens/skin_pictures.h"
 #include "game/screens/stage_caption.h"
 
 namespace game {
@@ -24,7 +27,9 @@ void PanelHome::OnInit() {
   if (auto* g = body.Find("BtnPlay")) BtnPlay = g->GetComponent<engine::Button>();
   if (auto* g = body.Find("TextPlayTitle")) TextPlayTitle = g->GetComponent<engine::Text>();
   if (auto* g = body.Find("BtnSetting")) BtnSetting = g->GetComponent<engine::Button>();
+  if (auto* g = body.Find("BtnSkin")) BtnSkin = g->GetComponent<engine::Button>();
   ImgCircle = body.Find("ImgCircle");
+  body.AddComponent<SkinPictures>();
 }
 
 void PanelHome::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
@@ -38,10 +43,15 @@ void PanelHome::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
   };
   attach(BtnPlay, playListener_, [this] { OnBtnPlayClick(); });
   attach(BtnSetting, settingListener_, [this] { OnBtnSettingClick(); });
+  attach(BtnSkin, skinListener_, [this] { OnBtnSkinClick(); });
   InitUI();
 }
 
 void PanelHome::OnShow() {
+  ShowCircle();
+}
+
+void PanelHome::ShowCircle() {
   if (ImgCircle) ImgCircle->SetActive(SaveManager::GetBool(GameConfig::SKIN_CIRCLE, true));
 }
 
@@ -56,6 +66,14 @@ void PanelHome::OnBtnPlayClick() {
 
 void PanelHome::OnBtnSettingClick() {
   engine::PanelManager::Of().Open<PanelPopSetting>();
+}
+
+void PanelHome::OnBtnSkinClick() {
+  AnalyicLogic::logEvent(AnalyicType::click_skin_home);
+  engine::Handle<PanelHome> self(this);
+  engine::PanelManager::Of().Open<PanelSkin>(nullptr, engine::PanelLevel::Common, [self] {
+    if (PanelHome* home = self.Get()) home->ShowCircle();
+  });
 }
 
 }  // namespace game

@@ -15,7 +15,8 @@ namespace game {
 struct PanelHomeData : engine::PanelData {};
 
 // The hub between stages: shows the stage the player is on and offers Play, which opens the
-// level preview, and the settings. The panel drives only the widgets it finds.
+// level preview, the skin screen with its reminder mark, and the settings. The panel drives
+// only the widgets it finds.
 class PanelHome : public engine::PanelBase {
  public:
   static constexpr std::string_view kPanelName = "PanelHome";
@@ -24,10 +25,13 @@ class PanelHome : public engine::PanelBase {
   void InitUI();
   void OnBtnPlayClick();
   void OnBtnSettingClick();
+  // Opens the skin screen; the reminder mark follows the saved flag once it closes.
+  void OnBtnSkinClick();
 
   engine::Button* BtnPlay = nullptr;
   engine::Text* TextPlayTitle = nullptr;
   engine::Button* BtnSetting = nullptr;
+  engine::Button* BtnSkin = nullptr;
   engine::GameObject* ImgCircle = nullptr;
 
  protected:
@@ -36,8 +40,11 @@ class PanelHome : public engine::PanelBase {
   void OnShow() override;
 
  private:
+  void ShowCircle();
+
   int playListener_ = -1;
   int settingListener_ = -1;
+  int skinListener_ = -1;
 };
 
 }  // namespace game

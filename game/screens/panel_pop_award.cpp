@@ -1,6 +1,5 @@
 #include "game/screens/panel_pop_award.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -11,7 +10,9 @@
 #include "engine/events/event_bus.h"
 #include "engine/res/resource_loader.h"
 #include "engine/ui/button.h"
+#include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
+#include "engine/ui/panel_manager.h"
 #include "engine/ui/text.h"
 #include "game/data/prop.h"
 #include "game/data/save_manager.h"
@@ -19,6 +20,7 @@
 #include "game/level/level_events.h"
 #include "game/screens/cell_award.h"
 #include "game/screens/end_widgets.h"
+#include "game/screens/panel_skin.h"
 
 namespace game {
 
@@ -60,12 +62,14 @@ void PanelPopAward::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
   for (CellAward* cell : CellAwardList) SetActive(cell, false);
   for (std::size_t i = 0; i < data.AwardDataList.size(); ++i) {
     const AwardData& award = data.AwardDataList[i];
-    if (award.itemTemplate.itemType == kItemBall) haveBall = true;
+    if (award.itemTemplate.itemType == static_cast<int>(GEnumAwardType::Ball)) haveBall = true;
     if (i >= CellAwardList.size()) continue;
     SetActive(CellAwardList[i], true);
     CellAwardList[i]->Init(award);
   }
-  ArrangeCells(std::min(data.AwardDataList.size(), CellAwardList.size()));
+  // The list's grid (layout) centres the shown cells in rows, shrinking them to fit.
+  if (auto* grid = cellList_ ? cellList_->GetComponent<engine::GridLayout>() : nullptr)
+    grid->Arrange();
   SetActive(BtnMoreGem, false);
   if (TextAwardGet) TextAwardGet->SetText(Text("common_claim"));
   SetActive(ImgAwardGetIcon, false);
@@ -102,28 +106,6 @@ bool PanelPopAward::EnsureCells(std::size_t count) {
   return true;
 }
 
-void PanelPopAward::ArrangeCells(std::size_t count) {
-  if (!cellList_ || count == 0) return;
-  const engine::Vec2 cell = CellAwardList[0]->gameObject().transform().size();
-  const std::size_t rows = (count + kCellsPerRow - 1) / kCellsPerRow;
-  const engine::Vec2 area = cellList_->transform().size();
-  const float stepX = cell.x + kCellGap;
-  const float stepY = cell.y + kCellGap;
-  const float tall = static_cast<float>(rows) * stepY - kCellGap;
-  const float wide =
-      static_cast<float>(std::min<std::size_t>(count, kCellsPerRow)) * stepX - kCellGap;
-  const float scale = std::min({1.0f, area.y / tall, area.x / wide});
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t row = i / kCellsPerRow;
-    const std::size_t inRow = std::min<std::size_t>(count - row * kCellsPerRow, kCellsPerRow);
-    const float col = static_cast<float>(i % kCellsPerRow) - 0.5f * static_cast<float>(inRow - 1);
-    const float line = 0.5f * static_cast<float>(rows - 1) - static_cast<float>(row);
-    engine::RectTransform& t = CellAwardList[i]->gameObject().transform();
-    t.SetLocalScale({scale, scale});
-    t.SetAnchoredPosition({col * stepX * scale, line * stepY * scale});
-  }
-}
-
 void PanelPopAward::OnBtnAwardGetClick() {
   Close();
   if (DataAs<PanelPopAwardData>().canCollect) GetAward();
@@ -140,14 +122,14 @@ void PanelPopAward::OnBtnCloseClick() {
 void PanelPopAward::GetAward() {
   for (const AwardData& award : DataAs<PanelPopAwardData>().AwardDataList) {
     const ItemTemplate& item = award.itemTemplate;
-    switch (item.itemType) {
-      case kItemDiamond:
+    switch (static_cast<GEnumAwardType>(item.itemType)) {
+      case GEnumAwardType::Diamond:
         SaveManager::AddCoin(award.count);
         break;
-      case kItemProp:
+      case GEnumAwardType::Prop:
         SaveManager::AddProp(static_cast<Prop>(std::atoi(item.id.c_str())), award.count);
         break;
-      case kItemBall: {
+      case GEnumAwardType::Ball: {
         const int id = std::atoi(item.id.c_str());
         SaveManager::SetBallSkin(id);
         SaveManager::SetEfxSkin(id);
@@ -159,9 +141,8 @@ void PanelPopAward::GetAward() {
         break;
     }
   }
-  // The skin screen would open here to show the new ball; until it exists the ball is only
-  // equipped.
-  if (haveBall) engine::Log::Info("PanelPopAward: new ball equipped; no skin screen to show it");
+  // The new ball is shown where the player can dress the balls.
+  if (haveBall) engine::PanelManager::Of().Open<PanelSkin>();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/ui/panel_base.h"
 #include "game/data/award_data.h"
+#include "game/data/g_enum_award.h"
 
 namespace engine {
 class Button;
@@ -30,12 +31,6 @@ struct PanelPopAwardData : engine::PanelData {
 class PanelPopAward : public engine::PanelBase {
  public:
   static constexpr std::string_view kPanelName = "PanelPopAward";
-  static constexpr int kItemDiamond = 1;
-  static constexpr int kItemProp = 2;
-  static constexpr int kItemBall = 3;
-  // Cells per row, and the gap between cells, in canvas units.
-  static constexpr int kCellsPerRow = 3;
-  static constexpr float kCellGap = 20.0f;
 
   void OnBtnAwardGetClick();
   void OnBtnCloseClick();
@@ -61,9 +56,6 @@ class PanelPopAward : public engine::PanelBase {
  private:
   // Makes cells until there are `count`; false when the cell layout cannot be made.
   bool EnsureCells(std::size_t count);
-  // Centres the shown cells in rows of kCellsPerRow, shrinking them when the rows run taller
-  // than the list's rect.
-  void ArrangeCells(std::size_t count);
 
   engine::GameObject* cellList_ = nullptr;
   bool listening_ = false;

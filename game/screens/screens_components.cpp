@@ -5,10 +5,12 @@
 #include "engine/core/game_object.h"
 #include "engine/res/component_registry.h"
 #include "game/data/cs_text.h"
+#include "game/screens/ball_skin_item.h"
 #include "game/screens/booster_wheel_fill.h"
 #include "game/screens/btn_coin.h"
 #include "game/screens/btn_setting.h"
 #include "game/screens/cell_award.h"
+#include "game/screens/efx_skin_item.h"
 
 namespace game {
 
@@ -35,12 +37,20 @@ std::string MakeCellAward(engine::GameObject& object, const nlohmann::json& /*fi
   return {};
 }
 
+template <class C>
+std::string Make(engine::GameObject& object, const nlohmann::json& /*fields*/) {
+  object.AddComponent<C>();
+  return {};
+}
+
 }  // namespace
 
 void RegisterScreensComponents(engine::ComponentRegistry& registry) {
   registry.Register("BtnCoin", MakeBtnCoin);
   registry.Register("BtnSetting", MakeBtnSetting);
   registry.Register("CellAward", MakeCellAward);
+  registry.Register("BallSkinItem", Make<BallSkinItem>);
+  registry.Register("EfxSkinitem", Make<EfxSkinitem>);
   registry.Register("BoosterWheelFill", BoosterWheelFill::Make);
   if (!registry.Has("CSText")) RegisterCSText(registry);
 }

@@ -95,3 +95,34 @@ TEST_F(ResourceTextTest, RootDefaultsToTheEngineAssetsFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen's cell layout may carry the name of an effect (the glow it shows); code that plays
+// the effect must get the effect, code that builds the cell the layout.
+TEST_F(ResourceTextTest, AnEffectIsFoundBesideALayoutOfTheSameName) {
+  Write("layouts/glowcell.json", R"({"name": "cell-layout"})");
+  Write("effects/glowcell.json", R"({"name": "cell-effect"})");
+  Write("layouts/onlylayout.json", R"({"name": "only-layout"})");
+  struct Case {
+    const char* name;
+    const char* layout;  // the root's name through LoadPrefab
+    const char* effect;  // through LoadEffect
+  } cases[] = {
+      {"glowcell", "cell-layout", "cell-effect"},
+      {"onlylayout", "only-layout", "only-layout"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const engine::Prefab* layout = loader().LoadPrefab(c.name, &error);
+    const engine::Prefab* effect = loader().LoadEffect(c.name, &error);
+    ASSERT_NE(layout, nullptr) << error;
+    ASSERT_NE(effect, nullptr) << error;
+    EXPECT_EQ(layout->root.name, c.layout);
+    EXPECT_EQ(effect->root.name, c.effect);
+  }
+  EXPECT_EQ(loader().LoadEffect("missing"), nullptr);
+}
+
+}  // namespace

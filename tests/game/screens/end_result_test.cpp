@@ -19,6 +19,7 @@
 #include "game/screens/panel_game_over.h"
 #include "game/screens/panel_pop_award.h"
 #include "game/screens/panel_preview.h"
+#include "game/screens/panel_skin.h"
 
 namespace screens_test {
 namespace {
@@ -245,7 +246,8 @@ class AwardTest : public EndResultTest {
   }
 };
 
-// Either button of a list holding a ball equips it; neither opens another screen.
+// Either button of a list holding a ball equips it; the claim (Customize) goes on to the skin
+// screen, the close button stays.
 TEST_F(AwardTest, ABallRewardEquipsTheBallAndItsEffectFromEitherButton) {
   for (const char* button : {"BtnAwardGet", "BtnClose"}) {
     SCOPED_TRACE(button);
@@ -265,6 +267,9 @@ TEST_F(AwardTest, ABallRewardEquipsTheBallAndItsEffectFromEitherButton) {
     EXPECT_EQ(SaveManager::GetEfxSkin(), 211);
     EXPECT_EQ(SaveManager::GetCoins(), 30);
     EXPECT_EQ(skinEvents, skins + 1);
+    const bool customize = std::string_view(button) == "BtnAwardGet";
+    EXPECT_EQ(engine::PanelManager::Of().IsOpen<game::PanelSkin>(), customize);
+    if (customize) engine::PanelManager::Of().Close<game::PanelSkin>();
     EXPECT_EQ(engine::PanelManager::Of().Top(), level);
     // The next run of the loop starts from a record without the ball.
     game::GameDatas& data = SaveManager::Status().gameData;
