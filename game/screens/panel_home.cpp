@@ -9,6 +9,7 @@
 #include "game/data/game_config.h"
 #include "game/data/save_manager.h"
 #include "game/screens/panel_base_frame.h"
+#include "game/screens/panel_pop_quit.h"
 #include "game/screens/panel_preview.h"
 #include "game/screens/stage_caption.h"
 
@@ -41,6 +42,10 @@ void PanelHome::OnShow() {
 void PanelHome::InitUI() {
   if (TextPlayTitle) TextPlayTitle->SetText(StageCaption(SaveManager::GetLevel()));
   engine().Get<engine::SoundPlayer>().PlayMusic(kMusic);
+}
+
+void PanelHome::OnBack() {
+  engine::PanelManager::Of().Open<PanelPopQuit>();
 }
 
 void PanelHome::OnBtnPlayClick() {

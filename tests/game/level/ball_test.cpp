@@ -43,11 +43,17 @@ TEST_F(BallTest, AFlatBallAtNormalSpeedIsPushedUpEverySixtiethFrame) {
   EXPECT_GT(std::fabs(ball.velocity().x), 9.9f);  // pushed, not turned round
 }
 
-TEST_F(BallTest, AStillBallThatIsFlyingStartsMovingUpAgain) {
+// A push alone would leave it crawling up at a sixth of a unit a second.
+TEST_F(BallTest, AStillBallThatIsFlyingGoesOnUpAtItsLaunchSpeedAtTheNextPush) {
   BuildScreen();
   game::Ball& ball = FlyingBall({0, 0}, {0, 0});
-  engine->TickFrames(62);
+  ball.waitingTime = 0;
+  engine->TickFrames(61);
   EXPECT_GT(ball.velocity().y, 0);
+  EXPECT_NEAR(ball.velocity().Length(), game::Ball::speed, 1e-3);
+  const float y = ball.transform().position().y;
+  engine->TickFrames(6);
+  EXPECT_NEAR(ball.transform().position().y - y, game::Ball::speed * 0.1f, 0.02f);
 }
 
 // At double speed a ball within 3 degrees of an axis on a check frame is reset to speed 20,
@@ -112,6 +118,16 @@ TEST_F(BallTest, FreezeAndResume) {
   EXPECT_TRUE(ball.ballMoving);
   ball.MoveBall();
   EXPECT_EQ(ball.velocity(), (Vec2{3, 4}));
+  // Frozen twice (two panels over the level), it still resumes with its flying velocity, and
+  // a second resume changes nothing.
+  ball.StopBall();
+  ball.StopBall();
+  EXPECT_EQ(ball.velocity(), Vec2{});
+  ball.MoveBall();
+  EXPECT_EQ(ball.velocity(), (Vec2{3, 4}));
+  ball.body()->SetVelocity({-4, 3});
+  ball.MoveBall();
+  EXPECT_EQ(ball.velocity(), (Vec2{-4, 3}));
   // A ball frozen while standing still has nothing to resume.
   game::Ball& still = FlyingBall({1, 0}, {0, 0});
   still.StopBall();
