@@ -136,6 +136,21 @@ TEST_F(BallTest, FreezeAndResume) {
   EXPECT_EQ(still.velocity(), (Vec2{0, 1}));
 }
 
+// The floor catches a fast ball some way inside it; the glide home runs along the launch line
+// above, not through the bottom bar.
+TEST_F(BallTest, AGlideHomeRunsAlongTheFloorLineNotBelowIt) {
+  BuildScreen();
+  const Vec2 home{1.5f, LaunchPoint().y};
+  game::Ball& ball = FlyingBall({-1, home.y - 0.4f}, {0, 0});
+  ball.StopBallMove();
+  ball.MoveToPostion(home);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_NEAR(ball.transform().position().y, home.y, 1e-4f) << "frame " << i;
+    engine->Tick();
+  }
+  EXPECT_NEAR(ball.transform().position().x, home.x, 1e-4f);
+}
+
 TEST_F(BallTest, AFallingBallLandsInTheFloorStopsAndReportsOnce) {
   BuildScreen();
   int landings = 0;
