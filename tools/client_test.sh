@@ -143,6 +143,16 @@ screenshot volley
 
 # --- Escape pauses the stage, Escape again resumes it --------------------------------------------
 opened() { grep -c "PanelManager: open $1" "$log" 2> /dev/null || true; }
+# Waits until panel $1 has opened more than $2 times.
+wait_for_open() {
+  local panel="$1" before="$2" what="$3" waited=0
+  until [ "$(opened "$panel")" -gt "$before" ]; do
+    kill -0 "$game_pid" 2> /dev/null || fail "the game exited while waiting for: $what"
+    [ "$waited" -ge $((STEP_TIMEOUT * 10)) ] && fail "no sign of: $what (after ${STEP_TIMEOUT}s)"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
 xdotool key --clearmodifiers Escape
 wait_for_log "PanelManager: open PanelPause" "the pause screen after Escape in the stage"
 sleep 0.6
@@ -153,25 +163,13 @@ wait_for_log "PanelManager: back on PanelPause" "the pause screen answering Esca
 sleep 0.3
 step "Escape on the pause screen: closed"
 xdotool key --clearmodifiers Escape
-waited=0
-until [ "$(opened PanelPause)" -ge 2 ]; do
-  kill -0 "$game_pid" 2> /dev/null || fail "the game exited while waiting for the second pause"
-  [ "$waited" -ge $((STEP_TIMEOUT * 10)) ] && fail "no second pause screen after Escape"
-  sleep 0.1
-  waited=$((waited + 1))
-done
+wait_for_open PanelPause 1 "a second pause screen after Escape"
 sleep 0.6
 
 # --- pause Home (canvas 160, -340) -> home; Escape there asks before quitting --------------------
 homes="$(opened PanelHome)"
 click_at 350 650
-waited=0
-until [ "$(opened PanelHome)" -gt "$homes" ]; do
-  kill -0 "$game_pid" 2> /dev/null || fail "the game exited while going home"
-  [ "$waited" -ge $((STEP_TIMEOUT * 10)) ] && fail "no home screen after Home on the pause screen"
-  sleep 0.1
-  waited=$((waited + 1))
-done
+wait_for_open PanelHome "$homes" "the home screen after Home on the pause screen"
 sleep 0.6
 step "Home on the pause screen: home screen open"
 xdotool key --clearmodifiers Escape

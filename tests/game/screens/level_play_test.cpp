@@ -86,20 +86,9 @@ class LevelPlayTest : public EndScreensTest {
     ASSERT_TRUE(controller->inGameStatus(GameState::PLAY));
   }
 
-  // A finger that drags from above the launch point towards `degrees` and lets go there.
+  // A drag from the launch point towards `degrees`, released there: the volley is away.
   void TouchShot(float degrees) {
-    auto& camera = engine->Get<engine::Camera>();
-    auto& input = engine->Get<engine::Input>();
-    const engine::Vec2 launch = camera.WorldToScreen(level->BallCounterPosition());
-    const float r = degrees * 3.14159265f / 180.0f;
-    const engine::Vec2 start{launch.x, launch.y - 200};
-    const engine::Vec2 end{launch.x + 500 * std::cos(r), launch.y - 500 * std::sin(r)};
-    input.InjectTouchDown(start);
-    engine->Tick();
-    input.InjectTouchMove(end);
-    engine->TickFrames(2);
-    input.InjectTouchUp(end);
-    engine->TickFrames(2);
+    level_screen_test::DragShot(*engine, *level, degrees);
     ASSERT_TRUE(controller->inGameStatus(GameState::LAUNCHED));
   }
 
@@ -192,30 +181,29 @@ TEST_P(VolleyUnderPanelsTest, EveryBallFliesOnAsItWasAndNothingMovedWhileCovered
 
 INSTANTIATE_TEST_SUITE_P(
     Stacks, VolleyUnderPanelsTest,
-    ::testing::Values(
-        CoverCase{"PauseHelpCloseContinue", 0,
-                  [](LevelPlayTest& s) {
-                    s.OpenPause();
-                    s.Step(s.Get<game::PanelPause>(), "BtnInfo");
-                    s.Step(s.Get<game::PanelPopGuide>(), "BtnClose");
-                  }},
-        CoverCase{"PauseHomeConfirmNoContinue", 2,
-                  [](LevelPlayTest& s) {
-                    s.OpenPause();
-                    s.Step(s.Get<game::PanelPause>(), "BtnHome");
-                    s.Step(s.Get<game::PanelPopAffirm>(), "BtnNo");
-                  }},
-        CoverCase{"PauseRestartConfirmNoContinue", 2,
-                  [](LevelPlayTest& s) {
-                    s.OpenPause();
-                    s.Step(s.Get<game::PanelPause>(), "BtnRestart");
-                    s.Step(s.Get<game::PanelPopAffirm>(), "BtnNo");
-                  }},
-        CoverCase{"OnePanelOpenedTwice", 0,
-                  [](LevelPlayTest& s) {
-                    s.OpenPause();
-                    s.OpenPause();
-                  }}),
+    ::testing::Values(CoverCase{"PauseHelpCloseContinue", 0,
+                                [](LevelPlayTest& s) {
+                                  s.OpenPause();
+                                  s.Step(s.Get<game::PanelPause>(), "BtnInfo");
+                                  s.Step(s.Get<game::PanelPopGuide>(), "BtnClose");
+                                }},
+                      CoverCase{"PauseHomeConfirmNoContinue", 2,
+                                [](LevelPlayTest& s) {
+                                  s.OpenPause();
+                                  s.Step(s.Get<game::PanelPause>(), "BtnHome");
+                                  s.Step(s.Get<game::PanelPopAffirm>(), "BtnNo");
+                                }},
+                      CoverCase{"PauseRestartConfirmNoContinue", 2,
+                                [](LevelPlayTest& s) {
+                                  s.OpenPause();
+                                  s.Step(s.Get<game::PanelPause>(), "BtnRestart");
+                                  s.Step(s.Get<game::PanelPopAffirm>(), "BtnNo");
+                                }},
+                      CoverCase{"OnePanelOpenedTwice", 0,
+                                [](LevelPlayTest& s) {
+                                  s.OpenPause();
+                                  s.OpenPause();
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- late taps on the props -----------------------------------------------------------------
@@ -274,33 +262,41 @@ INSTANTIATE_TEST_SUITE_P(
                       s.Frames(40);
                     },
                     0, false},
-        LateTapCase{"TheFrameAfterTheLastBrickBreaks", {{1, 1, 5, 3}},
+        LateTapCase{"TheFrameAfterTheLastBrickBreaks",
+                    {{1, 1, 5, 3}},
                     [](LevelPlayTest& s) {
                       s.Shot(90);
                       s.Until([&] { return s.Controller().inGameStatus(GameState::NEXT); }, 600);
                     },
-                    1, true},
-        LateTapCase{"TheSecondBeforeTheResult", {{1, 1, 5, 3}},
+                    1,
+                    true},
+        LateTapCase{"TheSecondBeforeTheResult",
+                    {{1, 1, 5, 3}},
                     [](LevelPlayTest& s) {
                       s.Shot(90);
                       s.Until([&] { return s.Controller().inGameStatus(GameState::NEXT); }, 600);
                       s.Frames(40);
                     },
-                    1, true},
-        LateTapCase{"TheHalfSecondAfterADefeat", {{1, 9, 5, 1}, {1, 9, 2, 4}},
+                    1,
+                    true},
+        LateTapCase{"TheHalfSecondAfterADefeat",
+                    {{1, 9, 5, 1}, {1, 9, 2, 4}},
                     [](LevelPlayTest& s) {
                       s.Controller().MoveMap();
                       s.Frames(12);
                     },
-                    1, false},
-        LateTapCase{"AfterAReviveThatWins", {{1, 9, 5, 1}, {1, 9, 2, 2}},
+                    1,
+                    false},
+        LateTapCase{"AfterAReviveThatWins",
+                    {{1, 9, 5, 1}, {1, 9, 2, 2}},
                     [](LevelPlayTest& s) {
                       s.Controller().MoveMap();
                       s.Frames(36);
                       s.Revive();
                       EXPECT_TRUE(s.Controller().inGameStatus(GameState::NEXT));
                     },
-                    1, true}),
+                    1,
+                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- leaving mid-volley ---------------------------------------------------------------------
