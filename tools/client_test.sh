@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the start of the game the way a player does: the real window under a virtual X server,
 # driven with real mouse and key events, from launch through the consent page, the settings
-# (each switch, the rating) and the first volley of stage 1.
+# (each switch, the rating), the skin screen and the first volley of stage 1, pausing with
+# Escape, going home and quitting through the question Escape asks there.
 #
 #   tools/client_test.sh              # uses build/release/brickvolley
 #   BIN=build/other/brickvolley tools/client_test.sh
@@ -191,8 +192,46 @@ sleep 0.5
 step "first volley fired"
 screenshot volley
 
-# --- quit with Escape; the game must end by itself with status 0 ---------------------------------
+# --- Escape pauses the stage, Escape again resumes it --------------------------------------------
+opened() { grep -c "PanelManager: open $1" "$log" 2> /dev/null || true; }
+# Waits until panel $1 has opened more than $2 times.
+wait_for_open() {
+  local panel="$1" before="$2" what="$3" waited=0
+  until [ "$(opened "$panel")" -gt "$before" ]; do
+    kill -0 "$game_pid" 2> /dev/null || fail "the game exited while waiting for: $what"
+    [ "$waited" -ge $((STEP_TIMEOUT * 10)) ] && fail "no sign of: $what (after ${STEP_TIMEOUT}s)"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
 xdotool key --clearmodifiers Escape
+wait_for_log "PanelManager: open PanelPause" "the pause screen after Escape in the stage"
+sleep 0.6
+step "Escape in the stage: pause screen open"
+screenshot pause
+xdotool key --clearmodifiers Escape
+wait_for_log "PanelManager: back on PanelPause" "the pause screen answering Escape"
+sleep 0.3
+step "Escape on the pause screen: closed"
+xdotool key --clearmodifiers Escape
+wait_for_open PanelPause 1 "a second pause screen after Escape"
+sleep 0.6
+
+# --- pause Home (canvas 160, -340) -> home; Escape there asks before quitting --------------------
+homes="$(opened PanelHome)"
+click_at 350 650
+wait_for_open PanelHome "$homes" "the home screen after Home on the pause screen"
+sleep 0.6
+step "Home on the pause screen: home screen open"
+xdotool key --clearmodifiers Escape
+wait_for_log "PanelManager: open PanelPopQuit" "the quit question after Escape on the home screen"
+sleep 0.6
+kill -0 "$game_pid" 2> /dev/null || fail "the game quit on Escape without asking"
+step "Escape on the home screen: the game asks before quitting"
+screenshot quit
+
+# --- Yes (canvas 190, -180); the game must end by itself with status 0 ---------------------------
+click_at 365 570
 status=""
 for _ in $(seq 1 $((STEP_TIMEOUT * 10))); do
   if ! kill -0 "$game_pid" 2> /dev/null; then
@@ -204,8 +243,8 @@ for _ in $(seq 1 $((STEP_TIMEOUT * 10))); do
   fi
   sleep 0.1
 done
-[ -n "$status" ] || fail "the game did not quit on Escape"
+[ -n "$status" ] || fail "the game did not quit after Yes"
 game_pid=""
 [ "$status" -eq 0 ] || fail "the game exited with status $status"
-step "quit on Escape, exit status 0"
+step "Yes on the quit question: the game quit, exit status 0"
 echo "client-test: PASS"

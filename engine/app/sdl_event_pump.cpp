@@ -24,8 +24,11 @@ void SdlEventPump::Handle(const SDL_Event& event) {
       engine_.RequestQuit();
       break;
     case SDL_KEYDOWN:
-      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
-        engine_.RequestQuit();
+      // Back goes to the game's screens (close a pop-up, pause a level, ask before quitting);
+      // only the window's close quits at once. A held key's repeats are not presses.
+      if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) &&
+          !event.key.repeat)
+        engine_.Get<Input>().InjectBack();
       break;
     case SDL_WINDOWEVENT:
       HandleWindow(event.window);

@@ -9,8 +9,8 @@ class SdlRenderer;
 
 // Turns the window's SDL events into the engine's: mouse and finger presses into injected
 // touches (window pixels mapped into the game's viewport), focus and minimise into the
-// device's pause and resume, the window closing (or Escape) into a quit request, resizes into
-// a new viewport.
+// device's pause and resume, Escape and the Android Back key into the input's Back, the window
+// closing into a quit request, resizes into a new viewport.
 class SdlEventPump {
  public:
   SdlEventPump(Engine& engine, SdlRenderer& renderer) : engine_(engine), renderer_(renderer) {}

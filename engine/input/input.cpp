@@ -17,8 +17,14 @@ void Input::InjectTouchUp(Vec2 screenPos) {
   queue_.push_back({Kind::Up, screenPos});
 }
 
+void Input::InjectBack() {
+  ++backsQueued_;
+}
+
 void Input::Reset() {
   queue_.clear();
+  backsQueued_ = 0;
+  backPressed_ = false;
   gesture_.reset();
   pointer_ = PointerState{pointer_.position};
   uiOwnsTouch_ = false;
@@ -28,6 +34,8 @@ void Input::OnFrameStart() {
   gesture_.reset();
   pointer_.pressedThisFrame = false;
   pointer_.releasedThisFrame = false;
+  backPressed_ = backsQueued_ > 0;
+  if (backPressed_) --backsQueued_;
   while (!queue_.empty()) {
     Event e = queue_.front();
     queue_.pop_front();

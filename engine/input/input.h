@@ -57,6 +57,12 @@ class Input : public EngineSystem {
   void InjectTouchMove(Vec2 screenPos);
   void InjectTouchUp(Vec2 screenPos);
 
+  // Queue a press of Back (Escape on the desktop, the Android Back key) for the next frame
+  // start. Each press is seen by one frame: several queued presses take a frame each.
+  void InjectBack();
+  // Whether Back was pressed this frame (the panel manager answers it).
+  bool backPressed() const { return backPressed_; }
+
   // The gesture of this frame, or nothing when no touch is involved (or the UI took it).
   std::optional<Gesture> currentGesture() const { return gesture_; }
   // The type of the gesture of this frame; Other when there is none.
@@ -85,6 +91,8 @@ class Input : public EngineSystem {
   std::optional<Gesture> gesture_;
   PointerState pointer_;
   bool uiOwnsTouch_ = false;
+  int backsQueued_ = 0;
+  bool backPressed_ = false;
   std::function<bool(Vec2)> uiHitTest_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
@@ -20,6 +21,18 @@ Handle<Object> NormaliseTarget(Handle<Object> target) {
   if (auto* rt = dynamic_cast<RectTransform*>(target.Get()))
     return Handle<Object>(&rt->gameObject());
   return target;
+}
+
+// A tween holds while its target object is inactive in the hierarchy: it does not advance
+// until the object shows again, as the object's own steps do not run while it is hidden.
+bool TargetHidden(const TweenCore& core) {
+  if (!core.hasTarget) return false;
+  Object* target = core.target.Get();
+  auto* object = dynamic_cast<GameObject*>(target);
+  if (!object) {
+    if (auto* component = dynamic_cast<Component*>(target)) object = &component->gameObject();
+  }
+  return object && !object->activeInHierarchy();
 }
 
 }  // namespace
@@ -166,7 +179,7 @@ void TweenManager::OnLateFrame() {
   std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {
     TweenCore* c = tweens_[i].get();
-    if (!c || c->dead || c->paused) continue;
+    if (!c || c->dead || c->paused || TargetHidden(*c)) continue;
     if (!c->Advance(c->unscaled ? real : scaled)) c->Finish();
   }
   --stepping_;

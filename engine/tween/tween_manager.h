@@ -29,6 +29,10 @@ class Engine;
 // Targets: a tween with a target (every transform helper, every To) checks its handle before
 // each step and, once the target is gone, dies without a callback and without calling its
 // getter or setter. Value tweens (Float, Int) have no target unless SetTarget is called.
+//
+// Hidden targets: a top-level tween whose target object (or the object of its target
+// component) is inactive in the hierarchy holds where it is: it does not advance, on scaled or
+// real time, until the object is active again. A tween inside a sequence follows its sequence.
 class TweenManager : public EngineSystem {
  public:
   explicit TweenManager(Engine& engine);

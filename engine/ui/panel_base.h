@@ -65,6 +65,10 @@ class PanelBase : public Component {
   virtual void OnShow() {}
   virtual void OnShowCompleted() {}
   virtual void OnClose() {}
+  // Back (Escape, the Android Back key) while this panel is on top. The default presses the
+  // panel's close button, a Button named "BtnClose" that is shown and interactable, so Back
+  // does what that button does; a panel without one ignores Back. Full screens override it.
+  virtual void OnBack();
 
   // Panels that fill the screen and let touches through to the game (the level screen) turn
   // the veil off; panels that should appear at once turn the animation off. Set them in the

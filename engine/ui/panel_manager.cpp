@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/events/event_bus.h"
+#include "engine/input/input.h"
 #include "engine/res/resource_loader.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/transform_tweens.h"
@@ -242,8 +243,26 @@ bool PanelManager::isBlocking() const {
   return b && b->isBlocking();
 }
 
+void PanelManager::OnFrameStart() {
+  Input* input = engine_.Find<Input>();
+  if (input && input->backPressed()) HandleBack();
+}
+
+void PanelManager::HandleBack() {
+  PanelBase* top = Top();
+  if (!top || isBlocking()) return;
+  Log::Info("PanelManager: back on ", top->panelName_);
+  top->OnBack();
+}
+
 void PanelBase::Close() {
   PanelManager::Of().Close(*this);
+}
+
+void PanelBase::OnBack() {
+  GameObject* close = gameObject().Find("BtnClose");
+  Button* button = close ? close->GetComponent<Button>() : nullptr;
+  if (button && close->activeInHierarchy() && button->interactable()) button->Click();
 }
 
 }  // namespace engine

@@ -29,6 +29,9 @@ class InputBlocker;
 // Close<P>() / Close(panel): OnClose, hides it, runs its on-closed action (the one given to
 // its last open), then sends GEventOnPanelClose. Closing a closed panel does nothing.
 //
+// Back: each press of Back (engine Input) goes to the top panel's OnBack at the start of the
+// frame.
+//
 // Layers: the first panel of a level draws at the level's base sorting order (Common 100,
 // Top 2000, Highest 5000), each one opened above it 50 higher. The input blocker
 // "PointHolder" lies above every panel.
@@ -85,6 +88,11 @@ class PanelManager : public EngineSystem {
   void SetBlock(bool on);
   bool isBlocking() const;
 
+  // Answers Back: the top panel's OnBack (nothing while the input blocker is on).
+  void HandleBack();
+
+  // After the input (order −1000), before the frame's steps: a Back pressed this frame.
+  void OnFrameStart() override;
   void OnShutdown() override;
 
  private:

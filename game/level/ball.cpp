@@ -77,6 +77,7 @@ void Ball::init(int id) {
   KillGlide();
   ballMoving = false;
   ballSpeed = {};
+  frozen_ = false;
   if (_rigidbody) _rigidbody->SetVelocity({});
   if (_collider) _collider->SetEnabled(true);
   transform().SetLocalScale({1, 1});
@@ -110,6 +111,9 @@ void Ball::KillGlide() {
 
 void Ball::MoveToPostion(engine::Vec2 target) {
   KillGlide();
+  // The floor catches a ball some way inside it; the glide home runs along its top.
+  const engine::Vec2 at = transform().position();
+  if (at.y < target.y) transform().SetPosition({at.x, target.y});
   glide_ = engine::MoveTo(transform(), target, kGlideSeconds).OnComplete([this] { Recycle(); });
 }
 
@@ -130,11 +134,17 @@ void Ball::Recycle() {
 }
 
 void Ball::StopBall() {
+  // NOTE: panels stack over the level; only the first freeze holds the flying velocity, a
+  // second one would keep the zero of the first.
+  if (frozen_) return;
+  frozen_ = true;
   ballSpeed = velocity();
   if (_rigidbody) _rigidbody->SetVelocity({});
 }
 
 void Ball::MoveBall() {
+  if (!frozen_) return;
+  frozen_ = false;
   if (ballSpeed.LengthSquared() < 1e-10f) return;
   if (_rigidbody) _rigidbody->SetVelocity(ballSpeed);
 }
@@ -202,7 +212,14 @@ void Ball::Update() {
   if (!ballMoving || !_rigidbody) return;
   ++waitingTime;
   if (waitingTime % kCheckFrames != 0) return;
-  if (std::fabs(_rigidbody->velocity().y) <= 0.000001f) _rigidbody->AddForce({0, 10});
+  if (frozen_) return;
+  if (_rigidbody->velocity().LengthSquared() < 1e-10f) {
+    // No velocity at all: a push would leave the ball crawling at a sixth of a unit a second
+    // (and the kept speed at that), so it goes on straight up at its own speed.
+    _rigidbody->SetVelocity({0, static_cast<float>(speed)});
+  } else if (std::fabs(_rigidbody->velocity().y) <= 0.000001f) {
+    _rigidbody->AddForce({0, 10});
+  }
   if (engine().time().timeScale() != 2) return;
   const engine::Vec2 reset = engine::Vec2{kFastSpeed, 0}.Rotated(kFastAngle);
   if (AlongAxis(UnsignedAngle(_rigidbody->velocity(), {1, 0}))) _rigidbody->SetVelocity(reset);

@@ -17,7 +17,8 @@ namespace game {
 // One ball of a volley. The launcher takes it from the level's pool, gives it a skill id and
 // a direction; physics moves it until the floor catches it. It reports every collision to the
 // bricks, its landing and its end, draws its skin, and pushes on a ball that stops climbing or
-// (at double speed) flies almost straight along an axis.
+// (at double speed) flies almost straight along an axis. A ball left without any velocity is
+// sent on straight up at its speed.
 //
 // The object (layout "ball") carries an Image, a CircleCollider2D, a bouncing Rigidbody2D, this
 // component and the children "Trail" and "Efx".
@@ -39,15 +40,20 @@ class Ball : public BoardBall {
   // Velocity zero, not flying, collider off.
   void StopBallMove();
   // Glides to `target` (world) over 0.2 s, then Recycle(). A glide replaces any glide running.
+  // A ball caught below the target's height (deep in the floor) first comes up to it, so it
+  // glides along the floor line.
   void MoveToPostion(engine::Vec2 target);
   // Waits 0.2 s, glides to `target` over 0.4 s, then Recycle() (the recall).
   void MoveToTargetPostion(engine::Vec2 target);
   // Reports BallRecycleEvent: the ball is done for this volley.
   void Recycle();
-  // Freeze: keeps the velocity in `ballSpeed` and stands still.
+  // Freeze: keeps the velocity in `ballSpeed` and stands still. Freezing a frozen ball changes
+  // nothing: it keeps the velocity it had when it was first frozen.
   void StopBall();
-  // Resume: gives back the frozen velocity, unless it was zero.
+  // Resume: gives back the frozen velocity, unless it was zero. Does nothing to a ball that is
+  // not frozen.
   void MoveBall();
+  bool isFrozen() const { return frozen_; }
   // Throws the ball up at a random slant, 60 to 119 degrees, at launch speed.
   void Scattering() override;
   // Redraws the ball from the skin in use.
@@ -81,6 +87,7 @@ class Ball : public BoardBall {
   engine::GameObject* Trail = nullptr;
   engine::GameObject* Efx = nullptr;
   engine::TweenRef glide_;
+  bool frozen_ = false;
 };
 
 }  // namespace game

@@ -57,4 +57,9 @@ void BtnBottom::AbleButton() {
   SetInteractable(true);
 }
 
+bool BtnBottom::isAble() const {
+  const auto* button = gameObject().GetComponent<engine::Button>();
+  return !button || button->interactable();
+}
+
 }  // namespace game

@@ -29,6 +29,8 @@ class BtnBottom : public engine::Component {
   // The button stops / starts taking presses.
   void DisableButton();
   void AbleButton();
+  // Whether the button accepts presses.
+  bool isAble() const;
 
   const TemplateTable<ItemTemplate>* dicItems = nullptr;
   const ItemTemplate* item = nullptr;

@@ -71,6 +71,11 @@ void GameController::OnDestroy() {
 
 void GameController::Update() {
   if (gameState != GameState::LAUNCHED && gameState != GameState::FAST) return;
+  if (VolleyFrozen()) {
+    // The frames spent under another panel do not count towards fast mode.
+    ++framesTurno;
+    return;
+  }
   CheckFastMode();
   AllBallArrived();
 }
@@ -271,8 +276,17 @@ void GameController::OnBallRecycleEvent(const BallRecycleEvent& e) {
   AllBallArrived();
 }
 
+bool GameController::VolleyFrozen() const {
+  return panelGame && panelGame->isVolleyFrozen();
+}
+
+bool GameController::WaitsForShot() const {
+  return gameState == GameState::PLAY && !VolleyFrozen();
+}
+
 void GameController::AllBallArrived() {
   if (gameState != GameState::LAUNCHED && gameState != GameState::FAST) return;
+  if (VolleyFrozen()) return;
   if (!ballGroup_ || !ballGroup_->AllBallArrived() || ballGroup_->isFiring()) return;
   SaveManager::ClearSkillBalls();
   engine::EventBus::Of().Send(OnBallSkinEvent{});
@@ -336,9 +350,25 @@ void GameController::DeactiveLineController() {
   if (shootLine_) shootLine_->gameObject().SetActive(false);
 }
 
+void GameController::StopVolley() {
+  if (gameState != GameState::LAUNCHED && gameState != GameState::FAST) return;
+  engine::Log::Info("[GameController] the volley is called off");
+  if (ballGroup_) ballGroup_->DestoryAllBall();
+  ChangeState(GameState::PLAY);
+  if (bottomGroup_) bottomGroup_->UIStatusWait();
+  ReSetBallUI();
+}
+
 // --- the end of a level -------------------------------------------------------------------
 
 void GameController::OnGameOver(const OnGameOverEvent& e) {
+  // NOTE: a level ends once. A lost stage stays lost (only a revive, which returns to PLAY
+  // first, can still win it), and a won one cannot be lost after.
+  if (gameState == (e.isPased ? GameState::DEAD : GameState::NEXT)) {
+    engine::Log::Info("[GameController] the stage has ended already; the ",
+                      e.isPased ? "win" : "defeat", " does not count");
+    return;
+  }
   if (e.isPased) {
     GameWin();
     if (panelGame) panelGame->TurnGrade();

@@ -84,6 +84,13 @@ class GameController : public SingletonComponent<GameController>, public Launche
   // level screen charges for the prop only then.
   bool CanRemoveRow() const;
   void AllBallArrived();
+  // The level is left (restart, home) with a volley in flight: its balls go back to the pool
+  // at once and the level waits for a shot at normal speed. Nothing outside a volley.
+  void StopVolley();
+  // True while the level waits for a shot and nothing covers it: the only time props act.
+  bool WaitsForShot() const;
+  // True while another panel covers the volley (the level screen froze it).
+  bool VolleyFrozen() const;
   void DisBoosterBounce();
   bool inGameStatus(GameState state) const { return gameState == state; }
   // The score, counting one more broken brick of this turn.

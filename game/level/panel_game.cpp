@@ -158,6 +158,7 @@ void PanelGame::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
 }
 
 void PanelGame::OnClose() {
+  LeaveStage();
   engine().Get<engine::SoundPlayer>().PlayMusic("bgm_home");
   UnregisterHandlers();
 }
@@ -174,6 +175,11 @@ engine::Routine PanelGame::InitGame() {
 // --- level start and display --------------------------------------------------------------
 
 void PanelGame::StarGame() {
+  ++stageRun_;
+  // A stage left under another panel left the board and the launcher hidden.
+  volleyFrozen_ = false;
+  if (boardObject_) boardObject_->SetActive(true);
+  if (ballController) ballController->gameObject().SetActive(true);
   if (controller) controller->StarGame();
   InitBooster();
   HideDanger();

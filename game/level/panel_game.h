@@ -95,6 +95,9 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   void HideDanger();
   bool isDangerShown() const;
   bool isQuickShown() const;
+  // True while another panel covers a volley in flight: the balls stand still, glides and
+  // firing wait, and the turn does not end until the level screen is on top again.
+  bool isVolleyFrozen() const { return volleyFrozen_; }
 
   // AimHost: the cancel sign.
   void ShowCancelGroup() override;
@@ -141,6 +144,8 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   void OnInit() override;
   void OnOpen(const std::shared_ptr<engine::PanelData>& data) override;
   void OnClose() override;
+  // Back during a stage pauses it.
+  void OnBack() override { OnBtnPause(); }
 
  private:
   engine::Routine InitGame();
@@ -152,10 +157,17 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   void NextLevel();
   void OnOtherPanelOpen();
   void OnOtherPanelClose();
+  void FreezeVolley();
+  void ThawVolley();
   void RefreshPropButtons();
   void RefreshGoldAimText();
   void RefreshCoins();
+  bool PropActs(Prop prop, const BtnBottom* button) const;
   void UseProp(Prop prop, BtnBottom* button, const std::function<void()>& apply);
+  // The stage is left (restart, home): its volley is called off and its pending end steps
+  // are dropped.
+  void LeaveStage();
+  bool isStageOf(int run) const;
   void Blink(engine::GameObject* marker, engine::Tween& blink);
   void StopBlink(engine::GameObject* marker, engine::Tween& blink);
   bool isOnTop() const;
@@ -182,6 +194,8 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   engine::Tween scoreTween_;
   engine::Tween sliderTween_;
   bool handlersOn_ = false;
+  bool volleyFrozen_ = false;
+  int stageRun_ = 0;  // counts the stages started and left; delayed end steps check it
 };
 
 }  // namespace game

@@ -35,8 +35,6 @@ void PanelGame::OnBthAddBall() {
 
 void PanelGame::OnBtnRemoveRow() {
   AnalyicLogic::logEvent(AnalyicType::click_remove);
-  // A board without a counting brick has no row to take: the press costs nothing.
-  if (!controller || !controller->CanRemoveRow()) return;
   UseProp(Prop::REMOVE, BtnPropRemove, [this] { controller->PropRemoveRow(); });
 }
 
@@ -45,8 +43,20 @@ void PanelGame::OnBtnEarthQuake() {
   UseProp(Prop::QUAKE, BtnPropQuake, [this] { controller->PropEarthQuake(); });
 }
 
+// NOTE: the one gate of the props. A tap can land after the volley has started, in the
+// frame a stage is won, in the half second before the revive offer or under another panel;
+// the prop then neither acts nor costs anything.
+bool PanelGame::PropActs(Prop prop, const BtnBottom* button) const {
+  if (!controller || !controller->WaitsForShot()) return false;
+  if (button && !button->isAble()) return false;  // the add-ball prop, once a turn
+  return prop != Prop::REMOVE || controller->CanRemoveRow();
+}
+
 void PanelGame::UseProp(Prop prop, BtnBottom* button, const std::function<void()>& apply) {
-  if (!controller) return;
+  if (!PropActs(prop, button)) {
+    engine::Log::Info("[PanelGame] prop ", static_cast<int>(prop), " refused: not now");
+    return;
+  }
   if (SaveManager::GetProp(prop) >= 1) {
     apply();
     SaveManager::AddProp(prop, -1);
@@ -101,11 +111,22 @@ void PanelGame::RefreshCoins() {
 
 // --- the end of a level -------------------------------------------------------------------
 
+bool PanelGame::isStageOf(int run) const {
+  return run == stageRun_;
+}
+
+void PanelGame::LeaveStage() {
+  ++stageRun_;
+  if (controller) controller->StopVolley();
+}
+
 void PanelGame::GameWin() {
   OnBtnRecycleBall();
   ReportLevelEnd(true);
   SaveManager::UpLevel();
-  DelayCall(kWinResultDelay, [this] {
+  // A stage left in the meantime (restart, home) shows no result.
+  DelayCall(kWinResultDelay, [this, run = stageRun_] {
+    if (!isStageOf(run)) return;
     ShowBoosterWin(BoosterType::Win, [this] { ShowGameOver(); });
     SplashShoot = false;
   });
@@ -124,7 +145,8 @@ void PanelGame::GameDead() {
     GameLose();
     return;
   }
-  DelayCall(kReviveDelay, [this] {
+  DelayCall(kReviveDelay, [this, run = stageRun_] {
+    if (!isStageOf(run)) return;
     // Without a revive screen the loss goes on as a declined revive would.
     if (!LevelScreens::Of().Has(LevelScreen::ReBirth)) {
       engine::Log::Info("[PanelGame] no PanelReBirth yet; the level is lost");
@@ -176,6 +198,7 @@ void PanelGame::SwitchBooster() {
 }
 
 void PanelGame::NextLevel() {
+  LeaveStage();
   LevelScreens::Of().Open(LevelScreen::Preview);
 }
 
@@ -187,14 +210,9 @@ bool PanelGame::isOnTop() const {
 
 void PanelGame::OnOtherPanelOpen() {
   if (isOnTop()) return;
-  if (controller && (controller->inGameStatus(GameState::LAUNCHED) ||
-                     controller->inGameStatus(GameState::FAST))) {
-    if (boardObject_) boardObject_->SetActive(false);
-    if (ballController) {
-      ballController->StopAllBall();
-      ballController->gameObject().SetActive(false);
-    }
-  }
+  if (!volleyFrozen_ && controller &&
+      (controller->inGameStatus(GameState::LAUNCHED) || controller->inGameStatus(GameState::FAST)))
+    FreezeVolley();
   LevelScreens& screens = LevelScreens::Of();
   if (!BtnCoin) return;
   if (screens.muteCoins) screens.muteCoins(*BtnCoin);
@@ -206,14 +224,31 @@ void PanelGame::OnOtherPanelOpen() {
 
 void PanelGame::OnOtherPanelClose() {
   if (isOnTop()) {
-    if (ballController) ballController->gameObject().SetActive(true);
-    if (boardObject_) boardObject_->SetActive(true);
-    if (ballController) ballController->MoveAllBall();
+    ThawVolley();
     RefreshCoins();
   }
   DelayCall(kRefreshDelay, [this] { RefreshPropButtons(); });
   if (ImgCircle) ImgCircle->SetActive(SaveManager::GetBool(GameConfig::SKIN_CIRCLE, true));
   RefreshGoldAimText();
+}
+
+// NOTE: panels stack (pause, then its help or its confirmation; a panel opened twice), so the
+// volley is frozen once, by the first panel that covers the level, and thawed once, when the
+// level is on top again: every ball then flies on with the velocity it had at the first.
+void PanelGame::FreezeVolley() {
+  volleyFrozen_ = true;
+  if (boardObject_) boardObject_->SetActive(false);
+  if (!ballController) return;
+  ballController->StopAllBall();
+  ballController->gameObject().SetActive(false);
+}
+
+void PanelGame::ThawVolley() {
+  if (ballController) ballController->gameObject().SetActive(true);
+  if (boardObject_) boardObject_->SetActive(true);
+  if (!volleyFrozen_) return;
+  volleyFrozen_ = false;
+  if (ballController) ballController->MoveAllBall();
 }
 
 }  // namespace game

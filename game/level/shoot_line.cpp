@@ -7,6 +7,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/rect_transform.h"
 #include "engine/events/event_bus.h"
 #include "engine/fx/line_renderer.h"
 #include "engine/input/input.h"
@@ -194,31 +195,65 @@ void ShootLine::DrawNormLine(engine::Vec2 destinyOnScreen, engine::Vec2 /*unused
   UseDots(golden);
   const engine::Vec2 target = engine().Get<engine::Camera>().ScreenToWorld(destinyOnScreen);
   size = CurrentBallScale();
-  const Sweep hit1 = RayHit(starPostion, target);
-  DrawSegment(0, starPostion, hit1.point);
-  const engine::Vec2 d1 = UnitOrZero(hit1.point - starPostion);
+  const engine::Vec2 from = starPostion;
+  const Sweep hit1 = RayHit(from, target);
+  const engine::Vec2 d1 = UnitOrZero(hit1.point - from);
   if (golden) {
-    DrawGolden(hit1, d1);
+    DrawGolden(from, hit1, d1);
     return;
   }
   starPostion = hit1.point;
   const engine::Vec2 d2 = UnitOrZero(Reflect(d1, hit1.normal));
-  DrawSegment(1, hit1.point, hit1.point + d2 * kStubLength);
-  ShowGhost(1, hit1.point);
+  // Segment 1 and ghost 1 only: segments 3 and 4 and the other ghosts are left as they are.
+  DrawPath({from, hit1.point, hit1.point + d2 * kStubLength}, 0, {1, -1});
 }
 
-void ShootLine::DrawGolden(const Sweep& hit1, engine::Vec2 d1) {
-  ShowGhost(0, hit1.point);
+void ShootLine::DrawGolden(engine::Vec2 from, const Sweep& hit1, engine::Vec2 d1) {
   const engine::Vec2 d2 = Reflect(d1, hit1.normal);
   const Sweep hit2 = SweepAlong(hit1.point, UnitOrZero(d2));
-  DrawSegment(1, hit1.point, hit2.point);
-  ShowGhost(1, hit2.point);
   const engine::Vec2 d3 = Reflect(d2, hit2.normal);
   const Sweep hit3 = SweepAlong(hit2.point, UnitOrZero(d3));
-  DrawSegment(2, hit2.point, hit3.point);
-  ShowGhost(2, hit3.point);
   const engine::Vec2 d4 = UnitOrZero(Reflect(d3, hit3.normal));
-  DrawSegment(3, hit3.point, hit3.point + d4 * kStubLength);
+  DrawPath({from, hit1.point, hit2.point, hit3.point, hit3.point + d4 * kStubLength}, 0, {0, 1, 2});
+}
+
+// NOTE: a ball lands where it reaches the floor line, so the drawn path ends there: the
+// segment that crosses it stops on it, the segments after it shrink to that point and
+// their ghost balls hide.
+void ShootLine::DrawPath(std::vector<engine::Vec2> points, int firstLine,
+                         std::vector<int> ghostAfter) {
+  const std::optional<float> floor = FloorLineY();
+  bool landed = false;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    engine::Vec2& a = points[i];
+    engine::Vec2& b = points[i + 1];
+    if (landed) {
+      b = a;
+    } else if (floor && b.y < *floor && a.y >= *floor) {
+      b = a + (b - a) * ((a.y - *floor) / (a.y - b.y));
+      b.y = *floor;
+      landed = true;
+    }
+    DrawSegment(firstLine + static_cast<int>(i), a, b);
+    const int ghost = i < ghostAfter.size() ? ghostAfter[i] : -1;
+    if (ghost < 0) continue;
+    if (landed) {
+      HideGhost(ghost);
+    } else {
+      ShowGhost(ghost, b);
+    }
+  }
+}
+
+std::optional<float> ShootLine::FloorLineY() {
+  if (!floor_) floor_ = FindWidget(gameObject(), "BottomLand");
+  if (!floor_) return std::nullopt;
+  const engine::RectTransform& t = floor_->transform();
+  return t.TransformPoint({0, t.rect().max().y}).y;
+}
+
+void ShootLine::HideGhost(int index) {
+  if (ghosts_[index]) ghosts_[index]->gameObject().SetActive(false);
 }
 
 void ShootLine::DrawSegment(int index, engine::Vec2 from, engine::Vec2 to) {

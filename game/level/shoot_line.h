@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
@@ -25,7 +27,8 @@ class AimHost;
 // volleys).
 //
 // Widgets, found by name (below the aim line first, then in its screen): line1 ... line4
-// (LineRenderer), ImgBall, ImgBall1, ImgBall2 (ghost balls), BallUI (the launch point).
+// (LineRenderer), ImgBall, ImgBall1, ImgBall2 (ghost balls), BallUI (the launch point),
+// BottomLand (the floor: the predicted path ends on its top edge).
 class ShootLine : public engine::Component {
  public:
   static constexpr float touchArc = 5;     // least angle between an aim and the horizontal
@@ -80,7 +83,13 @@ class ShootLine : public engine::Component {
   // The first surface a circle of radius cicrle × size meets from `start` towards `end`.
   Sweep RayHit(engine::Vec2 start, engine::Vec2 end);
   Sweep SweepAlong(engine::Vec2 start, engine::Vec2 dir);
-  void DrawGolden(const Sweep& hit1, engine::Vec2 d1);
+  void DrawGolden(engine::Vec2 from, const Sweep& hit1, engine::Vec2 d1);
+  // Draws points[i] → points[i + 1] on line firstLine + i, and ghost ghostAfter[i] (−1: none)
+  // at its end, ending the path on the floor line.
+  void DrawPath(std::vector<engine::Vec2> points, int firstLine, std::vector<int> ghostAfter);
+  // World height of the floor's top edge (BottomLand), where balls land; none without a floor.
+  std::optional<float> FloorLineY();
+  void HideGhost(int index);
   void DrawSegment(int index, engine::Vec2 from, engine::Vec2 to);
   void ShowGhost(int index, engine::Vec2 at);
   void UseDots(bool golden);
@@ -88,6 +97,7 @@ class ShootLine : public engine::Component {
 
   AimHost* gamePanel = nullptr;
   engine::GameObject* ballTransform = nullptr;
+  engine::GameObject* floor_ = nullptr;
   engine::LineRenderer* lines_[4] = {};
   engine::Image* ghosts_[3] = {};
   bool widgetsFound_ = false;

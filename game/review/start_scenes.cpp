@@ -11,6 +11,7 @@
 #include "game/data/save_manager.h"
 #include "game/data/status_manager.h"
 #include "game/screens/panel_home.h"
+#include "game/screens/panel_pop_quit.h"
 #include "game/screens/panel_preview.h"
 #include "game/screens/save_notice.h"
 
@@ -72,6 +73,13 @@ void AddStartReviewScenes(engine::SceneCatalog& catalog, const StartOptions& opt
         BuildHomeScene(e, WithLanguage(e, options, engine::SystemLanguage::ChineseSimplified));
       },
       "the home screen in Chinese");
+  catalog.Add(
+      "home-quit",
+      [options](engine::Engine& e) {
+        BuildHomeScene(e, options);
+        engine::PanelManager::Of().Open<PanelPopQuit>();
+      },
+      "the question before quitting, over the home screen (Back on home)");
   catalog.Add(
       "save-damaged",
       [options](engine::Engine& e) {

@@ -24,8 +24,8 @@ void BuildPreviewScene(engine::Engine& engine, const StartOptions& options, int 
 // A stage of the shipped files with a preview grid taller than the view (for screenshots).
 inline constexpr int kTallPreviewStage = 300;
 
-// Adds the review scenes of the start: "loading", "home-en", "home-zh", "save-damaged",
-// "preview-1" and "preview-tall".
+// Adds the review scenes of the start: "loading", "home-en", "home-zh", "home-quit",
+// "save-damaged", "preview-1" and "preview-tall".
 void AddStartReviewScenes(engine::SceneCatalog& catalog, const StartOptions& options);
 
 }  // namespace game

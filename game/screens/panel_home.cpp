@@ -13,6 +13,7 @@
 #include "game/data/save_manager.h"
 #include "game/screens/panel_base_frame.h"
 #include "game/screens/panel_pop_setting.h"
+#include "game/screens/panel_pop_quit.h"
 #include "game/screens/panel_preview.h"
 #include "game/screens/panel_skin.h"
 #include "game/screens/skin_pictures.h"
@@ -58,6 +59,10 @@ void PanelHome::ShowCircle() {
 void PanelHome::InitUI() {
   if (TextPlayTitle) TextPlayTitle->SetText(StageCaption(SaveManager::GetLevel()));
   engine().Get<engine::SoundPlayer>().PlayMusic(kMusic);
+}
+
+void PanelHome::OnBack() {
+  engine::PanelManager::Of().Open<PanelPopQuit>();
 }
 
 void PanelHome::OnBtnPlayClick() {

@@ -38,6 +38,8 @@ class PanelHome : public engine::PanelBase {
   void OnInit() override;
   void OnOpen(const std::shared_ptr<engine::PanelData>& data) override;
   void OnShow() override;
+  // Back on the home screen asks before the game quits.
+  void OnBack() override;
 
  private:
   void ShowCircle();

@@ -48,6 +48,8 @@ class PanelPopAffirm : public engine::PanelBase {
   void OnOpen(const std::shared_ptr<engine::PanelData>& data) override;
   void OnShow() override;
   void OnClose() override;
+  // Back answers No.
+  void OnBack() override { OnBtnNo(); }
 
  private:
   void StopDraining();

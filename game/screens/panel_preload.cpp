@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/image_tweens.h"
 #include "engine/ui/panel_manager.h"
@@ -93,6 +94,11 @@ void PanelPreload::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
   LoadManager();
   if (engine().quitRequested()) return;
   DelayCall(kHomeDelaySeconds, [this] {
+    // The bar ends full: its tweens end in this frame, and a hidden panel's tweens hold.
+    engine::TweenManager& tweens = engine::TweenManager::Of();
+    if (ImgProgress) tweens.KillAll(engine::Handle<engine::Object>(ImgProgress), true);
+    if (ImgPregressBall)
+      tweens.KillAll(engine::Handle<engine::Object>(&ImgPregressBall->gameObject()), true);
     Close();
     engine::PanelManager::Of().Open<PanelHome>(std::make_shared<PanelHomeData>());
     // Before the home screen is used, the first start asks for the data-sharing consent.

@@ -136,6 +136,30 @@ class Gauge : public engine::Component {
   }
 };
 
+// A hidden object's tweens hold, on scaled and real time alike, also when a parent is what
+// hides it; a tween without a target does not care.
+TEST_F(TweenTest, TweensOfAHiddenObjectHoldUntilItShowsAgain) {
+  auto& parent = Make("parent");
+  auto& child = engine->scene().CreateObject("child", &parent);
+  int done = 0;
+  engine::LocalMoveXTo(child, 10, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+  engine::LocalMoveXTo(parent, 10, 1.0f).SetEase(Ease::Linear).SetUpdate(true);
+  float value = 0;
+  TweenManager::Of().Float(0, 10, 1.0f, [&](float v) { value = v; }).SetEase(Ease::Linear);
+  Frames(30);
+  parent.SetActive(false);
+  Frames(60);
+  EXPECT_NEAR(X(child), 5, 1e-3);
+  EXPECT_NEAR(X(parent), 5, 1e-3);
+  EXPECT_EQ(done, 0);
+  EXPECT_NEAR(value, 10, 1e-3);
+  parent.SetActive(true);
+  Frames(30);
+  EXPECT_NEAR(X(child), 10, 1e-3);
+  EXPECT_NEAR(X(parent), 10, 1e-3);
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(TweenTest, TweenOfADestroyedTargetNeverTouchesItNorCallsBack) {
   auto& obj = Make();
   int touches = 0;

@@ -285,3 +285,58 @@ TEST_F(PanelManagerTest, EffectsAboveAndBelowAPanelLayerDrawOverAndUnderIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pop-up with a close button, hidden until `closable`.
+class PanelPop : public PanelBase {
+ public:
+  static constexpr std::string_view kPanelName = "PanelPop";
+  engine::GameObject* closeButton = nullptr;
+
+ protected:
+  void OnInit() override {
+    closeButton = &gameObject().scene().CreateObject("BtnClose", &gameObject());
+    closeButton->AddComponent<engine::Image>();
+    closeButton->AddComponent<engine::Button>().AddListener([this] { Close(); });
+  }
+};
+
+// Back goes to the top panel once a press: by default its shown close button is pressed; a
+// panel without one (PanelA has only BtnOk), a hidden or disabled one, and the input blocker
+// keep it.
+TEST_F(PanelManagerTest, BackPressesTheTopPanelsCloseButton) {
+  auto& input = engine->Get<engine::Input>();
+  auto back = [&] {
+    input.InjectBack();
+    engine->Tick();
+  };
+  PanelManager& panels = PanelManager::Of();
+  panels.Open<PanelA>();
+  PanelPop* pop = panels.Open<PanelPop>();
+  pop->closeButton->SetActive(false);
+  back();
+  EXPECT_TRUE(panels.IsOpen<PanelPop>()) << "hidden close button";
+  pop->closeButton->SetActive(true);
+  pop->closeButton->GetComponent<engine::Button>()->SetInteractable(false);
+  back();
+  EXPECT_TRUE(panels.IsOpen<PanelPop>()) << "disabled close button";
+  pop->closeButton->GetComponent<engine::Button>()->SetInteractable(true);
+  panels.SetBlock(true);
+  back();
+  EXPECT_TRUE(panels.IsOpen<PanelPop>()) << "blocked";
+  panels.SetBlock(false);
+
+  input.InjectBack();
+  input.InjectBack();
+  engine->Tick();
+  EXPECT_FALSE(panels.IsOpen<PanelPop>());
+  EXPECT_TRUE(panels.IsOpen<PanelA>()) << "one press a frame";
+  engine->Tick();
+  EXPECT_TRUE(input.backPressed()) << "the second press, a frame later";
+  EXPECT_TRUE(panels.IsOpen<PanelA>()) << "PanelA has no close button";
+  engine->Tick();
+  EXPECT_FALSE(input.backPressed());
+}
+
+}  // namespace

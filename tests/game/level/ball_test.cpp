@@ -43,11 +43,17 @@ TEST_F(BallTest, AFlatBallAtNormalSpeedIsPushedUpEverySixtiethFrame) {
   EXPECT_GT(std::fabs(ball.velocity().x), 9.9f);  // pushed, not turned round
 }
 
-TEST_F(BallTest, AStillBallThatIsFlyingStartsMovingUpAgain) {
+// A push alone would leave it crawling up at a sixth of a unit a second.
+TEST_F(BallTest, AStillBallThatIsFlyingGoesOnUpAtItsLaunchSpeedAtTheNextPush) {
   BuildScreen();
   game::Ball& ball = FlyingBall({0, 0}, {0, 0});
-  engine->TickFrames(62);
+  ball.waitingTime = 0;
+  engine->TickFrames(61);
   EXPECT_GT(ball.velocity().y, 0);
+  EXPECT_NEAR(ball.velocity().Length(), game::Ball::speed, 1e-3);
+  const float y = ball.transform().position().y;
+  engine->TickFrames(6);
+  EXPECT_NEAR(ball.transform().position().y - y, game::Ball::speed * 0.1f, 0.02f);
 }
 
 // At double speed a ball within 3 degrees of an axis on a check frame is reset to speed 20,
@@ -112,12 +118,37 @@ TEST_F(BallTest, FreezeAndResume) {
   EXPECT_TRUE(ball.ballMoving);
   ball.MoveBall();
   EXPECT_EQ(ball.velocity(), (Vec2{3, 4}));
+  // Frozen twice (two panels over the level), it still resumes with its flying velocity, and
+  // a second resume changes nothing.
+  ball.StopBall();
+  ball.StopBall();
+  EXPECT_EQ(ball.velocity(), Vec2{});
+  ball.MoveBall();
+  EXPECT_EQ(ball.velocity(), (Vec2{3, 4}));
+  ball.body()->SetVelocity({-4, 3});
+  ball.MoveBall();
+  EXPECT_EQ(ball.velocity(), (Vec2{-4, 3}));
   // A ball frozen while standing still has nothing to resume.
   game::Ball& still = FlyingBall({1, 0}, {0, 0});
   still.StopBall();
   still.body()->SetVelocity({0, 1});
   still.MoveBall();
   EXPECT_EQ(still.velocity(), (Vec2{0, 1}));
+}
+
+// The floor catches a fast ball some way inside it; the glide home runs along the launch line
+// above, not through the bottom bar.
+TEST_F(BallTest, AGlideHomeRunsAlongTheFloorLineNotBelowIt) {
+  BuildScreen();
+  const Vec2 home{1.5f, LaunchPoint().y};
+  game::Ball& ball = FlyingBall({-1, home.y - 0.4f}, {0, 0});
+  ball.StopBallMove();
+  ball.MoveToPostion(home);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_NEAR(ball.transform().position().y, home.y, 1e-4f) << "frame " << i;
+    engine->Tick();
+  }
+  EXPECT_NEAR(ball.transform().position().x, home.x, 1e-4f);
 }
 
 TEST_F(BallTest, AFallingBallLandsInTheFloorStopsAndReportsOnce) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,6 +71,23 @@ inline std::string MapText(const std::vector<Brick>& bricks) {
     return out.str();
   };
   return layer(1, ids) + "\n" + layer(2, lives);
+}
+
+// A finger that drags from above the level's launch point towards `degrees` (from the
+// right-pointing horizontal) and lets go there, through the engine's injected touches.
+inline void DragShot(engine::Engine& engine, game::PanelGame& level, float degrees) {
+  auto& camera = engine.Get<engine::Camera>();
+  auto& input = engine.Get<engine::Input>();
+  const engine::Vec2 launch = camera.WorldToScreen(level.BallCounterPosition());
+  const float r = degrees * 3.14159265f / 180.0f;
+  const engine::Vec2 start{launch.x, launch.y - 200};
+  const engine::Vec2 end{launch.x + 500 * std::cos(r), launch.y - 500 * std::sin(r)};
+  input.InjectTouchDown(start);
+  engine.Tick();
+  input.InjectTouchMove(end);
+  engine.TickFrames(2);
+  input.InjectTouchUp(end);
+  engine.TickFrames(2);
 }
 
 class LevelScreenTest : public testing_support::EngineTest {
@@ -175,21 +193,7 @@ class LevelScreenTest : public testing_support::EngineTest {
     return done();
   }
 
-  // A finger that drags from above the launch point towards `degrees` and lets go there.
-  void TouchShot(float degrees) {
-    auto& camera = engine->Get<engine::Camera>();
-    auto& input = engine->Get<engine::Input>();
-    const engine::Vec2 launch = camera.WorldToScreen(panel->BallCounterPosition());
-    const float r = degrees * 3.14159265f / 180.0f;
-    const engine::Vec2 start{launch.x, launch.y - 200};
-    const engine::Vec2 end{launch.x + 500 * std::cos(r), launch.y - 500 * std::sin(r)};
-    input.InjectTouchDown(start);
-    engine->Tick();
-    input.InjectTouchMove(end);
-    engine->TickFrames(2);
-    input.InjectTouchUp(end);
-    engine->TickFrames(2);
-  }
+  void TouchShot(float degrees) { DragShot(*engine, *panel, degrees); }
 
   // The engine's log so far, for failure messages.
   std::string Log() const {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -151,10 +152,11 @@ TEST_F(ShootLineTest, NoVolleyBeforeAnyAimWasAccepted) {
 
 // Straight up from the launch point at x = 0: the first contact is under the top wall (its
 // face at canvas y 960, world 5), less the swept circle's radius.
+// At 30 degrees the path zigzags up between the side walls and stays above the floor.
 TEST_F(ShootLineTest, GoldenAimDrawsThreeBouncesAndAShortFourthSegment) {
   ASSERT_TRUE(game::SaveManager::GetOnAimUse());
-  Press(ScreenAt(70));
-  DragTo(ScreenAt(70));
+  Press(ScreenAt(30));
+  DragTo(ScreenAt(30));
   const Vec2 start = LaunchPoint();
   EXPECT_NEAR(Point(0, 0).x, start.x, 1e-4);
   // Each segment starts where the last one ended, on a wall, with a ghost ball there.
@@ -163,7 +165,7 @@ TEST_F(ShootLineTest, GoldenAimDrawsThreeBouncesAndAShortFourthSegment) {
   EXPECT_NEAR(line->ghost(2)->transform().position().x, Point(2, 1).x, 1e-4);
   EXPECT_NEAR(Vec2::Distance(Point(3, 0), Point(3, 1)), 3, 1e-4);
   const float rightWall = 540.0f / kUnitsPerWorld;
-  EXPECT_NEAR(Point(0, 1).x, rightWall, 0.02f);  // 70 degrees meets the right wall first
+  EXPECT_NEAR(Point(0, 1).x, rightWall, 0.02f);  // 30 degrees meets the right wall first
   EXPECT_GT(Point(1, 1).y, Point(0, 1).y);       // and goes on up after the bounce
 }
 
@@ -179,6 +181,38 @@ TEST_F(ShootLineTest, WithoutGoldenAimOneSegmentAndAStubAfterTheBounce) {
   EXPECT_TRUE(GhostShown(1));
   EXPECT_FALSE(GhostShown(2));
   EXPECT_TRUE(line->line(2)->positions().empty());  // the golden segments are not drawn
+}
+
+// A ball lands where it reaches the floor line, so however the predicted path bounces (the
+// top wall sends steep aims straight down), no point of it lies below that line and no ghost
+// ball stands past it.
+TEST_F(ShootLineTest, ThePredictedPathEndsOnTheFloorLine) {
+  const float floorLine = -800.0f / kUnitsPerWorld;
+  for (bool golden : {true, false}) {
+    SCOPED_TRACE(golden ? "golden aim" : "plain aim");
+    engine->Get<game::StatusManager>().useGoldAim = golden;
+    int landed = 0;
+    for (float degrees = 10; degrees <= 170; degrees += 8) {
+      Press(ScreenAt(degrees));
+      DragTo(ScreenAt(degrees));
+      float lowest = 1e9f;
+      for (int i = 0; i < (golden ? 4 : 2); ++i) {
+        lowest = std::min({lowest, Point(i, 0).y, Point(i, 1).y});
+      }
+      EXPECT_GE(lowest, floorLine - 1e-4f) << degrees;
+      landed += std::fabs(lowest - floorLine) < 1e-4f ? 1 : 0;
+      for (int g = 0; g < 3; ++g) {
+        if (!GhostShown(g)) continue;
+        EXPECT_GE(line->ghost(g)->transform().position().y, floorLine - 1e-4f);
+      }
+      Release(camera().WorldToScreen(LaunchPoint() + Vec2{0, -1}));  // below: cancelled
+    }
+    // The plain line's stub after the first wall never comes down this far.
+    if (golden) {
+      EXPECT_GT(landed, 0) << "some aims reach the floor";
+    }
+  }
+  EXPECT_TRUE(shots.empty());
 }
 
 // The plain line moves its start to the first contact while drawing; the release must still
