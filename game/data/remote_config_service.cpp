@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "engine/core/json_limits.h"
+
 namespace game {
 
 namespace {
@@ -192,13 +194,14 @@ std::optional<std::map<std::string, nlohmann::json>> RemoteConfigService::ReadDo
     text = ReadFileBounded(source_.starts_with("file://") ? source_.substr(7) : source_, error);
   }
   if (!text) return std::nullopt;
-  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  std::string parseError;
+  std::optional<nlohmann::json> doc = engine::json_limits::Parse(*text, parseError);
+  if (!doc || !doc->is_object()) {
     error = source_ + ": not a JSON object of settings";
     return std::nullopt;
   }
   std::map<std::string, nlohmann::json> values;
-  for (auto& [key, value] : doc.items()) values[key] = value;
+  for (auto& [key, value] : doc->items()) values[key] = value;
   return values;
 }
 
