@@ -29,6 +29,11 @@ class InputBlocker;
 // Close<P>() / Close(panel): OnClose, hides it, runs its on-closed action (the one given to
 // its last open), then sends GEventOnPanelClose. Closing a closed panel does nothing.
 //
+// A panel whose layout cannot be built (missing while layouts are required, damaged, naming
+// an unknown component or a field of the wrong kind) is not opened: the manager tells the
+// fault on the log whatever its switch, sends GEventPanelFault and returns null, so the game
+// can tell the player and go on from a screen that works instead of a dead one.
+//
 // Layers: the first panel of a level draws at the level's base sorting order (Common 100,
 // Top 2000, Highest 5000), each one opened above it 50 higher. The input blocker
 // "PointHolder" lies above every panel.
@@ -85,6 +90,10 @@ class PanelManager : public EngineSystem {
   void SetBlock(bool on);
   bool isBlocking() const;
 
+  // When on, a panel without a layout file is a fault like a damaged one; when off (the
+  // default, for panels that build themselves in code) it opens on an empty object.
+  void SetLayoutsRequired(bool required) { layoutsRequired_ = required; }
+
   void OnShutdown() override;
 
  private:
@@ -109,6 +118,7 @@ class PanelManager : public EngineSystem {
   Handle<InputBlocker> blocker_;
   std::unordered_map<std::type_index, Handle<PanelBase>> panels_;
   std::vector<Handle<PanelBase>> openOrder_;
+  bool layoutsRequired_ = false;
 };
 
 }  // namespace engine

@@ -1,12 +1,15 @@
 #include "game/app/asset_checker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/art/sprite_library.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/fx/fx_components.h"
 #include "engine/physics/physics_components.h"
 #include "engine/res/component_registry.h"
@@ -15,6 +18,19 @@
 #include "game/app/game_setup.h"
 #include "game/data/table_check.h"
 #include "game/data/template_manager.h"
+#include "game/level/panel_game.h"
+#include "game/screens/panel_booster.h"
+#include "game/screens/panel_booster_detail.h"
+#include "game/screens/panel_booster_faq.h"
+#include "game/screens/panel_game_over.h"
+#include "game/screens/panel_home.h"
+#include "game/screens/panel_pause.h"
+#include "game/screens/panel_pop_affirm.h"
+#include "game/screens/panel_pop_award.h"
+#include "game/screens/panel_pop_guide.h"
+#include "game/screens/panel_preload.h"
+#include "game/screens/panel_preview.h"
+#include "game/screens/panel_rebirth.h"
 #include "game/generator/level_checker.h"
 
 namespace game {
@@ -35,6 +51,33 @@ void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
   } else if (node.is_array()) {
     for (const auto& value : node) CollectSprites(value, out);
   }
+}
+
+// Every screen the game opens; each one's layout is the prefab named after it in lower case.
+constexpr std::string_view kScreens[] = {
+    PanelBooster::kPanelName,  PanelBoosterDetail::kPanelName, PanelBoosterFAQ::kPanelName,
+    PanelGame::kPanelName,     PanelGameOver::kPanelName,      PanelHome::kPanelName,
+    PanelPause::kPanelName,    PanelPopAffirm::kPanelName,     PanelPopAward::kPanelName,
+    PanelPopGuide::kPanelName, PanelPreload::kPanelName,       PanelPreview::kPanelName,
+    PanelReBirth::kPanelName,
+};
+
+std::string Lower(std::string_view name) {
+  std::string out(name);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// Builds `prefab` as the game would, with every component, under a sleeping holder so that
+// nothing wakes; the first fault, or empty.
+std::string Build(engine::Engine& e, const engine::Prefab& prefab) {
+  engine::GameObject& holder = e.scene().CreateObject("AssetCheck");
+  holder.SetActive(false);
+  std::string error;
+  e.Get<engine::ResourceLoader>().Instantiate(prefab, &holder, &error);
+  e.scene().Destroy(holder);
+  return error;
 }
 
 // A quiet engine on the assets, with every component type the game's files may name.
@@ -87,6 +130,12 @@ void AssetChecker::CheckLevels(std::vector<std::string>& faults) const {
 
 void AssetChecker::CheckPrefabs(engine::Engine& e, std::vector<std::string>& faults) const {
   auto& loader = e.Get<engine::ResourceLoader>();
+  for (std::string_view screen : kScreens) {
+    const std::string layout = Lower(screen);
+    if (!loader.ResolvePrefab(layout))
+      faults.push_back((assets_ / "layouts" / (layout + ".json")).string() +
+                       ": missing: the layout of " + std::string(screen));
+  }
   auto& sprites = e.Get<engine::SpriteLibrary>();
   for (const char* folder : {"layouts", "effects"}) {
     for (const std::string& name : loader.PrefabNamesIn(folder)) {
@@ -99,6 +148,8 @@ void AssetChecker::CheckPrefabs(engine::Engine& e, std::vector<std::string>& fau
       }
       if (std::string types = loader.CheckTypes(*prefab); !types.empty())
         faults.push_back(label + ": " + types);
+      else if (std::string built = Build(e, *prefab); !built.empty())
+        faults.push_back(built);
       std::ifstream in(assets_ / folder / (name + ".json"));
       std::vector<std::string> wanted;
       CollectSprites(nlohmann::json::parse(in, nullptr, false), wanted);

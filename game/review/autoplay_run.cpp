@@ -23,6 +23,7 @@
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/events/event_bus.h"
 #include "engine/platform/process_memory.h"
 #include "engine/ui/panel_manager.h"
@@ -162,6 +163,25 @@ class FirstStage : public engine::Component {
   bool done_ = false;
 };
 
+// Content the game could not use (a stage that cannot be read, a screen that cannot open,
+// damaged art), told at any time since the start, ends the run: the stage the save is on is
+// reported "unreadable" instead of played.
+class FaultWatch : public engine::Component {
+ public:
+  Watchdog* watchdog = nullptr;
+  bool faulted = false;
+  void LateUpdate() override {
+    if (faulted || engine::Log::FaultCount() == 0) return;
+    faulted = true;
+    LevelBotRecord r;
+    r.level = SaveManager::GetLevel();
+    r.result = "unreadable";
+    r.residentMB = engine::ProcessMemory::ResidentMegabytes();
+    watchdog->Played(r);
+    engine().RequestQuit();
+  }
+};
+
 // Ends the window's run once the recorder is done.
 class QuitWhenDone : public engine::Component {
  public:
@@ -219,13 +239,16 @@ bool PlayRunFromHome(const AutoplayOptions& run, const engine::AppOptions& base,
   Heartbeat& heartbeat = host.AddComponent<Heartbeat>();
   heartbeat.watchdog = &watchdog;
   heartbeat.recorder = &recorder;
+  FaultWatch& faults = host.AddComponent<FaultWatch>();
+  faults.watchdog = &watchdog;
   if (run.headless) {
     while (!recorder.done() && !engine.quitRequested()) engine.Tick();
   } else {
     host.AddComponent<QuitWhenDone>().recorder = &recorder;
     app.Run();
   }
-  return engine.exitStatus() == 0;  // the game told why it stopped
+  // The game told why it stopped; an unreadable stage is in the records and fails the run.
+  return engine.exitStatus() == 0 || faults.faulted;
 }
 
 void PrintStage(const LevelBotRecord& r) {
@@ -239,7 +262,7 @@ void PrintStage(const LevelBotRecord& r) {
 }
 
 void PrintSummary(const std::vector<LevelBotRecord>& records, double runSeconds) {
-  int won = 0, lost = 0, stuck = 0;
+  int won = 0, lost = 0, stuck = 0, unreadable = 0;
   int wonAt[kAttempts + 1] = {};
   long long frames = 0;
   const LevelBotRecord* longest = nullptr;
@@ -248,6 +271,7 @@ void PrintSummary(const std::vector<LevelBotRecord>& records, double runSeconds)
     won += r.result == "win";
     lost += r.result == "lose";
     stuck += r.result == "stuck";
+    unreadable += r.result == "unreadable";
     if (r.result == "win" && r.attempts >= 1 && r.attempts <= kAttempts) ++wonAt[r.attempts];
     if (!longest || r.frames > longest->frames) longest = &r;
     frames += r.frames;
@@ -256,8 +280,8 @@ void PrintSummary(const std::vector<LevelBotRecord>& records, double runSeconds)
   const double gameSeconds = frames / 60.0;
   std::printf(
       "%zu levels: %d won (%d at the first attempt, %d at the second, %d at the third), %d lost, "
-      "%d stuck\n",
-      records.size(), won, wonAt[1], wonAt[2], wonAt[3], lost, stuck);
+      "%d stuck, %d unreadable\n",
+      records.size(), won, wonAt[1], wonAt[2], wonAt[3], lost, stuck, unreadable);
   if (longest) {
     std::printf("longest: level %d, %lld frames\n", longest->level,
                 static_cast<long long>(longest->frames));
@@ -292,6 +316,9 @@ int RunAutoplay(const AutoplayOptions& run, const engine::AppOptions& options) {
                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   const bool allWon = std::all_of(records.begin(), records.end(),
                                   [](const LevelBotRecord& r) { return r.result == "win"; });
+  const bool unreadable = std::any_of(records.begin(), records.end(), [](const LevelBotRecord& r) {
+    return r.result == "unreadable";
+  });
   if (!run.reportPath.empty()) {
     std::ofstream out(run.reportPath);
     out << LevelBotReportJson(records, run.seed);
@@ -301,6 +328,7 @@ int RunAutoplay(const AutoplayOptions& run, const engine::AppOptions& options) {
       return 1;
     }
   }
+  if (unreadable) return 1;
   return allWon ? 0 : 3;
 }
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "cli_support.h"
@@ -198,6 +199,85 @@ TEST(BrickVolleyCli, AnAutoplayRunReportsWhatHappenedOnlyWithConsent) {
       }
     }
     EXPECT_EQ(sent, expected);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged content through the binary, one fault at a time in one copy of the assets: the
+// asset check reports it, and a play of stage 1 tells it on one line naming the file, never
+// crashes nor hangs, and ends with status 1 (the stage reported "unreadable").
+TEST(BrickVolleyCli, DamagedContentIsToldNamingTheFileAndNeverLeavesADeadScreen) {
+  namespace fs = std::filesystem;
+  const fs::path copy = Tmp("damaged-assets");
+  fs::remove_all(copy);
+  fs::copy(BV_SOURCE_ASSETS, copy, fs::copy_options::recursive);
+  const std::string nested = std::string(50000, '[') + std::string(50000, ']');
+  std::string garbage;
+  for (int i = 0; i < 600; ++i) garbage += static_cast<char>((i * 7919 + 13) % 256);
+  struct Case {
+    const char* name;
+    const char* file;  // under the copy; its text is put back after the case
+    std::function<void(const fs::path&)> damage;
+    const char* told;  // in both the check's report and the play's line
+  } cases[] = {
+      {"garbage level", "Maps/mapdata1.txt", [&](const fs::path& f) { WriteFile(f, garbage); },
+       "mapdata1.txt"},
+      {"level without [layer]", "Maps/mapdata1.txt",
+       [](const fs::path& f) {
+         WriteFile(f, "type=Tile Layer 1\ndata=\n1,1,1,1,1,1,1,1,1,1,1.\n");
+       },
+       "mapdata1.txt"},
+      {"empty brick table", "Template/BrickTemplate.txt",
+       [](const fs::path& f) {
+         std::string t = ReadFile(f);
+         std::size_t end = 0;
+         for (int i = 0; i < 3; ++i) end = t.find("\r\n", end) + 2;
+         WriteFile(f, t.substr(0, end));
+       },
+       "brick"},
+      {"wrong type", "layouts/panelpreview.json",
+       [](const fs::path& f) { Replace(f, "\"size\": 72,", "\"size\": \"big\","); },
+       "panelpreview.json"},
+      {"unknown component", "layouts/panelpreview.json",
+       [](const fs::path& f) { Replace(f, "\"type\": \"Text\",", "\"type\": \"NoSuchWidget\","); },
+       "panelpreview.json"},
+      {"infinite anchor", "layouts/panelpreview.json",
+       [](const fs::path& f) {
+         Replace(f, "\"anchorMin\": [", "\"anchorMin\": [1e39, 0], \"_\": [");
+       },
+       "panelpreview.json"},
+      {"deep nesting", "layouts/panelpreview.json",
+       [&](const fs::path& f) { WriteFile(f, nested); }, "panelpreview.json"},
+      {"deleted screen layout", "layouts/panelgame.json", [](const fs::path& f) { fs::remove(f); },
+       "panelgame"},
+      {"huge arc", "art/buttons.json",
+       [](const fs::path& f) {
+         Replace(f, "\"path\": \"A 50 50 24 200 330", "\"path\": \"A 0 50 40 -50 1e30");
+       },
+       "buttons.json"},
+      {"huge star", "art/fx_textures.json",
+       [](const fs::path& f) { Replace(f, "\"points\": ", "\"points\": 1e8, \"_\": "); },
+       "fx_textures.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = copy / c.file;
+    const std::string original = ReadFile(file);
+    c.damage(file);
+    auto check = RunGame("--check-assets --assets " + copy.string());
+    EXPECT_EQ(check.exitCode, 1) << check.output;
+    EXPECT_NE(check.output.find(c.told), std::string::npos) << check.output;
+    const std::string data = Tmp("damaged-data");
+    fs::remove_all(data);
+    auto play = RunCommand("timeout 120 " + std::string(BV_BINARY) +
+                           " --headless --autoplay --levels 1-1 --assets " + copy.string() +
+                           " --data-dir " + data);
+    EXPECT_EQ(play.exitCode, 1) << play.output;
+    EXPECT_NE(play.output.find(c.told), std::string::npos) << play.output;
+    WriteFile(file, original);
   }
 }
 
