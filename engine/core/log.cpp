@@ -58,6 +58,12 @@ void Log::Fault(std::string_view line) {
   WriteLocked(s, Level::Error, line);
 }
 
+void Log::ClearFaults() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.faults.clear();
+}
+
 int Log::FaultCount() {
   LogState& s = State();
   std::lock_guard lock(s.mutex);

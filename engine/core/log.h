@@ -26,6 +26,8 @@ class Log {
   static void Fault(std::string_view line);
   // How many distinct faults have been told this run.
   static int FaultCount();
+  // Forgets the faults told (a tool that feeds the readers many inputs in one process).
+  static void ClearFaults();
 
   template <class... Args>
   static void Info(const Args&... args) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_limits.h"
 #include "engine/events/event_bus.h"
 #include "game/data/helper_util.h"
 #include "game/data/remote_config_defaults.h"
@@ -42,7 +43,8 @@ std::optional<int> AsInt(const nlohmann::json& v) {
 }
 
 std::optional<float> AsFloat(const nlohmann::json& v) {
-  if (v.is_number()) return v.get<float>();
+  // A double past float's range has no float value (the narrowing is undefined).
+  if (v.is_number()) return engine::json_limits::BoundedFloat(v, std::numeric_limits<float>::max());
   float f = 0;
   if (v.is_string() && TableRow::ParseFloat(v.get_ref<const std::string&>(), f)) return f;
   return std::nullopt;

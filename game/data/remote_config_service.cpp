@@ -194,10 +194,17 @@ std::optional<std::map<std::string, nlohmann::json>> RemoteConfigService::ReadDo
     text = ReadFileBounded(source_.starts_with("file://") ? source_.substr(7) : source_, error);
   }
   if (!text) return std::nullopt;
+  auto values = ParseSettings(*text, error);
+  if (!values) error = source_ + ": " + error;
+  return values;
+}
+
+std::optional<std::map<std::string, nlohmann::json>> RemoteConfigService::ParseSettings(
+    std::string_view text, std::string& error) {
   std::string parseError;
-  std::optional<nlohmann::json> doc = engine::json_limits::Parse(*text, parseError);
+  std::optional<nlohmann::json> doc = engine::json_limits::Parse(text, parseError);
   if (!doc || !doc->is_object()) {
-    error = source_ + ": not a JSON object of settings";
+    error = "not a JSON object of settings";
     return std::nullopt;
   }
   std::map<std::string, nlohmann::json> values;

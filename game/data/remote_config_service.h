@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -71,6 +72,11 @@ class RemoteConfigService {
 
   // Waits until the worker has no work left (tests); false on time-out.
   bool WaitIdle(std::chrono::milliseconds timeout);
+
+  // A settings document (a JSON object of setting name to value, nested no deeper than the
+  // JSON bound) as its values; nothing, with `error` set, when it is not one.
+  static std::optional<std::map<std::string, nlohmann::json>> ParseSettings(std::string_view text,
+                                                                            std::string& error);
 
  private:
   void Post(std::function<void()> task);

@@ -64,7 +64,8 @@ void ContentFaultNotice::OnPanelFault(const engine::GEventPanelFault& fault) {
   if (engine::PanelManager::Of().Top()) return;  // the screen below still works
   // The screen that was asked for replaced one that has already closed (Play on the preview
   // closes it and the home screen before the level opens): the player goes back home.
-  DelayCall(0, [] { engine::PanelManager::Of().Open<PanelHome>(); }, true);
+  DelayCall(
+      0, [] { engine::PanelManager::Of().Open<PanelHome>(); }, true);
 }
 
 void ContentFaultNotice::OnStageUnreadable(const StageUnreadableEvent& e) {

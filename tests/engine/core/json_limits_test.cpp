@@ -14,7 +14,7 @@ TEST(JsonLimitsTest, DepthCountsBracketsOutsideStringsOnly) {
   EXPECT_EQ(limits::NestingDepth(R"({"a": [1, {"b": []}]})"), 4);
   EXPECT_EQ(limits::NestingDepth(R"({"a": "[[[[{{{{"})"), 1);
   EXPECT_EQ(limits::NestingDepth(R"(["\"[[[", [2]])"), 2);  // an escaped quote keeps the string
-  EXPECT_EQ(limits::NestingDepth("]]]]["), 1);                // not JSON, still no underflow
+  EXPECT_EQ(limits::NestingDepth("]]]]["), 1);              // not JSON, still no underflow
 
   std::string error;
   EXPECT_TRUE(limits::Parse(std::string(64, '[') + std::string(64, ']'), error));
@@ -29,9 +29,16 @@ TEST(JsonLimitsTest, IntegerConversionsAreCheckedNeverUndefined) {
     const char* text;
     std::optional<int> expected;
   } cases[] = {
-      {"5", 5},           {"5.0", 5},          {"-3", -3},          {"2.5", std::nullopt},
-      {"1e39", std::nullopt}, {"1e8", std::nullopt}, {"-2147483649", std::nullopt},
-      {"18446744073709551615", std::nullopt},  {"\"5\"", std::nullopt}, {"true", std::nullopt},
+      {"5", 5},
+      {"5.0", 5},
+      {"-3", -3},
+      {"2.5", std::nullopt},
+      {"1e39", std::nullopt},
+      {"1e8", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"18446744073709551615", std::nullopt},
+      {"\"5\"", std::nullopt},
+      {"true", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
