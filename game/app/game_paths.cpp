@@ -1,5 +1,8 @@
 #include "game/app/game_paths.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -20,6 +23,31 @@ std::filesystem::path DefaultAssetsDir(const std::string& argv0,
   std::filesystem::path beside = std::filesystem::path(argv0).parent_path() / "assets";
   if (std::filesystem::is_directory(beside, ec)) return beside;
   return "assets";
+}
+
+std::optional<std::string> DataDirProblem(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return "a file stands there";
+  fs::create_directories(dir, ec);
+  if (ec) return "it cannot be made (" + ec.message() + ")";
+  // Writing is what saves need: a folder that exists may still refuse it.
+  const fs::path probe = dir / (".write-test-" + std::to_string(::getpid()));
+  std::FILE* f = std::fopen(probe.c_str(), "wb");
+  if (!f) return "it cannot be written";
+  std::fclose(f);
+  fs::remove(probe, ec);
+  return std::nullopt;
+}
+
+std::optional<std::string> ScreenshotPathProblem(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return "a folder stands there";
+  const fs::path folder = file.parent_path();
+  if (!folder.empty() && !fs::is_directory(folder, ec))
+    return "there is no folder " + folder.string();
+  return std::nullopt;
 }
 
 }  // namespace game

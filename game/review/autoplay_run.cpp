@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,39 @@ constexpr int kLastLevel = 20;
 constexpr int kEndFrames = 60;  // the window shows the end of the run this long before closing
 constexpr int kAttempts = 3;    // plays of a stage that is not won
 
+// Set by SIGINT and SIGTERM: the run stops after the frame under way, keeping its report.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int signal) {
+  gStopSignal = signal;
+}
+
+// The report as a whole file or not at all: written beside it, then renamed over it, so a run
+// stopped at any moment leaves the last complete report.
+bool WriteReport(const std::string& path, const std::vector<LevelBotRecord>& records,
+                 std::uint64_t seed) {
+  if (path.empty()) return true;
+  const std::string partial = path + ".partial";
+  {
+    std::ofstream out(partial, std::ios::trunc);
+    out << LevelBotReportJson(records, seed);
+    if (!out.flush()) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(partial, path, ec);
+  return !ec;
+}
+
+void PrintStage(const LevelBotRecord& r) {
+  std::printf(
+      "level %d: %s, attempt %d, %d turns, score %d, %d stars, %lld frames, %d balls, %.3f s, "
+      "frame %.2f ms median, %.2f ms p99, %.2f ms max (%.1f x median)\n",
+      r.level, r.result.c_str(), r.attempts, r.turns, r.score, r.stars,
+      static_cast<long long>(r.frames), r.ballsFired, r.wallSeconds, r.frameTimes.medianMs,
+      r.frameTimes.p99Ms, r.frameTimes.maxMs, r.frameTimes.worstRatio());
+  std::fflush(stdout);
+}
+
 class Watchdog;
 
 // Counts the frames for the watchdog and tells it the stage under way.
@@ -83,9 +117,15 @@ class Watchdog {
     level_ = level;
     attempt_ = attempt;
   }
+  // Keeps the record, prints its line and brings the report up to date.
   void Played(const LevelBotRecord& r) {
     std::lock_guard<std::mutex> lock(mutex_);
     records_.push_back(r);
+    PrintStage(r);
+    if (!WriteReport(cl_.reportPath, records_, seed_)) {
+      std::fprintf(stderr, "brickvolley: autoplay: cannot write the report %s\n",
+                   cl_.reportPath.c_str());
+    }
   }
   std::vector<LevelBotRecord> records() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -118,10 +158,8 @@ class Watchdog {
       stuck.attempts = attempt_;
       stuck.wallSeconds = stalled;
       records_.push_back(stuck);
-      if (!run_.reportPath.empty()) {
-        std::ofstream out(run_.reportPath);
-        out << LevelBotReportJson(records_, seed_);
-      }
+      PrintStage(stuck);
+      WriteReport(run_.reportPath, records_, seed_);
       std::fflush(stdout);
       std::_Exit(1);
     }
@@ -140,6 +178,7 @@ class Watchdog {
 };
 
 void Heartbeat::Update() {
+  if (gStopSignal) engine().RequestQuit();
   if (!watchdog) return;
   watchdog->beats.fetch_add(1, std::memory_order_relaxed);
   if (const StageRecorder* r = recorder.Get()) watchdog->Playing(r->stage(), r->attempt());
@@ -242,23 +281,13 @@ bool PlayRunFromHome(const AutoplayOptions& run, const engine::AppOptions& base,
   FaultWatch& faults = host.AddComponent<FaultWatch>();
   faults.watchdog = &watchdog;
   if (run.headless) {
-    while (!recorder.done() && !engine.quitRequested()) engine.Tick();
+    while (!recorder.done() && !engine.quitRequested() && !gStopSignal) engine.Tick();
   } else {
     host.AddComponent<QuitWhenDone>().recorder = &recorder;
     app.Run();
   }
   // The game told why it stopped; an unreadable stage is in the records and fails the run.
   return engine.exitStatus() == 0 || faults.faulted;
-}
-
-void PrintStage(const LevelBotRecord& r) {
-  std::printf(
-      "level %d: %s, attempt %d, %d turns, score %d, %d stars, %lld frames, %d balls, %.3f s, "
-      "frame %.2f ms median, %.2f ms p99, %.2f ms max (%.1f x median)\n",
-      r.level, r.result.c_str(), r.attempts, r.turns, r.score, r.stars,
-      static_cast<long long>(r.frames), r.ballsFired, r.wallSeconds, r.frameTimes.medianMs,
-      r.frameTimes.p99Ms, r.frameTimes.maxMs, r.frameTimes.worstRatio());
-  std::fflush(stdout);
 }
 
 void PrintSummary(const std::vector<LevelBotRecord>& records, double runSeconds) {
@@ -308,10 +337,17 @@ int RunAutoplay(const AutoplayOptions& run, const engine::AppOptions& options) {
     return 2;
   }
   const auto started = std::chrono::steady_clock::now();
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
   Watchdog watchdog(run, run.seed);
   if (!PlayRunFromHome(run, options, range.first, range.second, watchdog)) return 1;
   const std::vector<LevelBotRecord> records = watchdog.records();
-  for (const LevelBotRecord& r : records) PrintStage(r);
+  if (gStopSignal) {
+    // The scratch folder went with the run; the report holds every stage that ended.
+    std::fprintf(stderr, "brickvolley: autoplay: stopped by signal %d after %zu stages\n",
+                 static_cast<int>(gStopSignal), records.size());
+    return 128 + gStopSignal;
+  }
   PrintSummary(records,
                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   const bool allWon = std::all_of(records.begin(), records.end(),
@@ -319,14 +355,10 @@ int RunAutoplay(const AutoplayOptions& run, const engine::AppOptions& options) {
   const bool unreadable = std::any_of(records.begin(), records.end(), [](const LevelBotRecord& r) {
     return r.result == "unreadable";
   });
-  if (!run.reportPath.empty()) {
-    std::ofstream out(run.reportPath);
-    out << LevelBotReportJson(records, run.seed);
-    if (!out) {
-      std::fprintf(stderr, "brickvolley: autoplay: cannot write the report %s\n",
-                   run.reportPath.c_str());
-      return 1;
-    }
+  if (!WriteReport(run.reportPath, records, run.seed)) {
+    std::fprintf(stderr, "brickvolley: autoplay: cannot write the report %s\n",
+                 run.reportPath.c_str());
+    return 1;
   }
   if (unreadable) return 1;
   return allWon ? 0 : 3;

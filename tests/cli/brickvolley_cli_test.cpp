@@ -282,3 +282,47 @@ TEST(BrickVolleyCli, DamagedContentIsToldNamingTheFileAndNeverLeavesADeadScreen)
 }
 
 }  // namespace
+
+namespace {
+
+// A long run shows its progress: each stage's line and the report as the stage ends; stopped
+// by SIGTERM it leaves that report and no scratch folder.
+TEST(BrickVolleyCli, AutoplayStoppedMidRunKeepsItsReportAndLeavesNoScratchFolder) {
+  const std::string report = Tmp("stopped-report.json");
+  std::filesystem::remove(report);
+  const std::string script =
+      "sh -c '" + std::string(BV_BINARY) + " --headless --autoplay --levels 1-50 --report " +
+      report + " >/dev/null 2>&1 & p=$!; n=0; while [ ! -f " + report +
+      " ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done; kill -TERM $p; wait $p; "
+      "echo status=$?; ls -d /tmp/brickvolley-autoplay-1-$p 2>/dev/null || echo no-scratch'";
+  auto r = RunCommand(script);
+  EXPECT_NE(r.output.find("status=143"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("no-scratch"), std::string::npos) << r.output;
+  const std::string text = ReadFile(report);
+  EXPECT_NE(text.find("\"level\": 1"), std::string::npos) << text;
+}
+
+// Places a run cannot write to are told at once, one line each, with status 1.
+TEST(BrickVolleyCli, UnwritablePlacesAreToldBeforeTheRun) {
+  const std::string file = Tmp("a-file");
+  WriteFile(file, "x");
+  struct Case {
+    std::string args;
+    std::string told;
+  } cases[] = {
+      {"--screenshot " + Tmp("no-such-folder/x.png") + " --scene home-en",
+       "cannot write the screenshot " + Tmp("no-such-folder/x.png") + ": there is no folder"},
+      {"--headless --frames 1 --data-dir " + file,
+       "the save folder " + file + " cannot be used: a file stands there"},
+      {"--headless --frames 1 --data-dir " + file + "/saves",
+       "the save folder " + file + "/saves cannot be used: it cannot be made"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    auto r = RunGame(c.args);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find(c.told), std::string::npos) << r.output;
+  }
+}
+
+}  // namespace
