@@ -64,6 +64,19 @@ bool IsHttp(const std::string& s) {
   return s.starts_with("http://") || s.starts_with("https://");
 }
 
+// An address as the log may show it: no user name or password, no query, no fragment (any of
+// which may carry a key).
+std::string ForLog(const std::string& address) {
+  std::string shown = address.substr(0, address.find_first_of("?#"));
+  const std::size_t scheme = shown.find("://");
+  const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+  const std::size_t at = shown.find('@', hostStart);
+  const std::size_t pathStart = shown.find('/', hostStart);
+  if (at != std::string::npos && (pathStart == std::string::npos || at < pathStart))
+    shown.erase(hostStart, at + 1 - hostStart);
+  return shown;
+}
+
 }  // namespace
 
 RemoteConfigService::RemoteConfigService(std::string source) : source_(std::move(source)) {
@@ -195,7 +208,7 @@ std::optional<std::map<std::string, nlohmann::json>> RemoteConfigService::ReadDo
   }
   if (!text) return std::nullopt;
   auto values = ParseSettings(*text, error);
-  if (!values) error = source_ + ": " + error;
+  if (!values) error = ForLog(source_) + ": " + error;
   return values;
 }
 
@@ -221,8 +234,13 @@ std::optional<std::string> RemoteConfigService::ReadHttp(std::string& error) {
   Transfer transfer{{}, &stopping_};
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, source_.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // An https address stays https: a redirect to plain http would hand the settings to anyone
+  // on the way. TLS 1.2 at least, whatever the system's own policy says.
+  const char* protocols = source_.starts_with("https://") ? "https" : "http,https";
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+  curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  if (!caFile_.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile_.c_str());
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 3L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -244,11 +262,11 @@ std::optional<std::string> RemoteConfigService::ReadHttp(std::string& error) {
     return std::nullopt;
   }
   if (code != CURLE_OK) {
-    error = source_ + ": " + curl_easy_strerror(code);
+    error = ForLog(source_) + ": " + curl_easy_strerror(code);
     return std::nullopt;
   }
   if (status < 200 || status >= 300) {
-    error = source_ + ": HTTP status " + std::to_string(status);
+    error = ForLog(source_) + ": HTTP status " + std::to_string(status);
     return std::nullopt;
   }
   return transfer.body;

@@ -46,6 +46,8 @@ class RemoteConfigService {
   // answer instead (a service switched off).
   void CheckDependencies(std::function<void(DependencyStatus)> done);
   void ForceDependencyStatus(DependencyStatus status) { forced_ = status; }
+  // Certificates to trust instead of the system's (a test's own authority); empty: the system.
+  void SetTrustedCertificates(std::string caFile) { caFile_ = std::move(caFile); }
 
   void SetDefaults(std::map<std::string, nlohmann::json> defaults);
   // Reads the document on the worker thread; `done` gets the result there. A cache age of
@@ -87,6 +89,7 @@ class RemoteConfigService {
 
   const std::string source_;
   std::optional<DependencyStatus> forced_;
+  std::string caFile_;
   std::atomic<bool> ready_ = false;
   std::atomic<bool> stopping_ = false;
   std::atomic<FetchStatus> lastFetch_ = FetchStatus::NoFetchYet;
