@@ -18,6 +18,8 @@ seed() {  # seed TARGET FILES...: copies the files into the target's working cor
   return 0
 }
 cd "$root"
+# System libraries' own leaks (fontconfig) are not ours, as in the tests.
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 seed level_reader assets/Maps/*.txt
 seed table_reader assets/Template/*.txt
 seed layout_loader assets/layouts/*.json assets/effects/*.json assets/effects/*/*.json
@@ -36,7 +38,7 @@ for t in $only; do
     status=1
     echo "fuzz_$t: FAILED (see $log and fuzz/crashes/$t/)"
   fi
-  runs_done=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  runs_done=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || true)
   cov=$(grep -E '^#[0-9]+' "$log" | tail -1 | grep -o 'cov: [0-9]* ft: [0-9]*' || true)
   echo "fuzz_$t: ${runs_done:-?} inputs, ${cov:-no coverage line}"
 done

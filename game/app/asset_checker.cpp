@@ -10,11 +10,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/fx/fx_components.h"
-#include "engine/physics/physics_components.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/resource_loader.h"
-#include "engine/ui/ui_components.h"
 #include "game/app/game_setup.h"
 #include "game/data/table_check.h"
 #include "game/data/template_manager.h"
@@ -80,20 +77,6 @@ std::string Build(engine::Engine& e, const engine::Prefab& prefab) {
   return error;
 }
 
-// A quiet engine on the assets, with every component type the game's files may name.
-std::unique_ptr<engine::Engine> CheckingEngine(const fs::path& assets) {
-  engine::EngineOptions options;
-  options.assetsDir = assets;
-  options.headless = true;
-  auto e = std::make_unique<engine::Engine>(options);
-  auto& registry = e->Get<engine::ComponentRegistry>();
-  engine::RegisterUiComponents(registry);
-  engine::RegisterFxComponents(registry);
-  engine::RegisterPhysicsComponents(registry);
-  SetupGameEngine(*e);
-  return e;
-}
-
 }  // namespace
 
 std::vector<std::string> AssetChecker::Run() {
@@ -101,7 +84,7 @@ std::vector<std::string> AssetChecker::Run() {
   CheckTables(faults);
   CheckLevels(faults);
   // One quiet engine serves every check that needs the loader, the sprites or the tables.
-  auto e = CheckingEngine(assets_);
+  auto e = MakeContentEngine(assets_);
   CheckPrefabs(*e, faults);
   CheckTableNames(*e, faults);
   CheckSprites(*e, faults);

@@ -258,7 +258,7 @@ std::optional<std::string> RemoteConfigService::ReadHttp(std::string& error) {
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-    error = TooLarge(source_);
+    error = TooLarge(ForLog(source_));
     return std::nullopt;
   }
   if (code != CURLE_OK) {

@@ -122,9 +122,9 @@ class Watchdog {
     std::lock_guard<std::mutex> lock(mutex_);
     records_.push_back(r);
     PrintStage(r);
-    if (!WriteReport(cl_.reportPath, records_, seed_)) {
+    if (!WriteReport(run_.reportPath, records_, seed_)) {
       std::fprintf(stderr, "brickvolley: autoplay: cannot write the report %s\n",
-                   cl_.reportPath.c_str());
+                   run_.reportPath.c_str());
     }
   }
   std::vector<LevelBotRecord> records() {
