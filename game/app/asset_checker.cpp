@@ -80,6 +80,12 @@ std::string Build(engine::Engine& e, const engine::Prefab& prefab) {
 }  // namespace
 
 std::vector<std::string> AssetChecker::Run() {
+  // Every fault the readers would tell on the log is in the list this returns; the log keeps
+  // quiet meanwhile so each is printed once.
+  engine::Log::SetSink([](engine::Log::Level, std::string_view) {});
+  struct RestoreLog {
+    ~RestoreLog() { engine::Log::SetSink({}); }
+  } restore;
   std::vector<std::string> faults;
   CheckTables(faults);
   CheckLevels(faults);
