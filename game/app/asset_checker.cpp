@@ -16,6 +16,7 @@
 #include "game/data/table_check.h"
 #include "game/data/template_manager.h"
 #include "game/level/panel_game.h"
+#include "game/generator/level_checker.h"
 #include "game/screens/panel_booster.h"
 #include "game/screens/panel_booster_detail.h"
 #include "game/screens/panel_booster_faq.h"
@@ -28,7 +29,6 @@
 #include "game/screens/panel_preload.h"
 #include "game/screens/panel_preview.h"
 #include "game/screens/panel_rebirth.h"
-#include "game/generator/level_checker.h"
 
 namespace game {
 
