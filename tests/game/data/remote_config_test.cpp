@@ -221,15 +221,8 @@ class LocalHttpsServer {
 
  private:
   static int FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
+    testing_support::LoopbackListener free;
+    return free.port();  // closed with the listener, for the server to take
   }
   bool Accepts() const {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
