@@ -4,7 +4,7 @@
 #include "fuzz/targets/fuzz_targets.h"
 #include "game/board/map_reader.h"
 #include "game/data/template_records.h"
-#include "game/levelgen/level_text_reader.h"
+#include "game/generator/level_text_reader.h"
 
 namespace bv_fuzz {
 
