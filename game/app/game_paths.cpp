@@ -1,8 +1,5 @@
 #include "game/app/game_paths.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -31,12 +28,6 @@ std::optional<std::string> DataDirProblem(const std::filesystem::path& dir) {
   if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return "a file stands there";
   fs::create_directories(dir, ec);
   if (ec) return "it cannot be made (" + ec.message() + ")";
-  // Writing is what saves need: a folder that exists may still refuse it.
-  const fs::path probe = dir / (".write-test-" + std::to_string(::getpid()));
-  std::FILE* f = std::fopen(probe.c_str(), "wb");
-  if (!f) return "it cannot be written";
-  std::fclose(f);
-  fs::remove(probe, ec);
   return std::nullopt;
 }
 

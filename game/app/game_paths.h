@@ -16,7 +16,8 @@ std::filesystem::path DefaultAssetsDir(const std::string& argv0,
                                        const std::filesystem::path& sourceAssets);
 
 // Why the game cannot keep its saves in `dir`, or nothing when it can: a file stands there,
-// or the folder cannot be made or written. Makes the folder when it is missing.
+// or the folder cannot be made. Makes the folder when it is missing. (A folder that refuses
+// writes is the save store's to tell: the game plays on with the record it read.)
 std::optional<std::string> DataDirProblem(const std::filesystem::path& dir);
 
 // Why a screenshot cannot be written to `file`, or nothing: its folder is missing, or the
