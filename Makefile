@@ -4,7 +4,7 @@ ARGS ?=
 # The formatter is pinned: scripts/install-deps installs this exact version.
 CLANG_FORMAT ?= clang-format-14
 
-.PHONY: play build configure-release test bench deps soak tsan client-test clean format format-check
+.PHONY: play build configure-release test bench deps soak tsan client-test fuzz clean format format-check
 
 deps:
 	@scripts/install-deps
@@ -53,6 +53,15 @@ tsan: deps
 		BV_ASSETS=$(CURDIR)/assets ./game_analytics_test --gtest_filter='-*Kill*' && \
 		SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy TSAN_OPTIONS=halt_on_error=1 \
 		./cli_test --gtest_filter='*SettingsServerHangs*'
+
+# libFuzzer programs for every reader (clang-14 from Debian), FUZZ_SECONDS each (default 60).
+# An input that breaks one lands in fuzz/crashes/, which `make test` replays.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+		-DBV_FUZZ=ON -DBV_TESTS=OFF -DBV_BENCH=OFF > /dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target fuzz_all
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) tools/fuzz.sh
 
 client-test: build
 	@tools/client_test.sh

@@ -2,7 +2,11 @@
 # Sources are globbed per folder (CONFIGURE_DEPENDS), so adding a file needs no edit here.
 
 function(bv_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # The fuzz build uses another compiler, whose extra warnings must not stop a fuzz run.
+  if(NOT BV_FUZZ)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   # GCC 12 reports false overlaps in inlined std::string appends at -O2 (GCC bug 105329).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)

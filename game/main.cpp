@@ -99,6 +99,19 @@ int main(int argc, char** argv) {
   analytics.referrerHost = cl->referrerHost;
   analytics.attributionDocument = cl->attributionDoc;
 
+  // Places the run would fail to write are told now, not found silently at the end.
+  if (!cl->screenshotPath.empty()) {
+    if (auto problem = game::ScreenshotPathProblem(cl->screenshotPath))
+      return Fail("cannot write the screenshot " + cl->screenshotPath + ": " + *problem);
+  }
+  const bool plainStart = !cl->autoplay && cl->screenshotPath.empty();
+  if (!cl->dataDir.empty() || plainStart) {
+    const std::filesystem::path dir =
+        cl->dataDir.empty() ? game::DefaultDataDir() : std::filesystem::path(cl->dataDir);
+    if (auto problem = game::DataDirProblem(dir))
+      return Fail("the save folder " + dir.string() + " cannot be used: " + *problem);
+  }
+
   if (cl->autoplay) return game::RunAutoplay(AutoplayOf(*cl), OptionsOf(*cl, assets));
 
   // Only a plain start plays on the player's record. A scene or a screenshot shows the game as

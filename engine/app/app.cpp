@@ -1,5 +1,7 @@
 #include "engine/app/app.h"
 
+#include <cstdio>
+
 #include <SDL.h>
 
 #include <chrono>
@@ -133,7 +135,9 @@ int App::RunScreenshot() {
   for (int i = 0; i < frames && !engine_->quitRequested(); ++i) engine_->Tick(kFrame);
   if (engine_->exitStatus() != 0) return engine_->exitStatus();
   if (!sdl_->SaveScreenshot(options_.screenshotPath)) {
-    Log::Error("App: cannot write the screenshot ", options_.screenshotPath.string());
+    // Told whatever the log switch: the one thing asked for did not happen.
+    std::fprintf(stderr, "brickvolley: cannot write the screenshot %s\n",
+                 options_.screenshotPath.string().c_str());
     return 1;
   }
   return 0;

@@ -57,10 +57,15 @@ int ArgCount(char code) {
   }
 }
 
+// A path draws in a 100-unit box; its coordinates, radii and angles (degrees) stay well
+// inside this bound. Past it cairo only overflows, or walks an arc of 1e30 degrees for ever.
+constexpr float kMaxArgument = 1e4f;
+
 std::optional<float> ToFloat(const std::string& s) {
   float v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  if (!std::isfinite(v) || std::fabs(v) > kMaxArgument) return std::nullopt;
   return v;
 }
 
@@ -121,7 +126,7 @@ std::optional<IconPath> IconPath::Parse(std::string_view text, const Palette& pa
       if (!v) {
         if (error)
           *error = "token " + std::to_string(i) + ": '" + tok + "' needs " + std::to_string(n) +
-                   " numbers";
+                   " numbers within -1e4..1e4";
         return std::nullopt;
       }
       op.args.push_back(*v);

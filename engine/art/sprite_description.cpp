@@ -3,11 +3,21 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/art/icon_path.h"
+#include "engine/core/json_limits.h"
+
 namespace engine {
 
 namespace {
 
 using nlohmann::json;
+
+// Art is measured in pixels of sprites at most 2048 wide, in ratios and in degrees: nothing
+// honest comes near these bounds, and past them painting only overflows or stalls.
+constexpr float kMaxNumber = 1e5f;
+constexpr int kMaxStarPoints = 64;
+// "each" multiplies entries; a few lists of a few values are all the art files need.
+constexpr std::size_t kMaxExpanded = 4096;
 
 // Thrown only inside this file and caught per sprite entry, so a bad entry names its place.
 struct ArtError {
@@ -51,7 +61,27 @@ float NumberAt(const json& obj, const char* key, float fallback, const std::stri
   auto it = obj.find(key);
   if (it == obj.end()) return fallback;
   if (!it->is_number()) throw ArtError{where + "." + key, "expected a number"};
-  return it->get<float>();
+  auto v = json_limits::BoundedFloat(*it, kMaxNumber);
+  if (!v) throw ArtError{where + "." + key, "a number out of -1e5..1e5"};
+  return *v;
+}
+
+float BoundedAt(const json& v, const std::string& where) {
+  auto f = json_limits::BoundedFloat(v, kMaxNumber);
+  if (!f) throw ArtError{where, "expected a number within -1e5..1e5"};
+  return *f;
+}
+
+int IntAt(const json& obj, const char* key, int fallback, int lo, int hi,
+          const std::string& where) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return fallback;
+  auto v = json_limits::CheckedInt(*it, lo, hi);
+  if (!v) {
+    throw ArtError{where + "." + key,
+                   "expected a whole number " + std::to_string(lo) + " to " + std::to_string(hi)};
+  }
+  return *v;
 }
 
 std::vector<GradientStop> ParseStops(const json& list, const Palette& palette,
@@ -63,7 +93,7 @@ std::vector<GradientStop> ParseStops(const json& list, const Palette& palette,
     std::string at = where + "[" + std::to_string(i) + "]";
     const json& s = list[i];
     if (s.is_array() && s.size() == 2 && s[0].is_number()) {
-      stops.push_back({s[0].get<float>(), ColorAt(s[1], palette, at)});
+      stops.push_back({BoundedAt(s[0], at + "[0]"), ColorAt(s[1], palette, at)});
     } else {
       float offset = static_cast<float>(i) / static_cast<float>(list.size() - 1);
       stops.push_back({offset, ColorAt(s, palette, at)});
@@ -111,8 +141,9 @@ Rect ParseBox(const json& obj, int width, int height, const std::string& where) 
   Rect box{0, 0, static_cast<float>(width), static_cast<float>(height)};
   if (auto it = obj.find("box"); it != obj.end()) {
     if (!it->is_array() || it->size() != 4) throw ArtError{where + ".box", "expected [x, y, w, h]"};
-    box = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-           (*it)[3].get<float>()};
+    const std::string at = where + ".box";
+    box = {BoundedAt((*it)[0], at), BoundedAt((*it)[1], at), BoundedAt((*it)[2], at),
+           BoundedAt((*it)[3], at)};
   }
   float inset = NumberAt(obj, "inset", 0, where);
   return {box.x + inset, box.y + inset, box.width - 2 * inset, box.height - 2 * inset};
@@ -133,6 +164,9 @@ void ParseDecorations(const json& obj, const Palette& palette, const std::string
   if (auto it = obj.find("path"); it != obj.end()) {
     if (!it->is_string()) throw ArtError{where + ".path", "expected a text"};
     layer.path = it->get<std::string>();
+    // Checked as it is read, so a bad path is told at start-up, not when the sprite shows.
+    std::string error;
+    if (!IconPath::Parse(layer.path, palette, &error)) throw ArtError{where + ".path", error};
   }
   if (auto it = obj.find("color"); it != obj.end())
     layer.pathColor = ColorAt(*it, palette, where + ".color");
@@ -148,9 +182,8 @@ SpriteLayer ParseLayer(const json& obj, const Palette& palette, int width, int h
     layer.fill = ParseFill(*it, palette, where + ".fill");
   layer.radius = NumberAt(obj, "radius", 0, where);
   layer.highlight = NumberAt(obj, "highlight", 0, where);
-  layer.corner = static_cast<int>(NumberAt(obj, "corner", 1, where));
-  if (layer.corner < 1 || layer.corner > 4) throw ArtError{where + ".corner", "expected 1 to 4"};
-  layer.points = static_cast<int>(NumberAt(obj, "points", 5, where));
+  layer.corner = IntAt(obj, "corner", 1, 1, 4, where);
+  layer.points = IntAt(obj, "points", 5, 3, kMaxStarPoints, where);
   layer.innerRatio = NumberAt(obj, "inner", layer.shape == ShapeKind::Ring ? 0.7f : 0.45f, where);
   layer.rotation = NumberAt(obj, "rotation", 0, where);
   layer.opacity = NumberAt(obj, "opacity", 1, where);
@@ -165,15 +198,15 @@ SpriteDescription ParseSprite(const json& obj, const Palette& palette, const std
   auto size = obj.find("size");
   if (size == obj.end() || !size->is_array() || size->size() != 2)
     throw ArtError{where + ".size", "expected [w, h]"};
-  d.width = (*size)[0].get<int>();
-  d.height = (*size)[1].get<int>();
-  if (d.width < 1 || d.height < 1 || d.width > 2048 || d.height > 2048) {
-    throw ArtError{where + ".size", "size out of 1..2048"};
-  }
+  auto width = json_limits::CheckedInt((*size)[0], 1, 2048);
+  auto height = json_limits::CheckedInt((*size)[1], 1, 2048);
+  if (!width || !height) throw ArtError{where + ".size", "size out of 1..2048"};
+  d.width = *width;
+  d.height = *height;
   if (auto it = obj.find("slice"); it != obj.end()) {
     if (!it->is_array() || it->size() != 4)
       throw ArtError{where + ".slice", "expected [l, b, r, t]"};
-    for (int i = 0; i < 4; ++i) d.border[i] = (*it)[i].get<float>();
+    for (int i = 0; i < 4; ++i) d.border[i] = BoundedAt((*it)[i], where + ".slice");
   }
   if (auto it = obj.find("layers"); it != obj.end()) {
     if (!it->is_array()) throw ArtError{where + ".layers", "expected a list"};
@@ -209,6 +242,8 @@ std::vector<json> Expand(const json& entry, const std::string& where) {
         ReplaceAll(text, "\"{" + var + "}\"", v.dump());
         ReplaceAll(text, "{" + var + "}", v.is_string() ? v.get<std::string>() : v.dump());
         next.push_back(json::parse(text));
+        if (next.size() > kMaxExpanded)
+          throw ArtError{where + ".each", "expands to more than 4096 sprites"};
       }
     }
     out = std::move(next);

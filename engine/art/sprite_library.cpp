@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_limits.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -115,13 +116,14 @@ void SpriteLibrary::LoadFile(const std::filesystem::path& file) {
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
-  auto root = nlohmann::json::parse(text.str(), nullptr, false);
-  if (root.is_discarded()) {
-    ReportErrors({file.string() + ": not valid JSON"});
+  std::string error;
+  auto root = json_limits::Parse(text.str(), error);
+  if (!root) {
+    ReportErrors({file.string() + ": not valid JSON (" + error + ")"});
     return;
   }
   std::vector<SpriteDescription> sprites;
-  ReportErrors(ParseArtFile(root, file.string(), palette_, sprites));
+  ReportErrors(ParseArtFile(*root, file.string(), palette_, sprites));
   for (auto& d : sprites) {
     if (auto it = descriptions_.find(d.name); it != descriptions_.end()) {
       ReportErrors(
@@ -179,7 +181,7 @@ void SpriteLibrary::Upload(Entry& entry) {
 
 void SpriteLibrary::ReportErrors(std::vector<std::string> errors) {
   for (auto& e : errors) {
-    Log::Error(e);
+    Log::Fault(e);
     errors_.push_back(std::move(e));
   }
 }

@@ -29,12 +29,12 @@ std::optional<float> NullSoundBackend::LoadFile(const std::string& name,
 }
 
 void NullSoundBackend::Play(const std::string& name) {
-  plays_.push_back(name);
+  plays_.Add(name);
 }
 
 void NullSoundBackend::PlayMusic(const std::string& name) {
   music_ = name;
-  plays_.push_back("music:" + name);
+  plays_.Add("music:" + name);
 }
 
 }  // namespace engine

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "engine/audio/sound_backend.h"
+#include "engine/core/recent_calls.h"
 
 namespace engine {
 
-// The silent backend of headless runs: keeps the names it was given and records what it was
-// asked to play (plays(), "music:NAME" for music), so tests can see the player's decisions.
+// The silent backend of headless runs and of windows without an audio device: keeps the names
+// it was given and records the latest plays it was asked for (plays(), "music:NAME" for
+// music), so tests can see the player's decisions; a long run keeps a count, not every name.
 class NullSoundBackend : public SoundBackend {
  public:
   bool isAudible() const override { return false; }
@@ -22,13 +24,14 @@ class NullSoundBackend : public SoundBackend {
   void PlayMusic(const std::string& name) override;
   void StopMusic() override { music_.clear(); }
 
-  const std::vector<std::string>& plays() const { return plays_; }
+  const std::vector<std::string>& plays() const { return plays_.latest(); }
+  std::uint64_t playCount() const { return plays_.total(); }
   const std::string& music() const { return music_; }
   bool Has(const std::string& name) const { return names_.count(name) > 0; }
 
  private:
   std::set<std::string> names_;
-  std::vector<std::string> plays_;
+  RecentCalls plays_;
   std::string music_;
 };
 

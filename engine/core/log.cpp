@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <set>
+#include <string>
 
 namespace engine {
 
@@ -12,10 +14,21 @@ struct LogState {
   std::atomic<bool> enabled = true;
   std::mutex mutex;
   Log::Sink sink;
+  std::set<std::string, std::less<>> faults;
 };
 LogState& State() {
   static LogState state;
   return state;
+}
+
+void WriteLocked(LogState& s, Log::Level level, std::string_view line) {
+  if (s.sink) {
+    s.sink(level, line);
+    return;
+  }
+  const char* tag =
+      level == Log::Level::Error ? "error: " : (level == Log::Level::Warning ? "warning: " : "");
+  std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(line.size()), line.data());
 }
 }  // namespace
 
@@ -35,13 +48,26 @@ void Log::Write(Level level, std::string_view line) {
   LogState& s = State();
   if (!s.enabled) return;
   std::lock_guard lock(s.mutex);
-  if (s.sink) {
-    s.sink(level, line);
-    return;
-  }
-  const char* tag =
-      level == Level::Error ? "error: " : (level == Level::Warning ? "warning: " : "");
-  std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(line.size()), line.data());
+  WriteLocked(s, level, line);
+}
+
+void Log::Fault(std::string_view line) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (!s.faults.emplace(line).second) return;
+  WriteLocked(s, Level::Error, line);
+}
+
+void Log::ClearFaults() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.faults.clear();
+}
+
+int Log::FaultCount() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  return static_cast<int>(s.faults.size());
 }
 
 }  // namespace engine

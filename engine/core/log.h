@@ -20,6 +20,15 @@ class Log {
   static void SetSink(Sink sink);
   static void Write(Level level, std::string_view line);
 
+  // Content the game cannot use (a damaged level, layout or effect): the line is told on the
+  // log's sink whatever the switch says, since the player loses something by it. Each distinct
+  // line is told once per run, however often the content is asked for.
+  static void Fault(std::string_view line);
+  // How many distinct faults have been told this run.
+  static int FaultCount();
+  // Forgets the faults told (a tool that feeds the readers many inputs in one process).
+  static void ClearFaults();
+
   template <class... Args>
   static void Info(const Args&... args) {
     Format(Level::Info, args...);

@@ -5,17 +5,17 @@
 namespace engine {
 
 void NativeBridge::RateUs() {
-  calls_.push_back("RateUs");
+  calls_.Add("RateUs");
   Log::Info("NativeBridge: RateUs (desktop: no store page)");
 }
 
 bool NativeBridge::HaveNotificatoinLimits() {
-  calls_.push_back("HaveNotificatoinLimits");
+  calls_.Add("HaveNotificatoinLimits");
   return false;
 }
 
 void NativeBridge::Vibrate(int value) {
-  calls_.push_back("Vibrate(" + std::to_string(value) + ")");
+  calls_.Add("Vibrate(" + std::to_string(value) + ")");
   Log::Info("NativeBridge: Vibrate ", value);
 }
 

@@ -2,11 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_limits.h"
+
 namespace engine {
 
 namespace {
 
 using nlohmann::json;
+
+// No position, size, angle or scale of a layout comes near this; past it a value can only
+// overflow (a float of 1e39 is an infinity) or break the physics world that follows the rect.
+constexpr float kMaxMagnitude = 1e6f;
 
 // Builds "children[2].rect.pos" style paths.
 std::string Join(const std::string& path, const std::string& key) {
@@ -33,7 +39,18 @@ struct Reader {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
       return Fail(path, "expected [x, y]");
     }
-    out = {j[0].get<float>(), j[1].get<float>()};
+    auto x = json_limits::BoundedFloat(j[0], kMaxMagnitude);
+    auto y = json_limits::BoundedFloat(j[1], kMaxMagnitude);
+    if (!x || !y) return Fail(path, "a number out of -1e6..1e6");
+    out = {*x, *y};
+    return true;
+  }
+
+  bool ReadNumber(const json& j, const std::string& path, float& out) {
+    if (!j.is_number()) return Fail(path, "expected a number");
+    auto v = json_limits::BoundedFloat(j, kMaxMagnitude);
+    if (!v) return Fail(path, "a number out of -1e6..1e6");
+    out = *v;
     return true;
   }
 
@@ -52,14 +69,15 @@ struct Reader {
         ok = ReadVec2(value, at, rect.pos);
       else if (key == "size")
         ok = ReadVec2(value, at, rect.size);
-      else if (key == "rotation") {
-        if (!value.is_number()) return Fail(at, "expected a number");
-        rect.rotation = value.get<float>();
-      } else if (key == "scale") {
-        if (value.is_number())
-          rect.scale = {value.get<float>(), value.get<float>()};
-        else
+      else if (key == "rotation")
+        ok = ReadNumber(value, at, rect.rotation);
+      else if (key == "scale") {
+        if (value.is_number()) {
+          ok = ReadNumber(value, at, rect.scale.x);
+          rect.scale.y = rect.scale.x;
+        } else {
           ok = ReadVec2(value, at, rect.scale);
+        }
       } else if (!IsComment(key)) {
         return Fail(at, "unknown rect field '" + key + "'");
       }
@@ -78,6 +96,8 @@ struct Reader {
       if (type == c.end() || !type->is_string() || type->get<std::string>().empty()) {
         return Fail(at, "missing component \"type\"");
       }
+      if (auto bad = json_limits::FirstNumberOutside(c, kMaxMagnitude))
+        return Fail(at + "." + *bad, "a number out of -1e6..1e6");
       node.components.push_back({type->get<std::string>(), std::make_shared<const json>(c), at});
     }
     return true;
@@ -123,13 +143,13 @@ struct Reader {
 
 std::optional<Prefab> Prefab::Parse(std::string_view text, std::string name, std::string file,
                                     std::string& error) {
-  json doc;
-  try {
-    doc = json::parse(text.begin(), text.end());
-  } catch (const json::exception& e) {
-    error = file + ": " + e.what();
+  std::string parseError;
+  std::optional<json> parsed = json_limits::Parse(text, parseError);
+  if (!parsed) {
+    error = file + ": " + parseError;
     return std::nullopt;
   }
+  const json& doc = *parsed;
   Prefab prefab;
   prefab.name = std::move(name);
   prefab.file = file;

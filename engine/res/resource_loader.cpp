@@ -48,7 +48,13 @@ std::string PrefabKey(std::string_view name) {
   return n;
 }
 
+// No level, table, layout or effect comes near this; a bigger file is not ours.
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxFileBytes) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
@@ -187,7 +193,12 @@ const Prefab* ResourceLoader::LoadPrefab(std::string_view name, std::string* err
     } else {
       entry.error = "no layout or effect named '" + std::string(name) + "' under " + Label(root_);
     }
-    if (!entry.error.empty()) Log::Error("ResourceLoader: ", entry.error);
+    // A file that is there but cannot be used is damaged content; a name with no file is the
+    // caller's to judge (many names are optional).
+    if (!entry.error.empty() && ResolvePrefab(key))
+      Log::Fault(entry.error);
+    else if (!entry.error.empty())
+      Log::Error("ResourceLoader: ", entry.error);
     cached = prefabs_.emplace(std::move(key), std::move(entry)).first;
   }
   if (error) *error = cached->second.error;
@@ -219,7 +230,7 @@ GameObject* ResourceLoader::Instantiate(const Prefab& prefab, GameObject* parent
   std::string problem = BuildNode(prefab.root, root, engine_.Get<ComponentRegistry>());
   if (!problem.empty()) {
     problem = prefab.file + ": " + problem;
-    Log::Error("ResourceLoader: ", problem);
+    Log::Fault(problem);
     engine_.scene().Destroy(root);
     if (error) *error = problem;
     return nullptr;

@@ -113,10 +113,19 @@ PanelBase* PanelManager::Create(std::string_view name, AddFn add, PanelLevel lev
   std::string layout = Lower(name);
   GameObject* body = nullptr;
   ResourceLoader& loader = engine_.Get<ResourceLoader>();
-  if (loader.ResolvePrefab(layout)) body = loader.Instantiate(layout, &holder, &error);
+  const bool hasLayout = loader.ResolvePrefab(layout).has_value();
+  if (hasLayout) body = loader.Instantiate(layout, &holder, &error);
+  if (!body && (hasLayout || layoutsRequired_)) {
+    if (!hasLayout)
+      error = (loader.root() / "layouts" / (layout + ".json")).string() +
+              ": missing: the layout of " + std::string(name);
+    Log::Fault(error);
+    engine_.scene().Destroy(holder);
+    EventBus::Of().Send(GEventPanelFault{std::string(name), error});
+    return nullptr;
+  }
   if (!body) {
-    Log::Warning("PanelManager: ", name, ": no usable layout '", layout, "'",
-                 error.empty() ? "" : " (" + error + ")", "; the panel opens empty");
+    Log::Info("PanelManager: ", name, ": no layout '", layout, "'; the panel opens empty");
     body = &engine_.scene().CreateObject(std::string(name), &holder);
     Stretch(*body);
   }
@@ -157,6 +166,7 @@ PanelBase* PanelManager::OpenPanel(std::type_index type, std::string_view name, 
   PanelBase* panel = Lookup(type);
   if (!panel) {
     panel = Create(name, add, level);
+    if (!panel) return nullptr;
     panels_[type] = panel;
   }
   Handle<PanelBase> alive(panel);

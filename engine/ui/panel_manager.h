@@ -31,6 +31,10 @@ class InputBlocker;
 //
 // Back: each press of Back (engine Input) goes to the top panel's OnBack at the start of the
 // frame.
+// A panel whose layout cannot be built (missing while layouts are required, damaged, naming
+// an unknown component or a field of the wrong kind) is not opened: the manager tells the
+// fault on the log whatever its switch, sends GEventPanelFault and returns null, so the game
+// can tell the player and go on from a screen that works instead of a dead one.
 //
 // Layers: the first panel of a level draws at the level's base sorting order (Common 100,
 // Top 2000, Highest 5000), each one opened above it 50 higher. The input blocker
@@ -93,6 +97,10 @@ class PanelManager : public EngineSystem {
 
   // After the input (order −1000), before the frame's steps: a Back pressed this frame.
   void OnFrameStart() override;
+  // When on, a panel without a layout file is a fault like a damaged one; when off (the
+  // default, for panels that build themselves in code) it opens on an empty object.
+  void SetLayoutsRequired(bool required) { layoutsRequired_ = required; }
+
   void OnShutdown() override;
 
  private:
@@ -117,6 +125,7 @@ class PanelManager : public EngineSystem {
   Handle<InputBlocker> blocker_;
   std::unordered_map<std::type_index, Handle<PanelBase>> panels_;
   std::vector<Handle<PanelBase>> openOrder_;
+  bool layoutsRequired_ = false;
 };
 
 }  // namespace engine

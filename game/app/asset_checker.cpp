@@ -1,21 +1,34 @@
 #include "game/app/asset_checker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/art/sprite_library.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/fx/fx_components.h"
-#include "engine/physics/physics_components.h"
+#include "engine/core/scene.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/resource_loader.h"
-#include "engine/ui/ui_components.h"
 #include "game/app/game_setup.h"
 #include "game/data/table_check.h"
 #include "game/data/template_manager.h"
 #include "game/generator/level_checker.h"
+#include "game/level/panel_game.h"
+#include "game/screens/panel_booster.h"
+#include "game/screens/panel_booster_detail.h"
+#include "game/screens/panel_booster_faq.h"
+#include "game/screens/panel_game_over.h"
+#include "game/screens/panel_home.h"
+#include "game/screens/panel_pause.h"
+#include "game/screens/panel_pop_affirm.h"
+#include "game/screens/panel_pop_award.h"
+#include "game/screens/panel_pop_guide.h"
+#include "game/screens/panel_preload.h"
+#include "game/screens/panel_preview.h"
+#include "game/screens/panel_rebirth.h"
 
 namespace game {
 
@@ -37,28 +50,47 @@ void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
   }
 }
 
-// A quiet engine on the assets, with every component type the game's files may name.
-std::unique_ptr<engine::Engine> CheckingEngine(const fs::path& assets) {
-  engine::EngineOptions options;
-  options.assetsDir = assets;
-  options.headless = true;
-  auto e = std::make_unique<engine::Engine>(options);
-  auto& registry = e->Get<engine::ComponentRegistry>();
-  engine::RegisterUiComponents(registry);
-  engine::RegisterFxComponents(registry);
-  engine::RegisterPhysicsComponents(registry);
-  SetupGameEngine(*e);
-  return e;
+// Every screen the game opens; each one's layout is the prefab named after it in lower case.
+constexpr std::string_view kScreens[] = {
+    PanelBooster::kPanelName,  PanelBoosterDetail::kPanelName, PanelBoosterFAQ::kPanelName,
+    PanelGame::kPanelName,     PanelGameOver::kPanelName,      PanelHome::kPanelName,
+    PanelPause::kPanelName,    PanelPopAffirm::kPanelName,     PanelPopAward::kPanelName,
+    PanelPopGuide::kPanelName, PanelPreload::kPanelName,       PanelPreview::kPanelName,
+    PanelReBirth::kPanelName,
+};
+
+std::string Lower(std::string_view name) {
+  std::string out(name);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// Builds `prefab` as the game would, with every component, under a sleeping holder so that
+// nothing wakes; the first fault, or empty.
+std::string Build(engine::Engine& e, const engine::Prefab& prefab) {
+  engine::GameObject& holder = e.scene().CreateObject("AssetCheck");
+  holder.SetActive(false);
+  std::string error;
+  e.Get<engine::ResourceLoader>().Instantiate(prefab, &holder, &error);
+  e.scene().Destroy(holder);
+  return error;
 }
 
 }  // namespace
 
 std::vector<std::string> AssetChecker::Run() {
+  // Every fault the readers would tell on the log is in the list this returns; the log keeps
+  // quiet meanwhile so each is printed once.
+  engine::Log::SetSink([](engine::Log::Level, std::string_view) {});
+  struct RestoreLog {
+    ~RestoreLog() { engine::Log::SetSink({}); }
+  } restore;
   std::vector<std::string> faults;
   CheckTables(faults);
   CheckLevels(faults);
   // One quiet engine serves every check that needs the loader, the sprites or the tables.
-  auto e = CheckingEngine(assets_);
+  auto e = MakeContentEngine(assets_);
   CheckPrefabs(*e, faults);
   CheckTableNames(*e, faults);
   CheckSprites(*e, faults);
@@ -87,6 +119,12 @@ void AssetChecker::CheckLevels(std::vector<std::string>& faults) const {
 
 void AssetChecker::CheckPrefabs(engine::Engine& e, std::vector<std::string>& faults) const {
   auto& loader = e.Get<engine::ResourceLoader>();
+  for (std::string_view screen : kScreens) {
+    const std::string layout = Lower(screen);
+    if (!loader.ResolvePrefab(layout))
+      faults.push_back((assets_ / "layouts" / (layout + ".json")).string() +
+                       ": missing: the layout of " + std::string(screen));
+  }
   auto& sprites = e.Get<engine::SpriteLibrary>();
   for (const char* folder : {"layouts", "effects"}) {
     for (const std::string& name : loader.PrefabNamesIn(folder)) {
@@ -101,6 +139,8 @@ void AssetChecker::CheckPrefabs(engine::Engine& e, std::vector<std::string>& fau
       }
       if (std::string types = loader.CheckTypes(*prefab); !types.empty())
         faults.push_back(label + ": " + types);
+      else if (std::string built = Build(e, *prefab); !built.empty())
+        faults.push_back(built);
       std::ifstream in(assets_ / folder / (name + ".json"));
       std::vector<std::string> wanted;
       CollectSprites(nlohmann::json::parse(in, nullptr, false), wanted);

@@ -22,4 +22,23 @@ std::filesystem::path DefaultAssetsDir(const std::string& argv0,
   return "assets";
 }
 
+std::optional<std::string> DataDirProblem(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return "a file stands there";
+  fs::create_directories(dir, ec);
+  if (ec) return "it cannot be made (" + ec.message() + ")";
+  return std::nullopt;
+}
+
+std::optional<std::string> ScreenshotPathProblem(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return "a folder stands there";
+  const fs::path folder = file.parent_path();
+  if (!folder.empty() && !fs::is_directory(folder, ec))
+    return "there is no folder " + folder.string();
+  return std::nullopt;
+}
+
 }  // namespace game

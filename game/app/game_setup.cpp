@@ -1,8 +1,11 @@
 #include "game/app/game_setup.h"
 
 #include "engine/core/engine.h"
+#include "engine/fx/fx_components.h"
+#include "engine/physics/physics_components.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/resource_loader.h"
+#include "engine/ui/ui_components.h"
 #include "game/board/board_components.h"
 #include "game/generator/level_generator.h"
 #include "game/level/level_components.h"
@@ -21,6 +24,19 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 void SetupGameEngine(engine::Engine& engine) {
   RegisterGameComponents(engine.Get<engine::ComponentRegistry>());
   engine.Get<engine::ResourceLoader>().AddTextProvider(levelgen::GeneratedLevelText);
+}
+
+std::unique_ptr<engine::Engine> MakeContentEngine(const std::filesystem::path& assets) {
+  engine::EngineOptions options;
+  options.assetsDir = assets;
+  options.headless = true;
+  auto e = std::make_unique<engine::Engine>(options);
+  auto& registry = e->Get<engine::ComponentRegistry>();
+  engine::RegisterUiComponents(registry);
+  engine::RegisterFxComponents(registry);
+  engine::RegisterPhysicsComponents(registry);
+  SetupGameEngine(*e);
+  return e;
 }
 
 }  // namespace game

@@ -22,8 +22,15 @@ MapReadResult BoardManager::ReadMap(int32_t level) {
   bricks = read.blocks;
   if (!read.ok()) return read;
   MapReadResult inPlay;
+  bool counts = false;
   for (const std::shared_ptr<BlockData>& b : bricks) {
     if (b->life > 0 || b->blockType > 1) inPlay.blocks.push_back(b);
+    counts = counts || (b->life > 0 && b->blockType <= 1);
+  }
+  // Nothing to break means nothing ends the stage: unplayable, not an empty win.
+  if (!counts) {
+    inPlay.blocks.clear();
+    inPlay.error = MapReadError{MapReader::LevelName(level), 0, "no brick to break"};
   }
   return inPlay;
 }

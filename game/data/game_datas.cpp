@@ -25,6 +25,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_limits.h"
+
 namespace game {
 
 namespace {
@@ -249,6 +251,11 @@ GameDatasFormat::ReadResult GameDatasFormat::Read(const std::string& text, nlohm
   // as its head alone and lose the rest at the next save.
   if (text.find('\0') != std::string::npos) {
     result.error = "not valid JSON (a NUL byte)";
+    return result;
+  }
+  if (engine::json_limits::NestingDepth(text) > engine::json_limits::kMaxDepth) {
+    result.error =
+        "nested deeper than " + std::to_string(engine::json_limits::kMaxDepth) + " levels";
     return result;
   }
   json j = json::parse(text, nullptr, /*allow_exceptions=*/false);

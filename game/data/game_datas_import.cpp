@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_limits.h"
+
 namespace game {
 
 namespace {
@@ -45,7 +47,9 @@ bool ReadList(const json& j, const char* key, std::vector<int>& out, std::string
 
 GameData::ReadResult GameData::Read(const std::string& text) {
   ReadResult result;
-  json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  json j = engine::json_limits::NestingDepth(text) > engine::json_limits::kMaxDepth
+               ? json(json::value_t::discarded)
+               : json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded() || !j.is_object()) {
     result.error = "not a JSON object";
     return result;

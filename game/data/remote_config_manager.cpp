@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_limits.h"
 #include "engine/events/event_bus.h"
 #include "game/data/helper_util.h"
 #include "game/data/remote_config_defaults.h"
@@ -42,7 +43,8 @@ std::optional<int> AsInt(const nlohmann::json& v) {
 }
 
 std::optional<float> AsFloat(const nlohmann::json& v) {
-  if (v.is_number()) return v.get<float>();
+  // A double past float's range has no float value (the narrowing is undefined).
+  if (v.is_number()) return engine::json_limits::BoundedFloat(v, std::numeric_limits<float>::max());
   float f = 0;
   if (v.is_string() && TableRow::ParseFloat(v.get_ref<const std::string&>(), f)) return f;
   return std::nullopt;
@@ -90,6 +92,7 @@ void RemoteConfigManager::InitSDK() {
   // Built here: the defaults read the engine's systems, which the worker must not touch.
   defaults_ = RemoteConfigDefaults::RemoteConfigDefaultDic();
   service_ = std::make_unique<RemoteConfigService>(source_);
+  service_->SetTrustedCertificates(caFile_);
   if (!serviceEnabled_) {
     service_->ForceDependencyStatus(RemoteConfigService::DependencyStatus::UnavailableOther);
   }
@@ -125,7 +128,8 @@ void RemoteConfigManager::OnFetched(RemoteConfigService::FetchStatus status) {
   }
   service_->Activate();
   for (const auto& [key, value] : service_->ActiveValues()) {
-    VeskaLog::Log(*this, "", "Remote config key:{0} value:{1}", key, AsText(value));
+    // Names and kinds only: a setting's value may be a key or an address of the studio's.
+    VeskaLog::Log(*this, "", "Remote config key:{0} type:{1}", key, value.type_name());
   }
 }
 
@@ -164,12 +168,12 @@ T ReadSetting(const RemoteConfigManager& self, const std::string& key, const cha
               Convert convert, Source service, Default local) {
   if (auto value = service(key)) {
     if (auto converted = convert(*value)) {
-      VeskaLog::Log(self, "", "取远程配置key:{0} type:{1} value:{2}", key, typeName, *converted);
+      VeskaLog::Log(self, "", "取远程配置key:{0} type:{1}", key, typeName);
       return *converted;
     }
   }
   T fallback = convert(local(key)).value_or(T{});
-  VeskaLog::Log(self, "", "取本地配置key:{0} type:{1} value:{2}", key, typeName, fallback);
+  VeskaLog::Log(self, "", "取本地配置key:{0} type:{1}", key, typeName);
   return fallback;
 }
 

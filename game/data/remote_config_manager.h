@@ -42,6 +42,8 @@ class RemoteConfigManager : public engine::EngineSystem {
   static void SetDefaultSource(std::string source);
   // The settings document for this engine's service; must come before InitSDK.
   void SetSource(std::string source) { source_ = std::move(source); }
+  // Certificates the service trusts instead of the system's (tests); before InitSDK.
+  void SetTrustedCertificates(std::string caFile) { caFile_ = std::move(caFile); }
   const std::string& source() const { return source_; }
 
   // A switched-off service (set before InitSDK) answers its dependency check with
@@ -76,6 +78,7 @@ class RemoteConfigManager : public engine::EngineSystem {
 
   engine::Engine& engine_;
   std::string source_;
+  std::string caFile_;
   bool serviceEnabled_ = true;
   std::unique_ptr<RemoteConfigService> service_;
   std::map<std::string, nlohmann::json> defaults_;  // registered with the service

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "engine/core/json_limits.h"
+
 namespace game {
 
 namespace {
@@ -60,6 +62,19 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 bool IsHttp(const std::string& s) {
   return s.starts_with("http://") || s.starts_with("https://");
+}
+
+// An address as the log may show it: no user name or password, no query, no fragment (any of
+// which may carry a key).
+std::string ForLog(const std::string& address) {
+  std::string shown = address.substr(0, address.find_first_of("?#"));
+  const std::size_t scheme = shown.find("://");
+  const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+  const std::size_t at = shown.find('@', hostStart);
+  const std::size_t pathStart = shown.find('/', hostStart);
+  if (at != std::string::npos && (pathStart == std::string::npos || at < pathStart))
+    shown.erase(hostStart, at + 1 - hostStart);
+  return shown;
 }
 
 }  // namespace
@@ -192,13 +207,21 @@ std::optional<std::map<std::string, nlohmann::json>> RemoteConfigService::ReadDo
     text = ReadFileBounded(source_.starts_with("file://") ? source_.substr(7) : source_, error);
   }
   if (!text) return std::nullopt;
-  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    error = source_ + ": not a JSON object of settings";
+  auto values = ParseSettings(*text, error);
+  if (!values) error = ForLog(source_) + ": " + error;
+  return values;
+}
+
+std::optional<std::map<std::string, nlohmann::json>> RemoteConfigService::ParseSettings(
+    std::string_view text, std::string& error) {
+  std::string parseError;
+  std::optional<nlohmann::json> doc = engine::json_limits::Parse(text, parseError);
+  if (!doc || !doc->is_object()) {
+    error = "not a JSON object of settings";
     return std::nullopt;
   }
   std::map<std::string, nlohmann::json> values;
-  for (auto& [key, value] : doc.items()) values[key] = value;
+  for (auto& [key, value] : doc->items()) values[key] = value;
   return values;
 }
 
@@ -211,8 +234,13 @@ std::optional<std::string> RemoteConfigService::ReadHttp(std::string& error) {
   Transfer transfer{{}, &stopping_};
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, source_.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // An https address stays https: a redirect to plain http would hand the settings to anyone
+  // on the way. TLS 1.2 at least, whatever the system's own policy says.
+  const char* protocols = source_.starts_with("https://") ? "https" : "http,https";
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+  curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  if (!caFile_.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile_.c_str());
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 3L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -230,15 +258,15 @@ std::optional<std::string> RemoteConfigService::ReadHttp(std::string& error) {
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-    error = TooLarge(source_);
+    error = TooLarge(ForLog(source_));
     return std::nullopt;
   }
   if (code != CURLE_OK) {
-    error = source_ + ": " + curl_easy_strerror(code);
+    error = ForLog(source_) + ": " + curl_easy_strerror(code);
     return std::nullopt;
   }
   if (status < 200 || status >= 300) {
-    error = source_ + ": HTTP status " + std::to_string(status);
+    error = ForLog(source_) + ": HTTP status " + std::to_string(status);
     return std::nullopt;
   }
   return transfer.body;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -45,6 +46,8 @@ class RemoteConfigService {
   // answer instead (a service switched off).
   void CheckDependencies(std::function<void(DependencyStatus)> done);
   void ForceDependencyStatus(DependencyStatus status) { forced_ = status; }
+  // Certificates to trust instead of the system's (a test's own authority); empty: the system.
+  void SetTrustedCertificates(std::string caFile) { caFile_ = std::move(caFile); }
 
   void SetDefaults(std::map<std::string, nlohmann::json> defaults);
   // Reads the document on the worker thread; `done` gets the result there. A cache age of
@@ -72,6 +75,11 @@ class RemoteConfigService {
   // Waits until the worker has no work left (tests); false on time-out.
   bool WaitIdle(std::chrono::milliseconds timeout);
 
+  // A settings document (a JSON object of setting name to value, nested no deeper than the
+  // JSON bound) as its values; nothing, with `error` set, when it is not one.
+  static std::optional<std::map<std::string, nlohmann::json>> ParseSettings(std::string_view text,
+                                                                            std::string& error);
+
  private:
   void Post(std::function<void()> task);
   void RunWorker();
@@ -81,6 +89,7 @@ class RemoteConfigService {
 
   const std::string source_;
   std::optional<DependencyStatus> forced_;
+  std::string caFile_;
   std::atomic<bool> ready_ = false;
   std::atomic<bool> stopping_ = false;
   std::atomic<FetchStatus> lastFetch_ = FetchStatus::NoFetchYet;

@@ -7,6 +7,8 @@
 // and countdown records to the save state in game/data.
 // Board coordinates: column x 0 at the left, row y 0 at the bottom.
 
+#include <string>
+
 #include "engine/core/vec2.h"
 #include "game/board/board_events.h"
 #include "game/data/data_events.h"
@@ -39,6 +41,13 @@ struct OnGameReBirthEvent {};
 
 // The player goes on to the next (or the same) stage.
 struct NextLevelEvent {};
+
+// The stage the player is on cannot be read (or holds nothing to break): it is not played.
+// `error` names the level file and the place.
+struct StageUnreadableEvent {
+  int stage = 0;
+  std::string error;
+};
 
 // Whatever changes the look of the balls: every ball, the launcher and the skin cells redraw.
 struct OnBallSkinEvent {};

@@ -167,7 +167,7 @@ engine::Routine PanelGame::InitGame() {
   // The layout reaches its size first; the cell size is taken from it.
   co_await engine::NextFrame();
   InitMapSize();
-  SetMapData(SaveManager::GetLevel());
+  if (!SetMapData(SaveManager::GetLevel())) co_return;
   StarGame();
   InitData();
 }
@@ -192,14 +192,19 @@ void PanelGame::InitMapSize() {
   rect.SetSize({width, kRows * (width / kColumns)});
 }
 
-void PanelGame::SetMapData(int /*level*/) {
-  MapReadResult read =
-      _boardManager ? _boardManager->ReadMap(SaveManager::GetLevel()) : MapReadResult{};
-  if (!read.ok())
-    engine::Log::Error("[PanelGame] the level could not be read: ", read.error->Text());
+bool PanelGame::SetMapData(int /*level*/) {
+  const int stage = SaveManager::GetLevel();
+  MapReadResult read = _boardManager ? _boardManager->ReadMap(stage) : MapReadResult{};
+  if (!read.ok()) {
+    // A board with nothing to break never ends: the stage is not started at all.
+    engine::Log::Fault(read.error->Text());
+    engine::EventBus::Of().Send(StageUnreadableEvent{stage, read.error->Text()});
+    return false;
+  }
   if (controller) controller->SetBlocks(read.blocks);
   maxPuntuacion = 0;
   for (const std::shared_ptr<BlockData>& b : read.blocks) maxPuntuacion += b->posY < 12 ? 1 : 0;
+  return true;
 }
 
 std::array<int, 2> PanelGame::StarMarks(int n) {

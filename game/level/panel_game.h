@@ -82,7 +82,8 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   // Level start and display.
   void StarGame();
   void InitMapSize();
-  void SetMapData(int level);
+  // False when the stage cannot be read: the fault is told and StageUnreadableEvent sent.
+  bool SetMapData(int level);
   void InitData();
   void UpDateSlider();
   // The score slider to 0 and the score text to "0" (the controller's level start).

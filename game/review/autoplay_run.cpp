@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/events/event_bus.h"
 #include "engine/platform/process_memory.h"
 #include "engine/ui/panel_manager.h"
@@ -46,6 +48,39 @@ constexpr int kFirstLevel = 1;
 constexpr int kLastLevel = 20;
 constexpr int kEndFrames = 60;  // the window shows the end of the run this long before closing
 constexpr int kAttempts = 3;    // plays of a stage that is not won
+
+// Set by SIGINT and SIGTERM: the run stops after the frame under way, keeping its report.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int signal) {
+  gStopSignal = signal;
+}
+
+// The report as a whole file or not at all: written beside it, then renamed over it, so a run
+// stopped at any moment leaves the last complete report.
+bool WriteReport(const std::string& path, const std::vector<LevelBotRecord>& records,
+                 std::uint64_t seed) {
+  if (path.empty()) return true;
+  const std::string partial = path + ".partial";
+  {
+    std::ofstream out(partial, std::ios::trunc);
+    out << LevelBotReportJson(records, seed);
+    if (!out.flush()) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(partial, path, ec);
+  return !ec;
+}
+
+void PrintStage(const LevelBotRecord& r) {
+  std::printf(
+      "level %d: %s, attempt %d, %d turns, score %d, %d stars, %lld frames, %d balls, %.3f s, "
+      "frame %.2f ms median, %.2f ms p99, %.2f ms max (%.1f x median)\n",
+      r.level, r.result.c_str(), r.attempts, r.turns, r.score, r.stars,
+      static_cast<long long>(r.frames), r.ballsFired, r.wallSeconds, r.frameTimes.medianMs,
+      r.frameTimes.p99Ms, r.frameTimes.maxMs, r.frameTimes.worstRatio());
+  std::fflush(stdout);
+}
 
 class Watchdog;
 
@@ -82,9 +117,15 @@ class Watchdog {
     level_ = level;
     attempt_ = attempt;
   }
+  // Keeps the record, prints its line and brings the report up to date.
   void Played(const LevelBotRecord& r) {
     std::lock_guard<std::mutex> lock(mutex_);
     records_.push_back(r);
+    PrintStage(r);
+    if (!WriteReport(run_.reportPath, records_, seed_)) {
+      std::fprintf(stderr, "brickvolley: autoplay: cannot write the report %s\n",
+                   run_.reportPath.c_str());
+    }
   }
   std::vector<LevelBotRecord> records() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -117,10 +158,8 @@ class Watchdog {
       stuck.attempts = attempt_;
       stuck.wallSeconds = stalled;
       records_.push_back(stuck);
-      if (!run_.reportPath.empty()) {
-        std::ofstream out(run_.reportPath);
-        out << LevelBotReportJson(records_, seed_);
-      }
+      PrintStage(stuck);
+      WriteReport(run_.reportPath, records_, seed_);
       std::fflush(stdout);
       std::_Exit(1);
     }
@@ -139,6 +178,7 @@ class Watchdog {
 };
 
 void Heartbeat::Update() {
+  if (gStopSignal) engine().RequestQuit();
   if (!watchdog) return;
   watchdog->beats.fetch_add(1, std::memory_order_relaxed);
   if (const StageRecorder* r = recorder.Get()) watchdog->Playing(r->stage(), r->attempt());
@@ -160,6 +200,25 @@ class FirstStage : public engine::Component {
 
  private:
   bool done_ = false;
+};
+
+// Content the game could not use (a stage that cannot be read, a screen that cannot open,
+// damaged art), told at any time since the start, ends the run: the stage the save is on is
+// reported "unreadable" instead of played.
+class FaultWatch : public engine::Component {
+ public:
+  Watchdog* watchdog = nullptr;
+  bool faulted = false;
+  void LateUpdate() override {
+    if (faulted || engine::Log::FaultCount() == 0) return;
+    faulted = true;
+    LevelBotRecord r;
+    r.level = SaveManager::GetLevel();
+    r.result = "unreadable";
+    r.residentMB = engine::ProcessMemory::ResidentMegabytes();
+    watchdog->Played(r);
+    engine().RequestQuit();
+  }
 };
 
 // Ends the window's run once the recorder is done.
@@ -219,27 +278,20 @@ bool PlayRunFromHome(const AutoplayOptions& run, const engine::AppOptions& base,
   Heartbeat& heartbeat = host.AddComponent<Heartbeat>();
   heartbeat.watchdog = &watchdog;
   heartbeat.recorder = &recorder;
+  FaultWatch& faults = host.AddComponent<FaultWatch>();
+  faults.watchdog = &watchdog;
   if (run.headless) {
-    while (!recorder.done() && !engine.quitRequested()) engine.Tick();
+    while (!recorder.done() && !engine.quitRequested() && !gStopSignal) engine.Tick();
   } else {
     host.AddComponent<QuitWhenDone>().recorder = &recorder;
     app.Run();
   }
-  return engine.exitStatus() == 0;  // the game told why it stopped
-}
-
-void PrintStage(const LevelBotRecord& r) {
-  std::printf(
-      "level %d: %s, attempt %d, %d turns, score %d, %d stars, %lld frames, %d balls, %.3f s, "
-      "frame %.2f ms median, %.2f ms p99, %.2f ms max (%.1f x median)\n",
-      r.level, r.result.c_str(), r.attempts, r.turns, r.score, r.stars,
-      static_cast<long long>(r.frames), r.ballsFired, r.wallSeconds, r.frameTimes.medianMs,
-      r.frameTimes.p99Ms, r.frameTimes.maxMs, r.frameTimes.worstRatio());
-  std::fflush(stdout);
+  // The game told why it stopped; an unreadable stage is in the records and fails the run.
+  return engine.exitStatus() == 0 || faults.faulted;
 }
 
 void PrintSummary(const std::vector<LevelBotRecord>& records, double runSeconds) {
-  int won = 0, lost = 0, stuck = 0;
+  int won = 0, lost = 0, stuck = 0, unreadable = 0;
   int wonAt[kAttempts + 1] = {};
   long long frames = 0;
   const LevelBotRecord* longest = nullptr;
@@ -248,6 +300,7 @@ void PrintSummary(const std::vector<LevelBotRecord>& records, double runSeconds)
     won += r.result == "win";
     lost += r.result == "lose";
     stuck += r.result == "stuck";
+    unreadable += r.result == "unreadable";
     if (r.result == "win" && r.attempts >= 1 && r.attempts <= kAttempts) ++wonAt[r.attempts];
     if (!longest || r.frames > longest->frames) longest = &r;
     frames += r.frames;
@@ -256,8 +309,8 @@ void PrintSummary(const std::vector<LevelBotRecord>& records, double runSeconds)
   const double gameSeconds = frames / 60.0;
   std::printf(
       "%zu levels: %d won (%d at the first attempt, %d at the second, %d at the third), %d lost, "
-      "%d stuck\n",
-      records.size(), won, wonAt[1], wonAt[2], wonAt[3], lost, stuck);
+      "%d stuck, %d unreadable\n",
+      records.size(), won, wonAt[1], wonAt[2], wonAt[3], lost, stuck, unreadable);
   if (longest) {
     std::printf("longest: level %d, %lld frames\n", longest->level,
                 static_cast<long long>(longest->frames));
@@ -284,23 +337,30 @@ int RunAutoplay(const AutoplayOptions& run, const engine::AppOptions& options) {
     return 2;
   }
   const auto started = std::chrono::steady_clock::now();
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
   Watchdog watchdog(run, run.seed);
   if (!PlayRunFromHome(run, options, range.first, range.second, watchdog)) return 1;
   const std::vector<LevelBotRecord> records = watchdog.records();
-  for (const LevelBotRecord& r : records) PrintStage(r);
+  if (gStopSignal) {
+    // The scratch folder went with the run; the report holds every stage that ended.
+    std::fprintf(stderr, "brickvolley: autoplay: stopped by signal %d after %zu stages\n",
+                 static_cast<int>(gStopSignal), records.size());
+    return 128 + gStopSignal;
+  }
   PrintSummary(records,
                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   const bool allWon = std::all_of(records.begin(), records.end(),
                                   [](const LevelBotRecord& r) { return r.result == "win"; });
-  if (!run.reportPath.empty()) {
-    std::ofstream out(run.reportPath);
-    out << LevelBotReportJson(records, run.seed);
-    if (!out) {
-      std::fprintf(stderr, "brickvolley: autoplay: cannot write the report %s\n",
-                   run.reportPath.c_str());
-      return 1;
-    }
+  const bool unreadable = std::any_of(records.begin(), records.end(), [](const LevelBotRecord& r) {
+    return r.result == "unreadable";
+  });
+  if (!WriteReport(run.reportPath, records, run.seed)) {
+    std::fprintf(stderr, "brickvolley: autoplay: cannot write the report %s\n",
+                 run.reportPath.c_str());
+    return 1;
   }
+  if (unreadable) return 1;
   return allWon ? 0 : 3;
 }
 

@@ -30,9 +30,12 @@ struct AutoplayOptions {
 // at stage A. A stage not won is played again, up to three attempts (a revive keeps the
 // attempt); a stage lost three times ends the run. A play that runs past 60 turns or ten
 // minutes of game time, or screens that never lead back into a stage, count as "stuck" and
-// end the run, and so does a frame that runs for a minute. One line per stage goes to stdout
-// and, with `--report FILE`, the whole run to FILE as JSON (per stage: level, result,
-// attempts, turns, score, stars, frames, balls_fired, wall_seconds of its last attempt).
+// end the run, and so does a frame that runs for a minute. Content the game cannot use ends
+// it too, the stage reported "unreadable" (status 1). Each stage's line goes to stdout as the
+// stage ends and, with `--report FILE`, FILE is rewritten whole (atomically) after each stage
+// as JSON (per stage: level, result, attempts, turns, score, stars, frames, balls_fired,
+// wall_seconds of its last attempt). SIGINT or SIGTERM stops the run after the frame under
+// way, leaving the report of the stages that ended and no scratch folder (status 128 + signal).
 //
 // `options` are the app options the command line gave (engine seed, assets, setup); without
 // `--data-dir` the run keeps its saves in a temporary folder, so the player's own saves are

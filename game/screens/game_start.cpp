@@ -12,6 +12,7 @@
 #include "game/data/status_manager.h"
 #include "game/data/test_manager.h"
 #include "game/level/level_screen_components.h"
+#include "game/screens/content_fault_notice.h"
 #include "game/screens/data_manager.h"
 #include "game/screens/enter_manager.h"
 #include "game/screens/level_screen_link.h"
@@ -46,6 +47,7 @@ engine::GameObject& AddManagers(engine::Engine& engine, const StartOptions& opti
   managers.AddComponent<ParticleManager>();
   managers.AddComponent<BoardManager>();
   managers.AddComponent<SaveNotice>();
+  managers.AddComponent<ContentFaultNotice>();
   LevelScreenLink::Connect();
   return managers;
 }

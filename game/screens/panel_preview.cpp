@@ -22,6 +22,7 @@
 #include "game/data/game_config.h"
 #include "game/data/save_manager.h"
 #include "game/data/timer_manager.h"
+#include "game/screens/content_fault_notice.h"
 #include "game/screens/level_screen_link.h"
 #include "game/screens/panel_booster_faq.h"
 #include "game/screens/panel_home.h"
@@ -69,8 +70,12 @@ void PanelPreview::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
   }
   const int stage = SaveManager::GetLevel();
   MapReadResult read = BoardManager::Instance().ReadMap(stage);
-  if (!read.ok())
-    engine::Log::Error("PanelPreview: stage ", stage, " cannot be read: ", read.error->message);
+  // A stage that cannot be read is shown as such and not offered for play.
+  if (!read.ok()) {
+    engine::Log::Fault(read.error->Text());
+    ContentFaultNotice::ShowStage(stage);
+  }
+  if (BtnPlay) BtnPlay->gameObject().SetActive(read.ok());
   DataAs<PanelPreviewData>().blocks = std::move(read.blocks);
   CreatePreview();
   const bool showsBooster = stage >= GameConfig::BoosterLevel;

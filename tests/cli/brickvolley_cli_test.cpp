@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "cli_support.h"
@@ -198,6 +199,129 @@ TEST(BrickVolleyCli, AnAutoplayRunReportsWhatHappenedOnlyWithConsent) {
       }
     }
     EXPECT_EQ(sent, expected);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged content through the binary, one fault at a time in one copy of the assets: the
+// asset check reports it, and a play of stage 1 tells it on one line naming the file, never
+// crashes nor hangs, and ends with status 1 (the stage reported "unreadable").
+TEST(BrickVolleyCli, DamagedContentIsToldNamingTheFileAndNeverLeavesADeadScreen) {
+  namespace fs = std::filesystem;
+  const fs::path copy = Tmp("damaged-assets");
+  fs::remove_all(copy);
+  fs::copy(BV_SOURCE_ASSETS, copy, fs::copy_options::recursive);
+  const std::string nested = std::string(50000, '[') + std::string(50000, ']');
+  std::string garbage;
+  for (int i = 0; i < 600; ++i) garbage += static_cast<char>((i * 7919 + 13) % 256);
+  struct Case {
+    const char* name;
+    const char* file;  // under the copy; its text is put back after the case
+    std::function<void(const fs::path&)> damage;
+    const char* told;  // in both the check's report and the play's line
+  } cases[] = {
+      {"garbage level", "Maps/mapdata1.txt", [&](const fs::path& f) { WriteFile(f, garbage); },
+       "mapdata1.txt"},
+      {"level without [layer]", "Maps/mapdata1.txt",
+       [](const fs::path& f) {
+         WriteFile(f, "type=Tile Layer 1\ndata=\n1,1,1,1,1,1,1,1,1,1,1.\n");
+       },
+       "mapdata1.txt"},
+      {"empty brick table", "Template/BrickTemplate.txt",
+       [](const fs::path& f) {
+         std::string t = ReadFile(f);
+         std::size_t end = 0;
+         for (int i = 0; i < 3; ++i) end = t.find("\r\n", end) + 2;
+         WriteFile(f, t.substr(0, end));
+       },
+       "brick"},
+      {"wrong type", "layouts/panelpreview.json",
+       [](const fs::path& f) { Replace(f, "\"size\": 72,", "\"size\": \"big\","); },
+       "panelpreview.json"},
+      {"unknown component", "layouts/panelpreview.json",
+       [](const fs::path& f) { Replace(f, "\"type\": \"Text\",", "\"type\": \"NoSuchWidget\","); },
+       "panelpreview.json"},
+      {"infinite anchor", "layouts/panelpreview.json",
+       [](const fs::path& f) {
+         Replace(f, "\"anchorMin\": [", "\"anchorMin\": [1e39, 0], \"_\": [");
+       },
+       "panelpreview.json"},
+      {"deep nesting", "layouts/panelpreview.json",
+       [&](const fs::path& f) { WriteFile(f, nested); }, "panelpreview.json"},
+      {"deleted screen layout", "layouts/panelgame.json", [](const fs::path& f) { fs::remove(f); },
+       "panelgame"},
+      {"huge arc", "art/buttons.json",
+       [](const fs::path& f) {
+         Replace(f, "\"path\": \"A 50 50 24 200 330", "\"path\": \"A 0 50 40 -50 1e30");
+       },
+       "buttons.json"},
+      {"huge star", "art/fx_textures.json",
+       [](const fs::path& f) { Replace(f, "\"points\": ", "\"points\": 1e8, \"_\": "); },
+       "fx_textures.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = copy / c.file;
+    const std::string original = ReadFile(file);
+    c.damage(file);
+    auto check = RunGame("--check-assets --assets " + copy.string());
+    EXPECT_EQ(check.exitCode, 1) << check.output;
+    EXPECT_NE(check.output.find(c.told), std::string::npos) << check.output;
+    const std::string data = Tmp("damaged-data");
+    fs::remove_all(data);
+    auto play = RunCommand("timeout 120 " + std::string(BV_BINARY) +
+                           " --headless --autoplay --levels 1-1 --assets " + copy.string() +
+                           " --data-dir " + data);
+    EXPECT_EQ(play.exitCode, 1) << play.output;
+    EXPECT_NE(play.output.find(c.told), std::string::npos) << play.output;
+    WriteFile(file, original);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A long run shows its progress: each stage's line and the report as the stage ends; stopped
+// by SIGTERM it leaves that report and no scratch folder.
+TEST(BrickVolleyCli, AutoplayStoppedMidRunKeepsItsReportAndLeavesNoScratchFolder) {
+  const std::string report = Tmp("stopped-report.json");
+  std::filesystem::remove(report);
+  const std::string script =
+      "sh -c '" + std::string(BV_BINARY) + " --headless --autoplay --levels 1-50 --report " +
+      report + " >/dev/null 2>&1 & p=$!; n=0; while [ ! -f " + report +
+      " ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done; kill -TERM $p; wait $p; "
+      "echo status=$?; ls -d /tmp/brickvolley-autoplay-1-$p 2>/dev/null || echo no-scratch'";
+  auto r = RunCommand(script);
+  EXPECT_NE(r.output.find("status=143"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("no-scratch"), std::string::npos) << r.output;
+  const std::string text = ReadFile(report);
+  EXPECT_NE(text.find("\"level\": 1"), std::string::npos) << text;
+}
+
+// Places a run cannot write to are told at once, one line each, with status 1.
+TEST(BrickVolleyCli, UnwritablePlacesAreToldBeforeTheRun) {
+  const std::string file = Tmp("a-file");
+  WriteFile(file, "x");
+  struct Case {
+    std::string args;
+    std::string told;
+  } cases[] = {
+      {"--screenshot " + Tmp("no-such-folder/x.png") + " --scene home-en",
+       "cannot write the screenshot " + Tmp("no-such-folder/x.png") + ": there is no folder"},
+      {"--headless --frames 1 --data-dir " + file,
+       "the save folder " + file + " cannot be used: a file stands there"},
+      {"--headless --frames 1 --data-dir " + file + "/saves",
+       "the save folder " + file + "/saves cannot be used: it cannot be made"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    auto r = RunGame(c.args);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find(c.told), std::string::npos) << r.output;
   }
 }
 

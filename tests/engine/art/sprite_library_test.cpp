@@ -152,6 +152,17 @@ class OwnArtTest : public EngineTest {
         {"name": "bad_path", "size": [16, 16], "shape": "icon", "path": "M 1 2 Q 3"}
       ]})";
     std::ofstream(art / "broken.json") << "{ not json";
+    // What a hostile file tries: 4 GB of star points, a size past int, an arc walked for ever,
+    // an "each" that multiplies past any use, and nesting deep enough to break a recursive walk.
+    std::string values;
+    for (int i = 0; i < 70; ++i) values += (i ? "," : "") + std::to_string(i);
+    std::ofstream(art / "hostile.json") << R"({"sprites": [
+        {"name": "huge_star", "size": [16, 16], "shape": "star", "points": 1e8},
+        {"name": "huge_size", "size": [1e39, 16]},
+        {"name": "huge_arc", "size": [16, 16], "shape": "icon", "path": "A 0 50 40 -50 1e30"},
+        {"name": "many_{a}_{b}", "size": [4, 4], "each": {"a": [)"
+                                        << values << "], \"b\": [" << values << "]}}]}";
+    std::ofstream(art / "deep.json") << std::string(50000, '[') << std::string(50000, ']');
     WritePng(art / "png" / "disc.png", 8, 4);
     auto o = EngineTest::MakeOptions();
     o.assetsDir = assets.path();
@@ -187,7 +198,7 @@ TEST_F(OwnArtTest, BadEntriesNameTheirFileAndPlaceAndTheRestLoads) {
   EXPECT_TRUE(lib.Has("plain_2"));
   EXPECT_FALSE(lib.Has("bad_colour"));
   EXPECT_FALSE(lib.Has("bad_shape"));
-  lib.Get("bad_path");  // described, but its path fails when painted
+  EXPECT_FALSE(lib.Has("bad_path"));  // its path is checked as it is read
   auto mentions = [&](const std::string& a, const std::string& b) {
     for (const auto& e : lib.errors()) {
       if (e.find(a) != std::string::npos && e.find(b) != std::string::npos) return true;
@@ -196,8 +207,17 @@ TEST_F(OwnArtTest, BadEntriesNameTheirFileAndPlaceAndTheRestLoads) {
   };
   EXPECT_TRUE(mentions("test.json", "sprites[2].fill")) << "bad colour";
   EXPECT_TRUE(mentions("test.json", "sprites[3].layers[0].shape")) << "bad shape";
-  EXPECT_TRUE(mentions("bad_path", "token 3")) << "bad path";
+  EXPECT_TRUE(mentions("test.json", "sprites[4].path: token 3")) << "bad path";
   EXPECT_TRUE(mentions("broken.json", "not valid JSON"));
+  EXPECT_FALSE(lib.Has("huge_star"));
+  EXPECT_FALSE(lib.Has("huge_size"));
+  EXPECT_FALSE(lib.Has("many_1_1"));
+  EXPECT_FALSE(lib.Has("huge_arc"));
+  EXPECT_TRUE(mentions("hostile.json", "sprites[0].points: expected a whole number 3 to 64"));
+  EXPECT_TRUE(mentions("hostile.json", "sprites[1].size: size out of 1..2048"));
+  EXPECT_TRUE(mentions("hostile.json", "sprites[2].path: token 5"));
+  EXPECT_TRUE(mentions("hostile.json", "expands to more than 4096"));
+  EXPECT_TRUE(mentions("deep.json", "nested deeper than 64 levels"));
   // The layers list wins over the inline layer: plain_1 is black.
   const auto* px = lib.Pixels("plain_1", nullptr, nullptr);
   EXPECT_EQ((*px)[(8 * 16 + 8) * 4], 0);

@@ -156,7 +156,18 @@ TEST_F(PrefabTest, MalformedNodesNameTheFileAndThePlace) {
       {R"({"children": [{"children": [{"components": [{"type": 3}]}]}]})",
        "x.json: children[0].children[0].components[0]: missing component \"type\""},
       {R"([1, 2])", "x.json: expected a node object"},
+      // Numbers past any layout's: a float of 1e39 is an infinity that reaches the physics.
+      {R"({"rect": {"anchorMin": [1e39, 0]}})",
+       "x.json: rect.anchorMin: a number out of -1e6..1e6"},
+      {R"({"rect": {"rotation": -2e6}})", "x.json: rect.rotation: a number out of -1e6..1e6"},
+      {R"({"rect": {"scale": 1e300}})", "x.json: rect.scale: a number out of -1e6..1e6"},
+      {R"({"components": [{"type": "Image", "fill": {"amount": [0, 1e39]}}]})",
+       "x.json: components[0].fill.amount[1]: a number out of -1e6..1e6"},
   };
+  std::string deep = std::string(50000, '[') + std::string(50000, ']');
+  std::string deepError;
+  EXPECT_FALSE(Prefab::Parse(deep, "x", "x.json", deepError));
+  EXPECT_EQ(deepError, "x.json: nested deeper than 64 levels");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string error;

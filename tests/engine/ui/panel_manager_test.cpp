@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/events/event_bus.h"
 #include "engine/input/input.h"
 #include "engine/render/renderable.h"
+#include "engine/res/component_registry.h"
+#include "engine/res/resource_loader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_records.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel_manager.h"
+#include "engine/ui/ui_components.h"
 #include "ui_test.h"
 
 namespace {
@@ -337,6 +342,59 @@ TEST_F(PanelManagerTest, BackPressesTheTopPanelsCloseButton) {
   EXPECT_TRUE(panels.IsOpen<PanelA>()) << "PanelA has no close button";
   engine->Tick();
   EXPECT_FALSE(input.backPressed());
+}
+
+// A screen whose layout is damaged, deleted or nested past any use is not opened on an empty
+// object: the fault is told and sent, and the screen below stays on top.
+TEST_F(PanelManagerTest, APanelWhoseLayoutCannotBeBuiltDoesNotOpen) {
+  testing_support::TempDir assets;
+  std::filesystem::create_directories(assets.path() / "layouts");
+  auto& loader = engine::ResourceLoader::Of();
+  loader.SetRoot(assets.path());
+  engine::RegisterUiComponents(engine->Get<engine::ComponentRegistry>());
+  std::vector<engine::GEventPanelFault> faults;
+  engine::EventBus::Of().Register<engine::GEventPanelFault>(
+      this, [&](engine::GEventPanelFault& f) { faults.push_back(f); });
+  auto& pm = PanelManager::Of();
+  PanelA* a = pm.Open<PanelA>();  // no layout, and none required: opens on an empty object
+  ASSERT_NE(a, nullptr);
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {R"({"components": [{"type": "Nope"}]})",
+       "panelb.json: components[0]: unknown component type 'Nope'"},
+      {R"({"components": [{"type": "Text", "size": "big"}]})",
+       "panelb.json: components[0]: size: expected a number"},
+      {R"({"components": [{"type": "Image", "raycastTarget": "no"}]})",
+       "panelb.json: components[0]: raycastTarget: expected true or false"},
+      {R"({"rect": {"anchorMin": [1e39, 0]}})", "panelb.json: rect.anchorMin: a number out of"},
+      {nullptr, "nested deeper than 64 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    faults.clear();
+    std::ofstream(assets.path() / "layouts" / "panelb.json")
+        << (c.text ? std::string(c.text) : std::string(500, '[') + std::string(500, ']'));
+    loader.SetRoot(assets.path());  // forgets the cached layout
+    EXPECT_EQ(pm.Open<PanelB>(), nullptr);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].panelName, "PanelB");
+    EXPECT_NE(faults[0].error.find(c.error), std::string::npos) << faults[0].error;
+    EXPECT_TRUE(LogContains(faults[0].error));
+    EXPECT_EQ(pm.Top(), a);
+    EXPECT_EQ(pm.Get<PanelB>(), nullptr);
+  }
+  // Once layouts are required, a deleted one is a fault too.
+  std::filesystem::remove(assets.path() / "layouts" / "panelb.json");
+  loader.SetRoot(assets.path());
+  pm.SetLayoutsRequired(true);
+  faults.clear();
+  EXPECT_EQ(pm.Open<PanelB>(), nullptr);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].error, (assets.path() / "layouts" / "panelb.json").string() +
+                                 ": missing: the layout of PanelB");
+  engine::EventBus::Of().Unregister<engine::GEventPanelFault>(this);
 }
 
 }  // namespace

@@ -241,12 +241,25 @@ TEST_F(MapReaderTest, ReadMapDropsLifelessBricksButKeepsItems) {
   EXPECT_EQ(r.blocks[2]->id, 16);
   EXPECT_EQ(r.blocks[1].get(), manager.bricks[2].get());
 
-  // Without a life layer only the items stay.
+  // Without a life layer only the items would stay: nothing to break, so no stage to play.
   files["resources://Maps/mapdata6"] = Layer(1, {{1, 13}});
   r = manager.ReadMap(6);
-  ASSERT_TRUE(r.ok());
-  ASSERT_EQ(r.blocks.size(), 1u);
-  EXPECT_EQ(r.blocks[0]->id, 13);
+  ASSERT_FALSE(r.ok());
+  EXPECT_TRUE(r.blocks.empty());
+  EXPECT_EQ(r.error->Text(), "resources://Maps/mapdata6: no brick to break");
+  EXPECT_EQ(manager.bricks.size(), 2u);
+
+  // A file with no brick layer at all, and a brick past the board's last column.
+  files["resources://Maps/mapdata7"] = "not a level\n[other]\n";
+  EXPECT_EQ(manager.ReadMap(7).error->message,
+            "no brick layer (no \"[layer]\" with \"type=Tile Layer 1\")");
+  files["resources://Maps/mapdata9"] =
+      "[layer]\ntype=Tile Layer 1\ndata=\n1,0,0,0,0,0,0,0,0,0,0,1.\n" +
+      Layer(2, {{5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5}});
+  MapReadResult wide = manager.ReadMap(9);
+  ASSERT_FALSE(wide.ok());
+  EXPECT_EQ(wide.error->Text(),
+            "resources://Maps/mapdata9: line 4: column 23: brick beyond the board's 11 cells");
 
   EXPECT_FALSE(manager.ReadMap(8).ok());
   EXPECT_TRUE(manager.bricks.empty());

@@ -3,7 +3,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -45,7 +49,7 @@ class RemoteConfigTest : public testing_support::EngineTest {
 TEST_F(RemoteConfigTest, BeforeStartEveryReadIsTheLocalDefault) {
   auto& rc = RemoteConfigManager::Instance();
   EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 15);
-  EXPECT_TRUE(LogContains("取本地配置key:luck_wheel_times type:int value:15"));
+  EXPECT_TRUE(LogContains("取本地配置key:luck_wheel_times type:int"));
   EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::interstitial_ad_scene), 4);
   EXPECT_TRUE(rc.GetBoolRemoteConfig(RemoteConfigKey::GDPR_POPUP));
   EXPECT_EQ(rc.GetStringRemoteConfig(RemoteConfigKey::UPDATE_WINDOW),
@@ -74,8 +78,9 @@ TEST_F(RemoteConfigTest, SettingsFileIsActivated) {
   auto& rc = Start(WriteSettings(R"({"luck_wheel_times": 3, "boolean_gdpr_show": "FALSE",
       "interstitial_ad_interval": 4294967299, "use_amazon_logic": 1})"));
   EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 3);
-  EXPECT_TRUE(LogContains("取远程配置key:luck_wheel_times type:int value:3"));
-  EXPECT_TRUE(LogContains("Remote config key:luck_wheel_times value:3"));
+  EXPECT_TRUE(LogContains("取远程配置key:luck_wheel_times type:int"));
+  EXPECT_TRUE(LogContains("Remote config key:luck_wheel_times type:number"));
+  EXPECT_FALSE(LogContains("value:")) << "a setting's value never reaches the log";
   EXPECT_FALSE(rc.GetBoolRemoteConfig(RemoteConfigKey::GDPR_POPUP));
   EXPECT_TRUE(rc.GetBoolRemoteConfig(RemoteConfigKey::use_amazon_logic));
   EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::interstitial_ad_interval), 3);  // 32 bits
@@ -89,7 +94,7 @@ TEST_F(RemoteConfigTest, SettingsFileIsActivated) {
 TEST_F(RemoteConfigTest, ValueThatDoesNotConvertReadsTheDefault) {
   auto& rc = Start(WriteSettings(R"({"luck_wheel_times": "many", "boolean_gdpr_show": 7})"));
   EXPECT_EQ(rc.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 15);
-  EXPECT_TRUE(LogContains("取本地配置key:luck_wheel_times type:int value:15"));
+  EXPECT_TRUE(LogContains("取本地配置key:luck_wheel_times type:int"));
   EXPECT_TRUE(rc.GetBoolRemoteConfig(RemoteConfigKey::GDPR_POPUP));  // the default
 }
 
@@ -206,6 +211,99 @@ TEST_F(RemoteConfigTest, AnHttpDocumentOverOneMebibyteSaysSo) {
   EXPECT_EQ(rc.service()->lastFetchStatus(), RemoteConfigService::FetchStatus::Failure);
   EXPECT_EQ(rc.service()->lastFetchError(),
             server.url() + ": the settings document is larger than 1 MiB; not read");
+}
+
+// A local HTTPS server (openssl s_server, a certificate of its own that the test trusts)
+// answering each path with the file of that name, which holds a whole HTTP response.
+class LocalHttpsServer {
+ public:
+  LocalHttpsServer(const std::filesystem::path& dir, const std::string& extraFlags) : dir_(dir) {
+    port_ = FreePort();
+    const std::string cmd = "cd " + dir.string() + " && (openssl s_server -quiet -HTTP -accept " +
+                            std::to_string(port_) + " -cert cert.pem -key key.pem " + extraFlags +
+                            " >server.log 2>&1 & echo $! > server.pid)";
+    if (std::system(cmd.c_str()) != 0) return;
+    std::ifstream(dir / "server.pid") >> pid_;
+    for (int i = 0; i < 100 && !Accepts(); ++i) std::this_thread::sleep_for(50ms);
+  }
+  ~LocalHttpsServer() {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+  }
+  bool running() const { return Accepts(); }
+  std::string url(const std::string& path) const {
+    return "https://127.0.0.1:" + std::to_string(port_) + "/" + path;
+  }
+
+  // A key and a self-signed certificate for 127.0.0.1 in `dir`; false without openssl.
+  static bool MakeCertificate(const std::filesystem::path& dir) {
+    const std::string cmd = "cd " + dir.string() +
+                            " && openssl req -x509 -newkey rsa:2048 -nodes -keyout key.pem "
+                            "-out cert.pem -days 1 -subj /CN=127.0.0.1 "
+                            "-addext subjectAltName=IP:127.0.0.1 >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+  }
+
+ private:
+  static int FreePort() {
+    testing_support::LoopbackListener free;
+    return free.port();  // closed with the listener, for the server to take
+  }
+  bool Accepts() const {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port_));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    close(fd);
+    return ok;
+  }
+
+  std::filesystem::path dir_;
+  int port_ = 0;
+  int pid_ = 0;
+};
+
+// Settings over HTTPS stay on HTTPS: a redirect to plain HTTP is refused and the defaults
+// apply; a server that offers only TLS 1.1 is refused; the log shows no credentials or query.
+TEST_F(RemoteConfigTest, HttpsNeverFallsBackToHttpNorToOldTls) {
+  testing_support::TempDir dir;
+  if (!LocalHttpsServer::MakeCertificate(dir.path())) GTEST_SKIP() << "no openssl";
+  OneShotServer plain(R"({"luck_wheel_times": 3})");
+  std::ofstream(dir.path() / "ok.json")
+      << "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n{\"luck_wheel_times\": 9}";
+  std::ofstream(dir.path() / "moved.json")
+      << "HTTP/1.0 302 Found\r\nLocation: " << plain.url() << "\r\nContent-Length: 0\r\n\r\n";
+  LocalHttpsServer https(dir.path(), "");
+  ASSERT_TRUE(https.running());
+  const std::string ca = (dir.path() / "cert.pem").string();
+
+  // The server and its certificate work: its own document applies.
+  RemoteConfigManager::Instance().SetTrustedCertificates(ca);
+  auto& ok = Start(https.url("ok.json"));
+  EXPECT_EQ(ok.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 9)
+      << ok.service()->lastFetchError();
+
+  RestartEngine();
+  RemoteConfigManager::Instance().SetTrustedCertificates(ca);
+  const std::string secretUrl =
+      "https://user:hunter2@127.0.0.1" +
+      https.url("moved.json").substr(std::string("https://127.0.0.1").size()) + "?key=s3cret";
+  auto& moved = Start(secretUrl);
+  EXPECT_EQ(moved.service()->lastFetchStatus(), RemoteConfigService::FetchStatus::Failure);
+  EXPECT_EQ(moved.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 15);
+  const std::string error = moved.service()->lastFetchError();
+  EXPECT_EQ(error.find("hunter2"), std::string::npos) << error;
+  EXPECT_EQ(error.find("s3cret"), std::string::npos) << error;
+  EXPECT_FALSE(LogContains("hunter2") || LogContains("s3cret"));
+
+  LocalHttpsServer old(dir.path(), "-tls1_1 -cipher DEFAULT@SECLEVEL=0");
+  if (!old.running()) GTEST_SKIP() << "this system's OpenSSL will not even serve TLS 1.1";
+  RestartEngine();
+  RemoteConfigManager::Instance().SetTrustedCertificates(ca);
+  auto& refused = Start(old.url("ok.json"));
+  EXPECT_EQ(refused.service()->lastFetchStatus(), RemoteConfigService::FetchStatus::Failure);
+  EXPECT_EQ(refused.GetIntRemoteConfig(RemoteConfigKey::luck_wheel_times), 15);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/events/event_bus.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_records.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel_manager.h"
@@ -13,6 +14,8 @@
 #include "game/data/data_events.h"
 #include "game/data/save_manager.h"
 #include "game/data/status_manager.h"
+#include "game/level/level_events.h"
+#include "game/screens/content_fault_notice.h"
 #include "game/screens/panel_home.h"
 #include "game/screens/panel_preview.h"
 #include "screens_test.h"
@@ -62,6 +65,7 @@ class PanelPreviewTest : public ScreensTest {
     engine->Get<engine::ResourceLoader>().AddTextProvider(
         [](std::string_view name) -> std::optional<std::string> {
           if (name == "Maps/mapdata" + std::to_string(kFixtureStage)) return FixtureLevel();
+          if (name == "Maps/mapdata" + std::to_string(kFixtureStage + 1)) return "not a level";
           return std::nullopt;
         });
     StartManagers();
@@ -218,6 +222,42 @@ TEST_F(PanelPreviewTest, ClosingThePreviewOverHomeLeavesHomeAsItWas) {
   EXPECT_TRUE(PanelManager::Of().IsOpen<game::PanelHome>());
   EXPECT_EQ(homeOpens, 2);
   engine::EventBus::Of().UnregisterAll(this);
+}
+
+// Damaged content is told and the player goes on from a screen that works.
+TEST_F(PanelPreviewTest, ContentThatCannotBeUsedIsToldAndLeadsBackToAWorkingScreen) {
+  auto& notice = engine->scene().CreateObject("Faults").AddComponent<game::ContentFaultNotice>();
+  // A stage that cannot be read is shown as such, and not offered for play.
+  SetStage(kFixtureStage + 1);
+  PanelPreview& p = OpenPreview();
+  ASSERT_NE(p.BtnPlay, nullptr);
+  EXPECT_FALSE(p.BtnPlay->gameObject().activeSelf());
+  EXPECT_NE(notice.shownText().find("9002"), std::string::npos) << notice.shownText();
+  EXPECT_TRUE(LogContains("mapdata9002: no brick layer"));
+  SetStage(kFixtureStage);
+  OpenPreview();
+  EXPECT_TRUE(p.BtnPlay->gameObject().activeSelf());
+  for (int i = 0; i < 4 * 60; ++i) engine->Tick(1 / 60.0);
+  EXPECT_EQ(notice.shownText(), "");
+
+  // A screen that cannot open over nothing: the home screen opens in its place.
+  PanelManager::Of().CloseAll();
+  engine::EventBus::Of().Send(engine::GEventPanelFault{"PanelGame", "layouts/panelgame.json: x"});
+  EXPECT_FALSE(notice.shownText().empty());
+  engine->Tick(1 / 60.0);
+  EXPECT_TRUE(PanelManager::Of().IsOpen<game::PanelHome>());
+  EXPECT_EQ(engine->exitStatus(), 0);
+
+  // A stage found unreadable as the level starts closes the level for the home screen.
+  PanelManager::Of().CloseAll();
+  engine::EventBus::Of().Send(game::StageUnreadableEvent{7, "mapdata7: x"});
+  engine->Tick(1 / 60.0);
+  EXPECT_TRUE(PanelManager::Of().IsOpen<game::PanelHome>());
+  EXPECT_NE(notice.shownText().find('7'), std::string::npos);
+
+  // Without a home screen there is nothing to go back to: the game stops, saying why.
+  engine::EventBus::Of().Send(engine::GEventPanelFault{"PanelHome", "layouts/panelhome.json: x"});
+  EXPECT_EQ(engine->exitStatus(), 1);
 }
 
 }  // namespace
