@@ -54,6 +54,7 @@ engine::SceneCatalog MakeSceneCatalog(const StartOptions& start) {
   AddLevelShot(catalog, "level-volley", LevelShot::Volley, "stage 1 mid-volley with 50 balls");
   AddLevelShot(catalog, "level-danger", LevelShot::Danger, "the danger warning");
   AddEndScenes(catalog);
+  AddPrizeScenes(catalog);
   AddBoosterScenes(catalog);
   return catalog;
 }

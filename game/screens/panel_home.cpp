@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/data/game_config.h"
 #include "game/data/save_manager.h"
+#include "game/screens/img_lucky_draw.h"
 #include "game/screens/panel_base_frame.h"
 #include "game/screens/panel_preview.h"
 #include "game/screens/stage_caption.h"
@@ -21,6 +22,10 @@ void PanelHome::OnInit() {
   if (auto* g = body.Find("BtnPlay")) BtnPlay = g->GetComponent<engine::Button>();
   if (auto* g = body.Find("TextPlayTitle")) TextPlayTitle = g->GetComponent<engine::Text>();
   ImgCircle = body.Find("ImgCircle");
+  if (engine::GameObject* entry = body.Find("ImgLuckyDraw")) {
+    ImgLuckyDraw = entry->GetComponent<game::ImgLuckyDraw>();
+    if (!ImgLuckyDraw) ImgLuckyDraw = &entry->AddComponent<game::ImgLuckyDraw>();
+  }
 }
 
 void PanelHome::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
@@ -40,7 +45,14 @@ void PanelHome::OnShow() {
 
 void PanelHome::InitUI() {
   if (TextPlayTitle) TextPlayTitle->SetText(StageCaption(SaveManager::GetLevel()));
+  CheckLuckyDraw();
   engine().Get<engine::SoundPlayer>().PlayMusic(kMusic);
+}
+
+void PanelHome::CheckLuckyDraw() {
+  if (!ImgLuckyDraw) return;
+  ImgLuckyDraw->gameObject().SetActive(true);
+  ImgLuckyDraw->Init();
 }
 
 void PanelHome::OnBtnPlayClick() {

@@ -12,6 +12,8 @@ class Text;
 
 namespace game {
 
+class ImgLuckyDraw;
+
 struct PanelHomeData : engine::PanelData {};
 
 // The hub between stages: shows the stage the player is on and offers Play, which opens the
@@ -23,11 +25,14 @@ class PanelHome : public engine::PanelBase {
   static constexpr const char* kMusic = "bgm_home";
 
   void InitUI();
+  // Shows the prize wheel's entry and sets it going.
+  void CheckLuckyDraw();
   void OnBtnPlayClick();
 
   engine::Button* BtnPlay = nullptr;
   engine::Text* TextPlayTitle = nullptr;
   engine::GameObject* ImgCircle = nullptr;
+  game::ImgLuckyDraw* ImgLuckyDraw = nullptr;
 
  protected:
   void OnInit() override;

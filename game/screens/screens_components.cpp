@@ -9,6 +9,7 @@
 #include "game/screens/btn_coin.h"
 #include "game/screens/btn_setting.h"
 #include "game/screens/cell_award.h"
+#include "game/screens/img_lucky_draw.h"
 
 namespace game {
 
@@ -35,12 +36,18 @@ std::string MakeCellAward(engine::GameObject& object, const nlohmann::json& /*fi
   return {};
 }
 
+std::string MakeImgLuckyDraw(engine::GameObject& object, const nlohmann::json& /*fields*/) {
+  object.AddComponent<ImgLuckyDraw>();
+  return {};
+}
+
 }  // namespace
 
 void RegisterScreensComponents(engine::ComponentRegistry& registry) {
   registry.Register("BtnCoin", MakeBtnCoin);
   registry.Register("BtnSetting", MakeBtnSetting);
   registry.Register("CellAward", MakeCellAward);
+  registry.Register("ImgLuckyDraw", MakeImgLuckyDraw);
   registry.Register("BoosterWheelFill", BoosterWheelFill::Make);
   if (!registry.Has("CSText")) RegisterCSText(registry);
 }
