@@ -13,6 +13,9 @@
 #include "engine/res/resource_loader.h"
 #include "engine/ui/ui_components.h"
 #include "game/app/game_setup.h"
+#include "game/data/economy_report.h"
+#include "game/data/remote_config_defaults.h"
+#include "game/data/remote_config_key.h"
 #include "game/data/table_check.h"
 #include "game/data/template_manager.h"
 #include "game/generator/level_checker.h"
@@ -62,11 +65,13 @@ std::vector<std::string> AssetChecker::Run() {
   CheckPrefabs(*e, faults);
   CheckTableNames(*e, faults);
   CheckSprites(*e, faults);
+  CheckEconomy(faults);
   return faults;
 }
 
 int AssetChecker::Report(std::ostream& out) {
   std::vector<std::string> faults = Run();
+  for (const std::string& line : economy_) out << line << "\n";
   for (const std::string& f : faults) out << f << "\n";
   if (faults.empty()) {
     out << "assets in " << assets_.string() << ": all well\n";
@@ -148,6 +153,17 @@ void AssetChecker::CheckTableNames(engine::Engine& e, std::vector<std::string>& 
     for (int band = 1; band <= 6; ++band)
       need("BrickTemplate", id, "brickName", b.brickName + "_" + std::to_string(band), false);
   }
+}
+
+// The economy is printed whole, and the tables that break its rules are faults.
+void AssetChecker::CheckEconomy(std::vector<std::string>& faults) {
+  TemplateManager& templates = TemplateManager::Instance();
+  if (!templates.isLoaded()) return;
+  EconomyReport economy(templates);
+  const int freeDraws =
+      RemoteConfigDefaults::RemoteConfigDefaultDic()[RemoteConfigKey::luck_wheel_times].get<int>();
+  economy_ = economy.Lines(freeDraws);
+  for (std::string& f : economy.Faults()) faults.push_back(std::move(f));
 }
 
 void AssetChecker::CheckSprites(engine::Engine& e, std::vector<std::string>& faults) const {

@@ -29,10 +29,13 @@
 #include "game/screens/panel_booster_faq.h"
 #include "game/screens/panel_game_over.h"
 #include "game/screens/panel_home.h"
+#include "game/screens/panel_lucky_draw.h"
 #include "game/screens/panel_pause.h"
 #include "game/screens/panel_pop_affirm.h"
 #include "game/screens/panel_pop_award.h"
 #include "game/screens/panel_pop_guide.h"
+#include "game/screens/panel_pop_slot.h"
+#include "game/screens/panel_pop_upgrade.h"
 #include "game/screens/panel_preload.h"
 #include "game/screens/panel_preview.h"
 #include "game/screens/panel_rebirth.h"
@@ -79,6 +82,9 @@ BotScreen ScreenBot::KindOf(std::string_view panelName) {
       {PanelBoosterDetail::kPanelName, BotScreen::Help},
       {PanelPreload::kPanelName, BotScreen::Loading},
       {PanelGame::kPanelName, BotScreen::Level},
+      {PanelLuckyDraw::kPanelName, BotScreen::LuckyDraw},
+      {PanelPopUpgrade::kPanelName, BotScreen::Upgrade},
+      {PanelPopSlot::kPanelName, BotScreen::Slot},
   };
   for (const auto& [name, kind] : kKinds) {
     if (panelName == name) return kind;
@@ -190,7 +196,15 @@ void ScreenBot::Play(engine::PanelBase& top) {
       tapped = TapFirst(top, {"BtnNo"});
       break;
     case BotScreen::Help:
+    case BotScreen::Upgrade:
       tapped = TapFirst(top, {"BtnClose"});
+      break;
+    case BotScreen::LuckyDraw:
+      tapped = PlayLuckyDraw(top);
+      break;
+    case BotScreen::Slot:
+      tapped = TapFirst(top, {"BtnRock"});
+      if (tapped) ++pulls;
       break;
     case BotScreen::Other:
       tapped = TapFirst(top, {"BtnClose", "BtnOk", "BtnBack", "BtnNo"});
@@ -219,7 +233,21 @@ bool ScreenBot::PlayResult(engine::PanelBase& result) {
     ++chestsClaimed;
     return true;
   }
+  // The slot button goes once pulled; the wheel is visited while its free draws last.
+  if (TapFirst(result, {"BtnSlot"})) return true;
+  if (SaveManager::GetLuckyDailyTime() < PanelLuckyDraw::DailyFreeDraws() &&
+      TapFirst(result, {"BtnLuckyDraw"}))
+    return true;
   return TapFirst(result, {"BtnNext", "BtnRestart"});
+}
+
+bool ScreenBot::PlayLuckyDraw(engine::PanelBase& wheel) {
+  if (SaveManager::GetLuckyDailyTime() < PanelLuckyDraw::DailyFreeDraws() &&
+      TapFirst(wheel, {"BtnDraw"})) {
+    ++spins;
+    return true;
+  }
+  return TapFirst(wheel, {"BtnClose"});
 }
 
 bool ScreenBot::PlayRevive(engine::PanelBase& revive) {

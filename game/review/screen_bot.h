@@ -35,9 +35,12 @@ enum class BotScreen {
   Help,
   Loading,
   Level,
+  LuckyDraw,
+  Upgrade,
+  Slot,
   Other
 };
-inline constexpr int kBotScreenKinds = 12;
+inline constexpr int kBotScreenKinds = 15;
 
 // How one play of a stage ended, as the result screen told it.
 struct StageEnd {
@@ -59,6 +62,8 @@ struct ScreenBotCounts {
   int revives = 0;
   int declines = 0;       // revive offers turned down
   int chestsClaimed = 0;  // taps on a chest that had rewards to give
+  int spins = 0;          // draws started on the prize wheel
+  int pulls = 0;          // pulls of the bonus slot
 
   int TapsOn(BotScreen screen) const { return taps[static_cast<int>(screen)]; }
   int Met(BotScreen screen) const { return met[static_cast<int>(screen)]; }
@@ -67,7 +72,10 @@ struct ScreenBotCounts {
 // Plays every screen between stages the way a player does, by touches injected through the
 // engine's input on the buttons the screen shows, never by calls into the panels:
 //   home and preview: Play;
-//   result: the chest while it offers a reward, then Next after a win, Restart after a loss;
+//   result: the chest while it offers a reward, the bonus slot while it is offered, the prize
+//     wheel while free draws are left today, then Next after a win, Restart after a loss;
+//   prize wheel: spins while the day's free draws last, then Close (it buys no multiplier,
+//     and the multiplier offer is closed); bonus slot: pulls;
 //   reward pop-up: takes the rewards (the close button where the pop-up offers one, so a new
 //     ball does not lead away to the skin screen; else the claim button);
 //   revive offer: Revive when the diamonds pay for it, else Close (declined);
@@ -119,6 +127,7 @@ class ScreenBot : public engine::Component, public ScreenBotCounts {
   void Play(engine::PanelBase& top);
   bool PlayResult(engine::PanelBase& result);
   bool PlayRevive(engine::PanelBase& revive);
+  bool PlayLuckyDraw(engine::PanelBase& wheel);
   bool TapFirst(engine::PanelBase& panel, std::initializer_list<const char*> names);
   bool Tap(engine::GameObject* widget);
 

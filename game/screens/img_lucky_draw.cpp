@@ -40,7 +40,8 @@ void ImgLuckyDraw::Init() {
 void ImgLuckyDraw::CheckPoint() {
   FindWidgets();
   if (ImgLuckyDrawPoint)
-    ImgLuckyDrawPoint->SetActive(SaveManager::GetLuckyDailyTime() < PanelLuckyDraw::DailyFreeDraws());
+    ImgLuckyDrawPoint->SetActive(SaveManager::GetLuckyDailyTime() <
+                                 PanelLuckyDraw::DailyFreeDraws());
 }
 
 void ImgLuckyDraw::OnBtnLuckyDrawClick() {
@@ -88,9 +89,8 @@ void ImgLuckyDraw::FlayAni() {
   engine::GameObject* fly = ImgLuckyDrawFly;
   fly->SetActive(true);
   fly->transform().SetPosition({0, 0});
-  fly_ = engine::LocalMoveTo(*fly, flyRest_, kFlySeconds).OnComplete([fly] {
-    fly->SetActive(false);
-  });
+  fly_ =
+      engine::LocalMoveTo(*fly, flyRest_, kFlySeconds).OnComplete([fly] { fly->SetActive(false); });
 }
 
 }  // namespace game

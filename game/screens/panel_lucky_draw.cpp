@@ -209,7 +209,8 @@ void PanelLuckyDraw::RefreshDrawBtn() {
     TextDrawTitle->SetText(free ? Text("common_free") : std::to_string(GameConfig::LuckyDrawPrice));
   SetActive(ImgDrawIcon, !free);
   if (!free && ImgDrawIcon) {
-    if (const ItemTemplate* diamond = TemplateManager::Instance().GetItemTemplate().Find(kDiamondItem))
+    if (const ItemTemplate* diamond =
+            TemplateManager::Instance().GetItemTemplate().Find(kDiamondItem))
       ImgDrawIcon->SetSprite(diamond->itemIcon);
   }
 }
@@ -237,8 +238,9 @@ void PanelLuckyDraw::OnBtnUpgradeClick() {
   data->beforeUpgrade = upgrade_;
   data->afterUpgrade = next->magnification;
   data->price = next->upgradeDiamond;
-  engine::PanelManager::Of().Open<PanelPopUpgrade>(
-      data, engine::PanelLevel::Common, [this] { SetUpgrade(SaveManager::GetLuckyDailyUpgrade()); });
+  engine::PanelManager::Of().Open<PanelPopUpgrade>(data, engine::PanelLevel::Common, [this] {
+    SetUpgrade(SaveManager::GetLuckyDailyUpgrade());
+  });
 }
 
 LuckyDrawAwardData PanelLuckyDraw::ChooseAward() {
