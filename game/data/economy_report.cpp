@@ -44,9 +44,9 @@ std::vector<std::string> EconomyReport::Lines(int freeDrawsADay) const {
   const double pull = DrawOdds::SlotPullValue(t_.GetSlotTemplate());
   const int last = LastChestStage();
   const double chests = last > 0 ? ChestDiamonds(last) / last : 0;
-  out.push_back("economy: a won stage earns " + Fixed(chests + pull) + " diamonds in expectation: " +
-                Fixed(chests) + " from chests (stages 1-" + std::to_string(last) + ") and " +
-                Fixed(pull) + " from its slot pull");
+  out.push_back("economy: a won stage earns " + Fixed(chests + pull) +
+                " diamonds in expectation: " + Fixed(chests) + " from chests (stages 1-" +
+                std::to_string(last) + ") and " + Fixed(pull) + " from its slot pull");
   double before = 0;
   for (const WheelTemplate& row : t_.GetWheelTemplate()) {
     const double value = DrawOdds::WheelDrawValue(row, row.id, items);

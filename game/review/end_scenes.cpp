@@ -212,7 +212,7 @@ void AddPrizeScenes(engine::SceneCatalog& catalog) {
             kShowFrames);
       },
       "the offer of the prize wheel's next multiplier");
-  AddSlotScene(catalog, "slot-roll", 1.0, "the bonus slot's reel mid-roll");
+  AddSlotScene(catalog, "slot-roll", 0.93, "the bonus slot's reel mid-roll");
   AddSlotScene(catalog, "slot-stop", 2.1, "the bonus slot's reel settling on its payout");
 }
 

@@ -58,9 +58,9 @@ TEST(DrawOddsTest, TheTotalItselfTakesTheLastEntryWithWeight) {
     std::size_t pick;
   };
   const Case cases[] = {
-      {{50, 30, 20}, 0, 0},     {{50, 30, 20}, 49.99f, 0}, {{50, 30, 20}, 50, 1},
-      {{50, 30, 20}, 100, 2},   {{50, 30, 20}, 100.5f, 2}, {{50, 30, 0}, 80, 1},
-      {{0, 3}, 0, 1},           {{0, 0}, 0, DrawOdds::kNone}, {{}, 0, DrawOdds::kNone},
+      {{50, 30, 20}, 0, 0},   {{50, 30, 20}, 49.99f, 0},    {{50, 30, 20}, 50, 1},
+      {{50, 30, 20}, 100, 2}, {{50, 30, 20}, 100.5f, 2},    {{50, 30, 0}, 80, 1},
+      {{0, 3}, 0, 1},         {{0, 0}, 0, DrawOdds::kNone}, {{}, 0, DrawOdds::kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(DrawOdds::Pick(c.weights, c.r), c.pick) << c.r;
 }
