@@ -29,22 +29,27 @@ std::size_t DrawOdds::Pick(const std::vector<float>& weights, float r) {
   return last;
 }
 
-std::vector<float> DrawOdds::SlotWeights(const TemplateTable<SlotTemplate>& slots) {
-  std::vector<float> out;
+namespace {
+
+// One field of every slot row, by key 1 to N (a missing key reads as nothing).
+template <class T, class Field>
+std::vector<T> ByKey(const TemplateTable<SlotTemplate>& slots, Field field) {
+  std::vector<T> out;
   for (std::size_t key = 1; key <= slots.size(); ++key) {
     const SlotTemplate* row = slots.Find(static_cast<int>(key));
-    out.push_back(row ? row->prob : 0.0f);
+    out.push_back(row ? static_cast<T>(row->*field) : T{});
   }
   return out;
 }
 
+}  // namespace
+
+std::vector<float> DrawOdds::SlotWeights(const TemplateTable<SlotTemplate>& slots) {
+  return ByKey<float>(slots, &SlotTemplate::prob);
+}
+
 std::vector<int> DrawOdds::SlotPayouts(const TemplateTable<SlotTemplate>& slots) {
-  std::vector<int> out;
-  for (std::size_t key = 1; key <= slots.size(); ++key) {
-    const SlotTemplate* row = slots.Find(static_cast<int>(key));
-    out.push_back(row ? row->magnification : 0);
-  }
-  return out;
+  return ByKey<int>(slots, &SlotTemplate::magnification);
 }
 
 double DrawOdds::ItemValue(const TemplateTable<ItemTemplate>& items, int itemId, int count) {

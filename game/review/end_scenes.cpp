@@ -149,41 +149,47 @@ PanelLuckyDraw* OpenWheel() {
   return engine::PanelManager::Of().Get<PanelLuckyDraw>();
 }
 
-// The wheel, a free spin started, `seconds` into it.
-void AddSpinScene(engine::SceneCatalog& catalog, const char* name, double seconds,
-                  const char* summary) {
+// Stage 7 won; `open` puts a prize screen up and `start` sets it going once it has shown;
+// the picture is `seconds` later.
+void AddPrizeScene(engine::SceneCatalog& catalog, const char* name, double seconds,
+                   std::function<void()> open, std::function<void()> start, const char* summary) {
   catalog.Add(
       name,
-      [seconds](engine::Engine& e) {
+      [seconds, open, start](engine::Engine& e) {
         BuildOverLevel(
             e, {.stage = 7},
-            [&e] {
-              PanelLuckyDraw* wheel = OpenWheel();
+            [&e, open, start] {
+              open();
               e.TickFrames(kShowFrames);
-              if (wheel) wheel->OnBtnDrawClick();
+              start();
             },
             static_cast<int>(seconds * kFramesPerSecond));
       },
       summary);
 }
 
-// The slot opened from the result of stage 7 won, pulled, `seconds` into its roll.
+// The wheel, a free spin started, `seconds` into it.
+void AddSpinScene(engine::SceneCatalog& catalog, const char* name, double seconds,
+                  const char* summary) {
+  AddPrizeScene(
+      catalog, name, seconds, [] { OpenWheel(); },
+      [] {
+        if (auto* wheel = engine::PanelManager::Of().Get<PanelLuckyDraw>()) wheel->OnBtnDrawClick();
+      },
+      summary);
+}
+
+// The slot opened from the result, pulled, `seconds` into its roll.
 void AddSlotScene(engine::SceneCatalog& catalog, const char* name, double seconds,
                   const char* summary) {
-  catalog.Add(
-      name,
-      [seconds](engine::Engine& e) {
-        BuildOverLevel(
-            e, {.stage = 7},
-            [&e] {
-              OpenResult(true, 3);
-              if (auto* result = engine::PanelManager::Of().Get<PanelGameOver>())
-                result->OnBtnSlot(true);
-              e.TickFrames(kShowFrames);
-              if (auto* slot = engine::PanelManager::Of().Get<PanelPopSlot>())
-                slot->OnBtnRockClick();
-            },
-            static_cast<int>(seconds * kFramesPerSecond));
+  AddPrizeScene(
+      catalog, name, seconds,
+      [] {
+        OpenResult(true, 3);
+        if (auto* result = engine::PanelManager::Of().Get<PanelGameOver>()) result->OnBtnSlot(true);
+      },
+      [] {
+        if (auto* slot = engine::PanelManager::Of().Get<PanelPopSlot>()) slot->OnBtnRockClick();
       },
       summary);
 }

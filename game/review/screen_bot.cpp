@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/events/event_bus.h"
 #include "engine/input/input.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_records.h"
 #include "engine/ui/panel_manager.h"
@@ -222,6 +223,11 @@ void ScreenBot::Play(engine::PanelBase& top) {
 
 bool ScreenBot::PlayResult(engine::PanelBase& result) {
   engine::GameObject& root = result.gameObject();
+  // The prize buttons slide in across the chest: a touch now could land on one passing by.
+  for (const char* name : {"BtnLuckyDraw", "BtnSlot"}) {
+    engine::GameObject* button = root.Find(name);
+    if (button && engine::TweenManager::Of().IsTweening(button)) return false;
+  }
   engine::GameObject* chest = root.Find("SpineBox");
   engine::GameObject* caption = root.Find("TextBox");
   auto* text = caption ? caption->GetComponent<engine::Text>() : nullptr;

@@ -56,6 +56,7 @@ void PanelPopSlot::OnBtnRockClick() {
 
 void PanelPopSlot::StartRoll() {
   const int count = ChooseAward();
+  drawn = count;
   if (BtnRock) BtnRock->SetInteractable(false);  // one pull per opening
   RollAni(count, [this, count] { GetCoin(count); });
 }

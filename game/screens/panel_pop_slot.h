@@ -36,6 +36,8 @@ class PanelPopSlot : public engine::PanelBase {
   void RollAllChild(engine::Sequence& sequence, int count, float duration, engine::Ease ease);
   void GetCoin(int count);
 
+  // The payout of the last pull (0 before the first).
+  int drawn = 0;
   engine::GameObject* CellSlotAward = nullptr;
   engine::Text* CellText = nullptr;
   engine::Button* BtnRock = nullptr;
