@@ -6,6 +6,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/panel_manager.h"
+#include "game/analytics/analyic_logic.h"
 #include "game/data/save_manager.h"
 #include "game/screens/panel_lucky_draw.h"
 
@@ -45,6 +46,7 @@ void ImgLuckyDraw::CheckPoint() {
 }
 
 void ImgLuckyDraw::OnBtnLuckyDrawClick() {
+  AnalyicLogic::logEvent(AnalyicType::click_lucky_draw_home);
   // NOTE: the dot is looked at again on the way back, or it would go on promising draws the
   // player has just used.
   engine::Handle<ImgLuckyDraw> self = this;

@@ -261,11 +261,13 @@ void PanelGameOver::NextLevel() {
 }
 
 void PanelGameOver::OnBtnLuckyDraw() {
+  AnalyicLogic::logEvent(AnalyicType::click_lucky_draw_done);
   engine::PanelManager::Of().Open<PanelLuckyDraw>();
 }
 
 void PanelGameOver::OnBtnSlot(bool show) {
   if (!show) return;
+  AnalyicLogic::logEvent(AnalyicType::click_stage_slot);
   SetActive(BtnSlot, false);
   engine::PanelManager::Of().Open<PanelPopSlot>();
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/panel_manager.h"
 #include "engine/ui/text.h"
+#include "game/analytics/analyic_logic.h"
 #include "game/board/particle_manager.h"
 #include "game/data/draw_odds.h"
 #include "game/data/game_config.h"
@@ -229,6 +230,7 @@ void PanelLuckyDraw::OnBtnDrawClick() {
 
 void PanelLuckyDraw::OnBtnUpgradeClick() {
   if (onDrawing_ || upgrade_ >= TierCount()) return;
+  AnalyicLogic::logEvent(AnalyicType::click_lucky_draw_upgrade);
   const WheelTemplate* next = nullptr;
   for (const WheelTemplate& row : TemplateManager::Instance().GetWheelTemplate()) {
     if (row.magnification == upgrade_ + 1) next = &row;
@@ -255,8 +257,10 @@ void PanelLuckyDraw::LuckyDrawPlay() {
   if (awards_.empty()) return;  // a tier without slots: nothing to turn (logged when built)
   SetOnDrawing(true);
   if (BtnDraw) BtnDraw->SetInteractable(false);
+  AnalyicLogic::logEvent(AnalyicType::click_lucky_draw_spin);
   SetDailyTime(dailyTime_ + 1);
   const LuckyDrawAwardData award = ChooseAward();
+  AnalyicLogic::logLuckDraw(upgrade_, award.awardData.itemTemplate.id);
   const int n = static_cast<int>(awards_.size());
   if (ImgWheel) ImgWheel->transform().SetLocalRotation(0);
   spin_.Kill();

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/panel_manager.h"
 #include "engine/ui/text.h"
+#include "game/analytics/analyic_logic.h"
 #include "game/data/draw_odds.h"
 #include "game/data/g_enum_award.h"
 #include "game/data/template_manager.h"
@@ -57,6 +58,7 @@ void PanelPopSlot::OnBtnRockClick() {
 void PanelPopSlot::StartRoll() {
   const int count = ChooseAward();
   drawn = count;
+  AnalyicLogic::logSlots(count);
   if (BtnRock) BtnRock->SetInteractable(false);  // one pull per opening
   RollAni(count, [this, count] { GetCoin(count); });
 }
