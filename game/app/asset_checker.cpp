@@ -13,6 +13,9 @@
 #include "engine/res/component_registry.h"
 #include "engine/res/resource_loader.h"
 #include "game/app/game_setup.h"
+#include "game/data/economy_report.h"
+#include "game/data/remote_config_defaults.h"
+#include "game/data/remote_config_key.h"
 #include "game/data/table_check.h"
 #include "game/data/template_manager.h"
 #include "game/generator/level_checker.h"
@@ -21,14 +24,23 @@
 #include "game/screens/panel_booster_detail.h"
 #include "game/screens/panel_booster_faq.h"
 #include "game/screens/panel_game_over.h"
+#include "game/screens/panel_gdpr.h"
 #include "game/screens/panel_home.h"
+#include "game/screens/panel_lucky_draw.h"
 #include "game/screens/panel_pause.h"
 #include "game/screens/panel_pop_affirm.h"
 #include "game/screens/panel_pop_award.h"
 #include "game/screens/panel_pop_guide.h"
+#include "game/screens/panel_pop_quit.h"
+#include "game/screens/panel_pop_rate.h"
+#include "game/screens/panel_pop_setting.h"
+#include "game/screens/panel_pop_slot.h"
+#include "game/screens/panel_pop_upgrade.h"
 #include "game/screens/panel_preload.h"
 #include "game/screens/panel_preview.h"
 #include "game/screens/panel_rebirth.h"
+#include "game/screens/panel_skin.h"
+#include "game/screens/panel_skin_preview.h"
 
 namespace game {
 
@@ -52,11 +64,14 @@ void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
 
 // Every screen the game opens; each one's layout is the prefab named after it in lower case.
 constexpr std::string_view kScreens[] = {
-    PanelBooster::kPanelName,  PanelBoosterDetail::kPanelName, PanelBoosterFAQ::kPanelName,
-    PanelGame::kPanelName,     PanelGameOver::kPanelName,      PanelHome::kPanelName,
-    PanelPause::kPanelName,    PanelPopAffirm::kPanelName,     PanelPopAward::kPanelName,
-    PanelPopGuide::kPanelName, PanelPreload::kPanelName,       PanelPreview::kPanelName,
-    PanelReBirth::kPanelName,
+    PanelBooster::kPanelName,     PanelBoosterDetail::kPanelName, PanelBoosterFAQ::kPanelName,
+    PanelGame::kPanelName,        PanelGameOver::kPanelName,      PanelGDPR::kPanelName,
+    PanelHome::kPanelName,        PanelLuckyDraw::kPanelName,     PanelPause::kPanelName,
+    PanelPopAffirm::kPanelName,   PanelPopAward::kPanelName,      PanelPopGuide::kPanelName,
+    PanelPopQuit::kPanelName,     PanelPopRate::kPanelName,       PanelPopSetting::kPanelName,
+    PanelPopSlot::kPanelName,     PanelPopUpgrade::kPanelName,    PanelPreload::kPanelName,
+    PanelPreview::kPanelName,     PanelReBirth::kPanelName,       PanelSkin::kPanelName,
+    PanelSkinPreview::kPanelName,
 };
 
 std::string Lower(std::string_view name) {
@@ -94,11 +109,13 @@ std::vector<std::string> AssetChecker::Run() {
   CheckPrefabs(*e, faults);
   CheckTableNames(*e, faults);
   CheckSprites(*e, faults);
+  CheckEconomy(faults);
   return faults;
 }
 
 int AssetChecker::Report(std::ostream& out) {
   std::vector<std::string> faults = Run();
+  for (const std::string& line : economy_) out << line << "\n";
   for (const std::string& f : faults) out << f << "\n";
   if (faults.empty()) {
     out << "assets in " << assets_.string() << ": all well\n";
@@ -190,6 +207,17 @@ void AssetChecker::CheckTableNames(engine::Engine& e, std::vector<std::string>& 
     for (int band = 1; band <= 6; ++band)
       need("BrickTemplate", id, "brickName", b.brickName + "_" + std::to_string(band), false);
   }
+}
+
+// The economy is printed whole, and the tables that break its rules are faults.
+void AssetChecker::CheckEconomy(std::vector<std::string>& faults) {
+  TemplateManager& templates = TemplateManager::Instance();
+  if (!templates.isLoaded()) return;
+  EconomyReport economy(templates);
+  const int freeDraws =
+      RemoteConfigDefaults::RemoteConfigDefaultDic()[RemoteConfigKey::luck_wheel_times].get<int>();
+  economy_ = economy.Lines(freeDraws);
+  for (std::string& f : economy.Faults()) faults.push_back(std::move(f));
 }
 
 void AssetChecker::CheckSprites(engine::Engine& e, std::vector<std::string>& faults) const {

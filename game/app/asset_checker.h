@@ -31,8 +31,10 @@ class AssetChecker {
   void CheckPrefabs(engine::Engine& e, std::vector<std::string>& faults) const;
   void CheckTableNames(engine::Engine& e, std::vector<std::string>& faults) const;
   void CheckSprites(engine::Engine& e, std::vector<std::string>& faults) const;
+  void CheckEconomy(std::vector<std::string>& faults);
 
   std::filesystem::path assets_;
+  std::vector<std::string> economy_;  // the economy's figures, printed by Report
 };
 
 }  // namespace game

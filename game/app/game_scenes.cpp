@@ -83,6 +83,7 @@ engine::SceneCatalog MakeSceneCatalog(const StartOptions& start) {
   AddTriedSkinShots(catalog);
   AddSkinScenes(catalog, start);
   AddEndScenes(catalog);
+  AddPrizeScenes(catalog);
   AddBoosterScenes(catalog);
   AddSettingScenes(catalog, start);
   return catalog;

@@ -13,6 +13,13 @@ void DateManager::InitDate() {
   SaveManager::AddLaunchTime(1);
   engine::Log::Info("Launch time:", SaveManager::GetLaunchTime());
   const LocalDateTime now = Now();
+  if (now < SaveManager::GetLastLaunchDate()) {
+    // The clock went back past the mark: count the day from now, as if it had been counted
+    // at this moment, so a wrong clock costs at most one day.
+    engine::Log::Info("Old Day");
+    SaveManager::SetLastLaunchDate(now);
+    return;
+  }
   if (now - SaveManager::GetLastLaunchDate() < std::chrono::hours(24)) {
     engine::Log::Info("Old Day");
     return;

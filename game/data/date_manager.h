@@ -14,6 +14,10 @@ namespace game {
 // Counts application starts and decides, once per start, whether a new day has begun: a start
 // at least 24 hours after the start that counted the previous new day (not a change of
 // calendar date). A new day resets the daily lucky-draw count. One per engine.
+//
+// A clock set back behind that start moves the mark back with it: new days come again 24
+// hours after the earlier time, so a clock once set far ahead and back blocks them for a day
+// at most, never for the time it was ahead.
 class DateManager : public engine::EngineSystem {
  public:
   using Clock = std::function<LocalDateTime()>;

@@ -13,8 +13,10 @@
 #include "game/review/level_scene.h"
 #include "game/screens/level_screen_link.h"
 #include "game/screens/panel_game_over.h"
+#include "game/screens/panel_lucky_draw.h"
 #include "game/screens/panel_pause.h"
 #include "game/screens/panel_pop_guide.h"
+#include "game/screens/panel_pop_slot.h"
 #include "game/screens/panel_rebirth.h"
 #include "game/screens/screens_components.h"
 
@@ -136,6 +138,88 @@ void AddEndScenes(engine::SceneCatalog& catalog) {
             kShowFrames);
       },
       "the props' help over the pause screen");
+}
+
+namespace {
+
+// The result of stage 7 won, then the prize wheel opened from it.
+PanelLuckyDraw* OpenWheel() {
+  OpenResult(true, 3);
+  if (auto* result = engine::PanelManager::Of().Get<PanelGameOver>()) result->OnBtnLuckyDraw();
+  return engine::PanelManager::Of().Get<PanelLuckyDraw>();
+}
+
+// Stage 7 won; `open` puts a prize screen up and `start` sets it going once it has shown;
+// the picture is `seconds` later.
+void AddPrizeScene(engine::SceneCatalog& catalog, const char* name, double seconds,
+                   std::function<void()> open, std::function<void()> start, const char* summary) {
+  catalog.Add(
+      name,
+      [seconds, open, start](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 7},
+            [&e, open, start] {
+              open();
+              e.TickFrames(kShowFrames);
+              start();
+            },
+            static_cast<int>(seconds * kFramesPerSecond));
+      },
+      summary);
+}
+
+// The wheel, a free spin started, `seconds` into it.
+void AddSpinScene(engine::SceneCatalog& catalog, const char* name, double seconds,
+                  const char* summary) {
+  AddPrizeScene(
+      catalog, name, seconds, [] { OpenWheel(); },
+      [] {
+        if (auto* wheel = engine::PanelManager::Of().Get<PanelLuckyDraw>()) wheel->OnBtnDrawClick();
+      },
+      summary);
+}
+
+// The slot opened from the result, pulled, `seconds` into its roll.
+void AddSlotScene(engine::SceneCatalog& catalog, const char* name, double seconds,
+                  const char* summary) {
+  AddPrizeScene(
+      catalog, name, seconds,
+      [] {
+        OpenResult(true, 3);
+        if (auto* result = engine::PanelManager::Of().Get<PanelGameOver>()) result->OnBtnSlot(true);
+      },
+      [] {
+        if (auto* slot = engine::PanelManager::Of().Get<PanelPopSlot>()) slot->OnBtnRockClick();
+      },
+      summary);
+}
+
+}  // namespace
+
+void AddPrizeScenes(engine::SceneCatalog& catalog) {
+  catalog.Add(
+      "luckydraw",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 7}, [] { OpenWheel(); }, kShowFrames);
+      },
+      "the prize wheel at rest, opened from the result of stage 7");
+  AddSpinScene(catalog, "luckydraw-spin", 2.0, "the prize wheel two seconds into a free spin");
+  AddSpinScene(catalog, "luckydraw-prize", 5.2,
+               "the prize wheel stopped with the won slot lit, before the reward pop-up");
+  catalog.Add(
+      "luckydraw-upgrade",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 7},
+            [] {
+              if (PanelLuckyDraw* wheel = OpenWheel()) wheel->OnBtnUpgradeClick();
+            },
+            kShowFrames);
+      },
+      "the offer of the prize wheel's next multiplier");
+  AddSlotScene(catalog, "slot-roll", 0.93, "the bonus slot's reel mid-roll");
+  AddSlotScene(catalog, "slot-stop", 2.1, "the bonus slot's reel settling on its payout");
 }
 
 }  // namespace game

@@ -17,4 +17,13 @@ namespace game {
 //   pause-help    the props' help
 void AddEndScenes(engine::SceneCatalog& catalog);
 
+// Review scenes of the prizes after a won stage (stage 7 won, 350 diamonds):
+//   luckydraw          the prize wheel at rest, opened from the result screen
+//   luckydraw-spin     two seconds into a free spin
+//   luckydraw-prize    the wheel stopped with the won slot lit, before the reward pop-up
+//   luckydraw-upgrade  the offer of the wheel's next multiplier
+//   slot-roll          the bonus slot's reel mid-roll
+//   slot-stop          the reel settling on the drawn payout
+void AddPrizeScenes(engine::SceneCatalog& catalog);
+
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/events/event_bus.h"
 #include "engine/input/input.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_records.h"
 #include "engine/ui/panel_manager.h"
@@ -30,10 +31,13 @@
 #include "game/screens/panel_game_over.h"
 #include "game/screens/panel_gdpr.h"
 #include "game/screens/panel_home.h"
+#include "game/screens/panel_lucky_draw.h"
 #include "game/screens/panel_pause.h"
 #include "game/screens/panel_pop_affirm.h"
 #include "game/screens/panel_pop_award.h"
 #include "game/screens/panel_pop_guide.h"
+#include "game/screens/panel_pop_slot.h"
+#include "game/screens/panel_pop_upgrade.h"
 #include "game/screens/panel_preload.h"
 #include "game/screens/panel_preview.h"
 #include "game/screens/panel_rebirth.h"
@@ -85,6 +89,9 @@ BotScreen ScreenBot::KindOf(std::string_view panelName) {
       {PanelSkinPreview::kPanelName, BotScreen::Skin},
       {PanelPreload::kPanelName, BotScreen::Loading},
       {PanelGame::kPanelName, BotScreen::Level},
+      {PanelLuckyDraw::kPanelName, BotScreen::LuckyDraw},
+      {PanelPopUpgrade::kPanelName, BotScreen::Upgrade},
+      {PanelPopSlot::kPanelName, BotScreen::Slot},
   };
   for (const auto& [name, kind] : kKinds) {
     if (panelName == name) return kind;
@@ -199,11 +206,19 @@ void ScreenBot::Play(engine::PanelBase& top) {
       tapped = TapFirst(top, {"BtnNo"});
       break;
     case BotScreen::Help:
+    case BotScreen::Upgrade:
       tapped = TapFirst(top, {"BtnClose"});
       break;
     // A bot is no player who could consent: it leaves the tick off and saves.
     case BotScreen::Consent:
       tapped = TapFirst(top, {"BtnLearnMore", "AcceptLearn"});
+      break;
+    case BotScreen::LuckyDraw:
+      tapped = PlayLuckyDraw(top);
+      break;
+    case BotScreen::Slot:
+      tapped = TapFirst(top, {"BtnRock"});
+      if (tapped) ++pulls;
       break;
     case BotScreen::Other:
       tapped = TapFirst(top, {"BtnClose", "BtnOk", "BtnBack", "BtnNo"});
@@ -221,6 +236,11 @@ void ScreenBot::Play(engine::PanelBase& top) {
 
 bool ScreenBot::PlayResult(engine::PanelBase& result) {
   engine::GameObject& root = result.gameObject();
+  // The prize buttons slide in across the chest: a touch now could land on one passing by.
+  for (const char* name : {"BtnLuckyDraw", "BtnSlot"}) {
+    engine::GameObject* button = root.Find(name);
+    if (button && engine::TweenManager::Of().IsTweening(button)) return false;
+  }
   engine::GameObject* chest = root.Find("SpineBox");
   engine::GameObject* caption = root.Find("TextBox");
   auto* text = caption ? caption->GetComponent<engine::Text>() : nullptr;
@@ -232,7 +252,21 @@ bool ScreenBot::PlayResult(engine::PanelBase& result) {
     ++chestsClaimed;
     return true;
   }
+  // The slot button goes once pulled; the wheel is visited while its free draws last.
+  if (TapFirst(result, {"BtnSlot"})) return true;
+  if (SaveManager::GetLuckyDailyTime() < PanelLuckyDraw::DailyFreeDraws() &&
+      TapFirst(result, {"BtnLuckyDraw"}))
+    return true;
   return TapFirst(result, {"BtnNext", "BtnRestart"});
+}
+
+bool ScreenBot::PlayLuckyDraw(engine::PanelBase& wheel) {
+  if (SaveManager::GetLuckyDailyTime() < PanelLuckyDraw::DailyFreeDraws() &&
+      TapFirst(wheel, {"BtnDraw"})) {
+    ++spins;
+    return true;
+  }
+  return TapFirst(wheel, {"BtnClose"});
 }
 
 bool ScreenBot::PlayRevive(engine::PanelBase& revive) {

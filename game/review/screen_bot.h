@@ -37,9 +37,13 @@ enum class BotScreen {
   Skin,
   Loading,
   Level,
+  LuckyDraw,
+  Upgrade,
+  Slot,
   Other
 };
-inline constexpr int kBotScreenKinds = 13;
+// Every kind above, Other last: the size of the per-kind counts.
+inline constexpr int kBotScreenKinds = static_cast<int>(BotScreen::Other) + 1;
 
 // How one play of a stage ended, as the result screen told it.
 struct StageEnd {
@@ -61,6 +65,8 @@ struct ScreenBotCounts {
   int revives = 0;
   int declines = 0;       // revive offers turned down
   int chestsClaimed = 0;  // taps on a chest that had rewards to give
+  int spins = 0;          // draws started on the prize wheel
+  int pulls = 0;          // pulls of the bonus slot
 
   int TapsOn(BotScreen screen) const { return taps[static_cast<int>(screen)]; }
   int Met(BotScreen screen) const { return met[static_cast<int>(screen)]; }
@@ -69,7 +75,10 @@ struct ScreenBotCounts {
 // Plays every screen between stages the way a player does, by touches injected through the
 // engine's input on the buttons the screen shows, never by calls into the panels:
 //   home and preview: Play;
-//   result: the chest while it offers a reward, then Next after a win, Restart after a loss;
+//   result: the chest while it offers a reward, the bonus slot while it is offered, the prize
+//     wheel while free draws are left today, then Next after a win, Restart after a loss;
+//   prize wheel: spins while the day's free draws last, then Close (it buys no multiplier,
+//     and the multiplier offer is closed); bonus slot: pulls;
 //   reward pop-up: takes the rewards with the claim button (with a new ball among them it
 //     leads on to the skin screen);
 //   skin screen and skin preview: Close;
@@ -123,6 +132,7 @@ class ScreenBot : public engine::Component, public ScreenBotCounts {
   void Play(engine::PanelBase& top);
   bool PlayResult(engine::PanelBase& result);
   bool PlayRevive(engine::PanelBase& revive);
+  bool PlayLuckyDraw(engine::PanelBase& wheel);
   bool TapFirst(engine::PanelBase& panel, std::initializer_list<const char*> names);
   bool Tap(engine::GameObject* widget);
 

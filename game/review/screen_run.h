@@ -23,7 +23,8 @@ struct ScreenRunOptions {
   int last = 1;           // the run ends once this stage is won
   int attempts = 3;       // plays of a stage that is not won; a revive keeps the play
   LevelBotLimits limits;  // per play: past either, the stage is "stuck"
-  std::int64_t idleFrames = 60LL * 60 * 2;  // frames of screens with no stage under way
+  // Frames of screens with no stage under way; a fresh day's free spins alone take two minutes.
+  std::int64_t idleFrames = 60LL * 60 * 5;
 };
 
 // Follows a ScreenBot through the stages of a run and keeps one record per stage: "win", or

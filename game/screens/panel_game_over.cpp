@@ -12,6 +12,7 @@
 #include "engine/events/event_bus.h"
 #include "engine/fx/skeleton_graphic.h"
 #include "engine/render/texture.h"
+#include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -26,7 +27,9 @@
 #include "game/screens/end_widgets.h"
 #include "game/screens/level_screen_link.h"
 #include "game/screens/panel_home.h"
+#include "game/screens/panel_lucky_draw.h"
 #include "game/screens/panel_pop_award.h"
+#include "game/screens/panel_pop_slot.h"
 #include "game/screens/stage_caption.h"
 
 namespace game {
@@ -43,6 +46,10 @@ void PanelGameOver::OnInit() {
   BtnNext = Find<engine::Button>(body, "BtnNext");
   BtnRestart = Find<engine::Button>(body, "BtnRestart");
   BtnHome = Find<engine::Button>(body, "BtnHome");
+  BtnLuckyDraw = Find<engine::Button>(body, "BtnLuckyDraw");
+  BtnSlot = Find<engine::Button>(body, "BtnSlot");
+  if (BtnLuckyDraw) luckyDrawRest_ = BtnLuckyDraw->gameObject().transform().localPosition();
+  if (BtnSlot) slotRest_ = BtnSlot->gameObject().transform().localPosition();
   SpineBox = body.Find("SpineBox");
   TextBox = Find<engine::Text>(body, "TextBox");
   TxtCoin = end_widgets::AttachCoinCounter(body);
@@ -59,6 +66,8 @@ void PanelGameOver::OnInit() {
       AnalyicLogic::logEvent(AnalyicType::click_defeat_home);
       OnBtnHome();
     });
+  if (BtnLuckyDraw) BtnLuckyDraw->AddListener([this] { OnBtnLuckyDraw(); });
+  if (BtnSlot) BtnSlot->AddListener([this] { OnBtnSlot(slotEarned_); });
   // Restarting a lost stage is the same step: the stage counter was not raised.
   if (BtnRestart)
     BtnRestart->AddListener([this] {
@@ -74,10 +83,22 @@ void PanelGameOver::OnInit() {
 void PanelGameOver::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
   ResetLayout();
   end_widgets::WakeCoinCounter(TxtCoin);
+  SlideIn(BtnLuckyDraw, luckyDrawRest_, kLuckyDrawSlideSeconds);
+  SlideIn(BtnSlot, slotRest_, kSlotSlideSeconds);
+}
+
+void PanelGameOver::SlideIn(engine::Button* button, engine::Vec2 rest, float seconds) {
+  if (!button) return;
+  engine::RectTransform& t = button->gameObject().transform();
+  t.SetLocalPosition(rest);
+  const engine::Vec2 world = t.position();
+  t.SetPosition({world.x - kSlideWorldUnits, world.y});
+  engine::LocalMoveTo(t, rest, seconds).SetUpdate(true);
 }
 
 void PanelGameOver::OnShow() {
   const PanelGameOverData& data = DataAs<PanelGameOverData>();
+  slotEarned_ = data.GameWin;
   level = data.GameWin ? SaveManager::GetLevel() - 1 : SaveManager::GetLevel();
   if (TxtStage) TxtStage->SetText(StageCaption(level));
   if (data.GameWin) {
@@ -104,6 +125,8 @@ void PanelGameOver::ResetLayout() {
   SetActive(BtnRestart, true);
   SetActive(BtnHome, true);
   SetActive(SpineBox, true);
+  SetActive(BtnLuckyDraw, true);
+  SetActive(BtnSlot, true);
   if (ImgResult) {
     if (!resultSprite_.empty()) ImgResult->SetSprite(resultSprite_);
     engine::RectTransform& t = ImgResult->gameObject().transform();
@@ -123,6 +146,8 @@ void PanelGameOver::ShowWin() {
 void PanelGameOver::ShowLose() {
   SetActive(BtnNext, false);
   SetActive(SpineBox, false);
+  SetActive(BtnLuckyDraw, false);
+  SetActive(BtnSlot, false);
   SetActive(BtnRestart, true);
   SetActive(BtnHome, true);
   if (ImgResult) {
@@ -233,6 +258,18 @@ void PanelGameOver::NextLevel() {
   Close();
   NextLevelEvent next;
   engine::EventBus::Of().Send(next);
+}
+
+void PanelGameOver::OnBtnLuckyDraw() {
+  AnalyicLogic::logEvent(AnalyicType::click_lucky_draw_done);
+  engine::PanelManager::Of().Open<PanelLuckyDraw>();
+}
+
+void PanelGameOver::OnBtnSlot(bool show) {
+  if (!show) return;
+  AnalyicLogic::logEvent(AnalyicType::click_stage_slot);
+  SetActive(BtnSlot, false);
+  engine::PanelManager::Of().Open<PanelPopSlot>();
 }
 
 void PanelGameOver::OnBtnHome() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/vec2.h"
 #include "engine/tween/sequence.h"
 #include "engine/ui/panel_base.h"
 #include "game/data/award_data.h"
@@ -27,14 +28,22 @@ namespace game {
 class BtnCoin;
 
 // The result of a stage: on a win the stars earned, the stage chest and Next; on a loss the
-// defeat picture with Restart and Home. (The prize-wheel and slot entrances join later.)
+// defeat picture with Restart and Home. A win also offers the prize wheel and one pull of the
+// bonus slot; both buttons slide in from the left as the screen opens.
 class PanelGameOver : public engine::PanelBase {
  public:
   static constexpr std::string_view kPanelName = "PanelGameOver";
   static constexpr float kStarSeconds = 0.5f;
+  static constexpr float kSlideWorldUnits = 5.0f;
+  static constexpr float kLuckyDrawSlideSeconds = 0.5f;
+  static constexpr float kSlotSlideSeconds = 1.0f;
 
   void NextLevel();
   void OnBtnHome();
+  void OnBtnLuckyDraw();
+  // The slot, when `show` (the player has earned it: a won stage); the button then goes, so
+  // the stage gives one pull.
+  void OnBtnSlot(bool show);
   // The chests earned and not yet claimed, up to `level`, in table order.
   std::vector<AwardData> GetBoxRewards() const;
   // The first chest still ahead of the player, if any.
@@ -48,6 +57,8 @@ class PanelGameOver : public engine::PanelBase {
   engine::Button* BtnNext = nullptr;
   engine::Button* BtnRestart = nullptr;
   engine::Button* BtnHome = nullptr;
+  engine::Button* BtnLuckyDraw = nullptr;
+  engine::Button* BtnSlot = nullptr;
   engine::GameObject* SpineBox = nullptr;
   engine::Text* TextBox = nullptr;
   BtnCoin* TxtCoin = nullptr;
@@ -64,6 +75,7 @@ class PanelGameOver : public engine::PanelBase {
   void ShowStars(int count);
   void ShowBoxCaption();
   void ResetLayout();
+  void SlideIn(engine::Button* button, engine::Vec2 rest, float seconds);
   engine::Image* StarImage(std::size_t i) const;
 
   engine::Sequence stars_;
@@ -74,6 +86,9 @@ class PanelGameOver : public engine::PanelBase {
   // The picture's sprite as laid out (by name: the image keeps its own copy of a sprite).
   std::string resultSprite_;
   bool boxAnimates_ = false;
+  bool slotEarned_ = false;
+  engine::Vec2 luckyDrawRest_{};
+  engine::Vec2 slotRest_{};
 };
 
 }  // namespace game

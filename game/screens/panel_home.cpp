@@ -11,9 +11,10 @@
 #include "game/analytics/analyic_logic.h"
 #include "game/data/game_config.h"
 #include "game/data/save_manager.h"
+#include "game/screens/img_lucky_draw.h"
 #include "game/screens/panel_base_frame.h"
-#include "game/screens/panel_pop_setting.h"
 #include "game/screens/panel_pop_quit.h"
+#include "game/screens/panel_pop_setting.h"
 #include "game/screens/panel_preview.h"
 #include "game/screens/panel_skin.h"
 #include "game/screens/skin_pictures.h"
@@ -31,6 +32,10 @@ void PanelHome::OnInit() {
   if (auto* g = body.Find("BtnSkin")) BtnSkin = g->GetComponent<engine::Button>();
   ImgCircle = body.Find("ImgCircle");
   body.AddComponent<SkinPictures>();
+  if (engine::GameObject* entry = body.Find("ImgLuckyDraw")) {
+    ImgLuckyDraw = entry->GetComponent<game::ImgLuckyDraw>();
+    if (!ImgLuckyDraw) ImgLuckyDraw = &entry->AddComponent<game::ImgLuckyDraw>();
+  }
 }
 
 void PanelHome::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
@@ -58,11 +63,18 @@ void PanelHome::ShowCircle() {
 
 void PanelHome::InitUI() {
   if (TextPlayTitle) TextPlayTitle->SetText(StageCaption(SaveManager::GetLevel()));
+  CheckLuckyDraw();
   engine().Get<engine::SoundPlayer>().PlayMusic(kMusic);
 }
 
 void PanelHome::OnBack() {
   engine::PanelManager::Of().Open<PanelPopQuit>();
+}
+
+void PanelHome::CheckLuckyDraw() {
+  if (!ImgLuckyDraw) return;
+  ImgLuckyDraw->gameObject().SetActive(true);
+  ImgLuckyDraw->Init();
 }
 
 void PanelHome::OnBtnPlayClick() {

@@ -12,6 +12,8 @@ class Text;
 
 namespace game {
 
+class ImgLuckyDraw;
+
 struct PanelHomeData : engine::PanelData {};
 
 // The hub between stages: shows the stage the player is on and offers Play, which opens the
@@ -23,6 +25,8 @@ class PanelHome : public engine::PanelBase {
   static constexpr const char* kMusic = "bgm_home";
 
   void InitUI();
+  // Shows the prize wheel's entry and sets it going.
+  void CheckLuckyDraw();
   void OnBtnPlayClick();
   void OnBtnSettingClick();
   // Opens the skin screen; the reminder mark follows the saved flag once it closes.
@@ -33,6 +37,7 @@ class PanelHome : public engine::PanelBase {
   engine::Button* BtnSetting = nullptr;
   engine::Button* BtnSkin = nullptr;
   engine::GameObject* ImgCircle = nullptr;
+  game::ImgLuckyDraw* ImgLuckyDraw = nullptr;
 
  protected:
   void OnInit() override;

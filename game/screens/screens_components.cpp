@@ -11,6 +11,7 @@
 #include "game/screens/btn_setting.h"
 #include "game/screens/cell_award.h"
 #include "game/screens/efx_skin_item.h"
+#include "game/screens/img_lucky_draw.h"
 
 namespace game {
 
@@ -51,6 +52,7 @@ void RegisterScreensComponents(engine::ComponentRegistry& registry) {
   registry.Register("CellAward", MakeCellAward);
   registry.Register("BallSkinItem", Make<BallSkinItem>);
   registry.Register("EfxSkinitem", Make<EfxSkinitem>);
+  registry.Register("ImgLuckyDraw", Make<ImgLuckyDraw>);
   registry.Register("BoosterWheelFill", BoosterWheelFill::Make);
   if (!registry.Has("CSText")) RegisterCSText(registry);
 }

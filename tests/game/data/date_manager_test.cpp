@@ -72,5 +72,35 @@ TEST_F(DateManagerTest, StartsInBetweenDoNotMoveTheDayMark) {
   EXPECT_EQ(SaveManager::GetLaunchDay(), 2) << "20 h after the mark at 30 h";
 }
 
+// A clock moved forward a day, back a year and forward again: each new day is counted once
+// and resets the free draws once; the year back blocks new days for one day, not for a year.
+TEST_F(DateManagerTest, AClockSetBackBlocksNewDaysForADayAtMost) {
+  struct Step {
+    game::LocalDateTime clock;
+    bool newDay;
+    const char* what;
+  };
+  const auto yearBack = t0 + 24h - 24h * 365;
+  const Step steps[] = {
+      {t0 + 24h, true, "a day forward"},
+      {t0 + 24h, false, "the same moment again"},
+      {yearBack, false, "a year back"},
+      {yearBack + 23h, false, "23 h into the past year"},
+      {yearBack + 24h, true, "a day into the past year"},
+      {t0 + 48h, true, "forward to the present again"},
+      {t0 + 48h + 1h, false, "an hour later"},
+  };
+  StartAt(t0);
+  int days = 1;
+  for (const Step& s : steps) {
+    SaveManager::SetLuckyDailyTime(9);
+    RestartEngine();
+    StartAt(s.clock);
+    if (s.newDay) ++days;
+    EXPECT_EQ(SaveManager::GetLaunchDay(), days) << s.what;
+    EXPECT_EQ(SaveManager::GetLuckyDailyTime(), s.newDay ? 0 : 9) << s.what;
+  }
+}
+
 }  // namespace
 }  // namespace game_test

@@ -60,7 +60,7 @@ TEST_F(TableCheckTest, BrokenCopyReportsEveryFault) {
   // Row 3 is the first chest: its reward becomes an item nobody defined.
   Replace(t / "ChestTemplate.txt", "\r\n1|5|1|", "\r\n1|5|999|");
   // A ball row with a scale that is no number; its skin then lacks a row too.
-  Replace(t / "BallTemplate.txt", "|0.9|1|0|300|", "|x.9|1|0|300|");
+  Replace(t / "BallTemplate.txt", "|0.9|1|0|600|", "|x.9|1|0|600|");
   // The first-shot grade disappears.
   Replace(t / "GradeTemplate.txt", "\r\n7|", "\r\n// 7|");
   // A text with a bad escape and a missing Chinese text.

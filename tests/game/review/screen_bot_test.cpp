@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/events/event_bus.h"
+#include "engine/ui/event_records.h"
 #include "engine/ui/panel_manager.h"
 #include "game/board/board_manager.h"
 #include "game/data/game_config.h"
@@ -27,9 +29,11 @@
 #include "game/screens/game_start.h"
 #include "game/screens/level_screen_link.h"
 #include "game/screens/panel_home.h"
+#include "game/screens/panel_lucky_draw.h"
 #include "game/screens/panel_pause.h"
 #include "game/screens/panel_pop_affirm.h"
 #include "game/screens/panel_pop_guide.h"
+#include "game/screens/panel_pop_slot.h"
 #include "game/screens/screens_test.h"
 
 namespace screens_test {
@@ -61,6 +65,17 @@ class ScreenBotTest : public ScreensTest {
     engine::GameObject& host = engine->scene().CreateObject("Bots");
     levelBot = &host.AddComponent<LevelBot>();
     bot = &host.AddComponent<ScreenBot>();
+  }
+
+  // The day's free spins used: the bot then leaves the prize wheel alone.
+  void UseTheDaysFreeSpins() {
+    game::SaveManager::Status().gameData.LuckyDailyTime = game::PanelLuckyDraw::DailyFreeDraws();
+  }
+
+  // The diamonds the bonus slot has paid (the bot pulls it once a won stage).
+  int SlotPaid() const {
+    auto* slot = PanelManager::Of().Get<game::PanelPopSlot>();
+    return slot && bot->pulls > 0 ? slot->drawn : 0;
   }
 
   // Nothing in hand: a prop would only be bought with the diamonds the test gave.
@@ -147,7 +162,12 @@ TEST_F(ScreenBotTest, FromHomeThroughAWonStageIntoTheNext) {
       << State();
   EXPECT_EQ(bot->TapsOn(BotScreen::Home), 1);
   EXPECT_EQ(bot->TapsOn(BotScreen::Preview), 2);
-  EXPECT_EQ(bot->TapsOn(BotScreen::Result), 1) << "Next";
+  // A fresh day: the slot's pull and the wheel's fifteen free spins, each prize claimed.
+  EXPECT_EQ(bot->TapsOn(BotScreen::Result), 3) << "the slot, the wheel, then Next";
+  EXPECT_EQ(bot->pulls, 1);
+  EXPECT_EQ(bot->spins, game::PanelLuckyDraw::DailyFreeDraws());
+  EXPECT_EQ(bot->TapsOn(BotScreen::Award), 1 + bot->spins);
+  EXPECT_EQ(game::SaveManager::GetLuckyDailyTime(), bot->spins);
   EXPECT_EQ(bot->wins, 1);
   EXPECT_EQ(bot->losses, 0);
   ASSERT_EQ(bot->stagesEnded(), 1);
@@ -182,6 +202,7 @@ TEST_F(ScreenBotTest, ALossRevivesWhenPaidForElseRestartsFromTheResult) {
     Restart();
     StartGame({{1, WallMap()}}, c.stage, c.coins);
     game::SaveManager::Status().gameData.boosterLevel = c.streak;
+    UseTheDaysFreeSpins();
     NoProps();
     AddBots();
     const int next = c.won ? c.stage + 1 : c.stage;
@@ -192,8 +213,10 @@ TEST_F(ScreenBotTest, ALossRevivesWhenPaidForElseRestartsFromTheResult) {
     EXPECT_EQ(bot->Met(BotScreen::Booster), c.gauges);
     EXPECT_EQ(bot->revives, c.revives);
     EXPECT_EQ(bot->declines, c.declines);
-    EXPECT_EQ(game::SaveManager::GetCoins(), c.diamondsLeft);
-    EXPECT_EQ(bot->TapsOn(BotScreen::Result), 1) << (c.won ? "Next" : "Restart");
+    // A won stage adds its slot pull to what the revive left.
+    EXPECT_EQ(game::SaveManager::GetCoins() - SlotPaid(), c.diamondsLeft);
+    EXPECT_EQ(bot->TapsOn(BotScreen::Result), c.won ? 2 : 1)
+        << (c.won ? "the slot, then Next" : "Restart");
     EXPECT_EQ(bot->wins, c.won ? 1 : 0);
     EXPECT_EQ(bot->losses, c.won ? 0 : 1);
     ASSERT_EQ(bot->stagesEnded(), 1);
@@ -216,14 +239,15 @@ TEST_F(ScreenBotTest, TheChestIsClaimedAndTheStreakGaugeWaitedOutOrSkipped) {
     Restart();
     StartGame({{1, FixtureMap("loop_win.txt")}}, 5, 150, 4);
     game::SaveManager::SetBool(game::GameConfig::SKIPBOOSTER, skip);
+    UseTheDaysFreeSpins();
     AddBots();
     ASSERT_TRUE(TickUntil([this] { return bot->stagesStarted == 2 && AimingAt(6); }, kRunFrames))
         << State();
     EXPECT_EQ(bot->chestsClaimed, 1);
-    EXPECT_EQ(bot->TapsOn(BotScreen::Award), 1);
-    EXPECT_EQ(bot->TapsOn(BotScreen::Result), 2) << "the chest, then Next";
+    EXPECT_EQ(bot->TapsOn(BotScreen::Award), 2) << "the chest's and the slot's";
+    EXPECT_EQ(bot->TapsOn(BotScreen::Result), 3) << "the chest, the slot, then Next";
     EXPECT_EQ(game::SaveManager::GetBoxLevel(), 5);
-    EXPECT_EQ(game::SaveManager::GetCoins(), 150 + 30);
+    EXPECT_EQ(game::SaveManager::GetCoins() - SlotPaid(), 150 + 30);
     // The won stage's gauge and the next stage's announcement.
     EXPECT_EQ(bot->Met(BotScreen::Booster), 2);
     EXPECT_EQ(bot->TapsOn(BotScreen::Booster), skip ? 2 : 0);
@@ -260,11 +284,19 @@ TEST_F(ScreenBotTest, APauseAndAQuestionToLeaveAreAnsweredSoThatTheStageGoesOn) 
 TEST_F(ScreenBotTest, ARunRecordsEachStageAndEndsOnAStageLostAtEveryAttempt) {
   StartGame({{1, FixtureMap("loop_win.txt")}, {3, WallMap()}}, 1, 0);
   NoProps();
+  UseTheDaysFreeSpins();
+  // Every stage starts without diamonds, so what the slot paid cannot buy a revive.
+  engine::EventBus::Of().Register<engine::GEventOnPanelOpen>(
+      this, [](engine::GEventOnPanelOpen& e) {
+        if (e.panelName == game::PanelGame::kPanelName)
+          game::SaveManager::Status().gameData.coin = 0;
+      });
   game::ScreenRunOptions options;
   options.first = 1;
   options.last = 5;
   options.attempts = 2;
   const game::ScreenRunResult run = game::PlayStagesFromHome(*engine, options);
+  engine::EventBus::Of().UnregisterAll(this);
   ASSERT_TRUE(run.error.empty()) << run.error;
   ASSERT_EQ(run.records.size(), 3u);
   for (int i = 0; i < 2; ++i) {
