@@ -122,8 +122,10 @@ TEST_F(SkinTest, ANewPlayersCellsShowWhatEachRowOffers) {
 // Ball 205 bought from its cell and from its preview ends the same way; too few diamonds take
 // nothing from either place.
 TEST_F(SkinTest, BuyingBall205FromTheCellOrThePreview) {
+  const int price = game::TemplateManager::Instance().GetBallTemplate().Find(205)->price;
+  ASSERT_GT(price, 0);
   for (bool fromPreview : {false, true}) {
-    for (int coins : {499, 600}) {
+    for (int coins : {price - 1, price + 100}) {
       SCOPED_TRACE(std::string(fromPreview ? "preview" : "cell") + " " + std::to_string(coins));
       game::GameDatas& data = SaveManager::Status().gameData;
       data.ballList = data.efxlList = {201};
@@ -135,12 +137,12 @@ TEST_F(SkinTest, BuyingBall205FromTheCellOrThePreview) {
       if (fromPreview) {
         PanelSkinPreview& preview = Preview(game::SkinType::Ball, 205);
         Click(preview.BtnBuy);
-        EXPECT_EQ(IsOpen<PanelSkinPreview>(), coins < 500);
+        EXPECT_EQ(IsOpen<PanelSkinPreview>(), coins < price);
       } else {
         Click(BallCell(skin, 205)->BtnBuy);
       }
-      const bool bought = coins >= 500;
-      EXPECT_EQ(SaveManager::GetCoins(), bought ? coins - 500 : coins);
+      const bool bought = coins >= price;
+      EXPECT_EQ(SaveManager::GetCoins(), bought ? coins - price : coins);
       EXPECT_EQ(SaveManager::HaveBallSkin(205), bought);
       EXPECT_EQ(SaveManager::HaveEfxSkin(205), bought);
       EXPECT_EQ(SaveManager::GetBallSkin(), bought ? 205 : 201);
