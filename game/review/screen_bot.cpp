@@ -236,10 +236,12 @@ void ScreenBot::Play(engine::PanelBase& top) {
 
 bool ScreenBot::PlayResult(engine::PanelBase& result) {
   engine::GameObject& root = result.gameObject();
-  // The prize buttons slide in across the chest: a touch now could land on one passing by.
+  // The prize buttons slide in across the chest: a touch now could land on one passing by. A
+  // hidden one (after a loss) is passed over: its slide waits until it shows.
   for (const char* name : {"BtnLuckyDraw", "BtnSlot"}) {
     engine::GameObject* button = root.Find(name);
-    if (button && engine::TweenManager::Of().IsTweening(button)) return false;
+    if (button && button->activeInHierarchy() && engine::TweenManager::Of().IsTweening(button))
+      return false;
   }
   engine::GameObject* chest = root.Find("SpineBox");
   engine::GameObject* caption = root.Find("TextBox");

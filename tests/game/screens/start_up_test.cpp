@@ -115,7 +115,7 @@ TEST_F(StartUpTest, ATableThatCannotBeReadStopsTheGame) {
   // The shipped assets, but for a Template folder that lacks one table.
   namespace fs = std::filesystem;
   testing_support::TempDir dir;
-  const fs::path shipped = engine->Get<engine::ResourceLoader>().root();
+  const fs::path shipped = fs::absolute(engine->Get<engine::ResourceLoader>().root());
   for (const auto& entry : fs::directory_iterator(shipped)) {
     fs::path to = dir.path() / entry.path().filename();
     if (entry.path().filename() != "Template") {
