@@ -24,7 +24,8 @@ LocalDateTime LocalNow();
 // Every saved field of the player record, in saved order, as X(type, name, default for a new
 // player). This list is the record's one home: the struct below, the saved keys, the reader
 // and the writer (game_datas.cpp) are all made from it, so a new field is one line here. The
-// saved key is the field's name. A new type also needs its reader and writer overloads in
+// saved key is the field's name. bestScores holds stage N's best score at index N - 1 (0: not
+// played yet). A new type also needs its reader and writer overloads in
 // game_datas.cpp (the build says so).
 #define BV_GAME_DATAS_FIELDS(X)             \
   X(int, level, 1)                          \
@@ -50,7 +51,8 @@ LocalDateTime LocalNow();
   X(std::vector<int>, efxlList, {})         \
   X(std::vector<int>, skillList, {})        \
   X(std::vector<int>, ballTryList, {})      \
-  X(std::vector<int>, efxTryList, {})
+  X(std::vector<int>, efxTryList, {})       \
+  X(std::vector<int>, bestScores, {})
 
 // The player record, saved whole under "GAME_DATAS". Defaults are a new player's.
 struct GameDatas {

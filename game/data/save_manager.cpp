@@ -14,6 +14,9 @@ namespace game {
 
 namespace {
 constexpr int kDefaultSkin = 201;
+// Best scores are kept for stages up to this one; a stage counter beyond it (a damaged record)
+// must not grow the list without bound.
+constexpr int kMaxScoredStage = 100000;
 
 GameDatas& Data() {
   return SaveManager::Status().gameData;
@@ -60,6 +63,22 @@ void SaveManager::AddStar(int starNum) {
 }
 void SaveManager::SetBoxLevel(int level) {
   Change([&](GameDatas& d) { d.boxlevel = level; });
+}
+
+int SaveManager::GetBestScore(int stage) {
+  if (!Loaded() || stage < 1) return 0;
+  const std::vector<int>& best = Data().bestScores;
+  // A negative score (a damaged record) reads as none.
+  return static_cast<std::size_t>(stage) <= best.size() ? std::max(0, best[stage - 1]) : 0;
+}
+bool SaveManager::RecordScore(int stage, int score) {
+  const int before = GetBestScore(stage);
+  if (!Loaded() || stage < 1 || stage > kMaxScoredStage || score <= before) return false;
+  Change([&](GameDatas& d) {
+    if (d.bestScores.size() < static_cast<std::size_t>(stage)) d.bestScores.resize(stage, 0);
+    d.bestScores[stage - 1] = score;
+  });
+  return before > 0;
 }
 
 void SaveManager::UpLevel() {

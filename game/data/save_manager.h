@@ -27,6 +27,11 @@ class SaveManager {
   static void AddStar(int starNum);
   static int GetBoxLevel();  // [0]
   static void SetBoxLevel(int level);
+  // A stage's best score: the highest a finished play of it reached. [0]
+  static int GetBestScore(int stage);
+  // Keeps `score` as the stage's best when it is higher. True when it beat an earlier best
+  // (the first play of a stage sets its best without beating one).
+  static bool RecordScore(int stage, int score);
 
   // Diamonds. AddCoin has no lower bound (callers check CoinEnough first); it sends
   // GEventCoinChange {new balance - coin, new balance} and then saves.

@@ -27,6 +27,8 @@ struct PanelBoosterData : engine::PanelData {
 struct PanelGameOverData : engine::PanelData {
   int StarCount = 0;
   bool GameWin = false;
+  int Score = 0;         // the run's score
+  bool NewBest = false;  // the score beat the stage's earlier best
 };
 
 // The screens the level screen opens but does not own.

@@ -51,6 +51,7 @@ void PanelGame::FindWidgets() {
   ImgStar2 = widget("ImgStar2");
   ImgStar3 = widget("ImgStar3");
   TxtScore = text("TxtScore");
+  TxtBest = text("TxtBest");
   TxtGoldAim = text("TxtGoldAim");
   BtnCoin = widget("BtnCoin");
   ImgCircle = widget("ImgCircle");
@@ -226,6 +227,11 @@ void PanelGame::ResetScoreDisplay() {
   sliderTween_.Kill();
   if (SliderScore) SliderScore->SetValue(0);
   if (TxtScore) TxtScore->SetText("0");
+  if (TxtBest) {
+    const int best = SaveManager::GetBestScore(SaveManager::GetLevel());
+    TxtBest->gameObject().SetActive(best > 0);
+    TxtBest->SetText(TextUtils::FormatMulitText("score_best", best));
+  }
 }
 
 void PanelGame::UpDateSlider() {

@@ -44,7 +44,7 @@ struct PanelGameData : engine::PanelData {};
 // (through LevelScreens). It stays open across levels.
 //
 // Layout "panelgame"; widgets by name: GameLayout (with the GameController), BoardGroup,
-// BallGroup, BallUI, SliderScore, ImgStar2, ImgStar3, TxtScore, BtnPause, BtnGoldAim with
+// BallGroup, BallUI, SliderScore, ImgStar2, ImgStar3, TxtScore, TxtBest, BtnPause, BtnGoldAim with
 // TxtGoldAim, BtnAddBall, BtnRemove, BtnQuake, BtnRecycleBall, BtnCoin, ImgCircle (optional),
 // ImgCancleGroup, ImgCancel, ImgCancelSelect, GradeGroup (one animated child per grade, in
 // id order), ImgDanger, ImgQuick.
@@ -122,8 +122,11 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   void GameWin();
   void GameDead();
   void GameLose();
-  // Reports the stage's end to analytics: the stage played, won or lost, the stars of the run.
+  // Reports the stage's end to analytics (the stage played, won or lost, the stars of the run)
+  // and keeps the run's score as the stage's best when it is higher.
   void ReportLevelEnd(bool won);
+  // What the result screen shows of the run just ended.
+  std::shared_ptr<PanelGameOverData> ResultData() const;
   void ShowGameOver();
   void ShowBooster(BoosterType type, std::function<void()> action);
   void ShowBoosterWin(BoosterType type, std::function<void()> action);
@@ -180,6 +183,7 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   engine::GameObject* ImgStar2 = nullptr;
   engine::GameObject* ImgStar3 = nullptr;
   engine::Text* TxtScore = nullptr;
+  engine::Text* TxtBest = nullptr;  // the stage's best so far, hidden before a first play
   engine::Text* TxtGoldAim = nullptr;
   engine::GameObject* BtnCoin = nullptr;
   engine::GameObject* ImgCircle = nullptr;
@@ -197,6 +201,8 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   bool handlersOn_ = false;
   bool volleyFrozen_ = false;
   int stageRun_ = 0;  // counts the stages started and left; delayed end steps check it
+  int endScore_ = 0;         // the score of the run that ended last
+  bool endNewBest_ = false;  // and whether it beat the stage's earlier best
 };
 
 }  // namespace game

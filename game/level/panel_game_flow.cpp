@@ -178,14 +178,23 @@ void PanelGame::OpenBooster(BoosterType type, std::function<void()> action) {
 }
 
 void PanelGame::ReportLevelEnd(bool won) {
-  AnalyicLogic::logLevelClear(SaveManager::GetLevel(), won, controller ? controller->StarCount : 0);
+  const int stage = SaveManager::GetLevel();
+  AnalyicLogic::logLevelClear(stage, won, controller ? controller->StarCount : 0);
+  endScore_ = controller ? controller->Score : 0;
+  endNewBest_ = SaveManager::RecordScore(stage, endScore_);
 }
 
-void PanelGame::ShowGameOver() {
+std::shared_ptr<PanelGameOverData> PanelGame::ResultData() const {
   auto data = std::make_shared<PanelGameOverData>();
   data->StarCount = controller ? controller->StarCount : 0;
   data->GameWin = controller && controller->inGameStatus(GameState::NEXT);
-  LevelScreens::Of().Open(LevelScreen::GameOver, data);
+  data->Score = endScore_;
+  data->NewBest = endNewBest_;
+  return data;
+}
+
+void PanelGame::ShowGameOver() {
+  LevelScreens::Of().Open(LevelScreen::GameOver, ResultData());
 }
 
 void PanelGame::InitBooster() {

@@ -9,7 +9,9 @@
 #include "engine/ui/panel_manager.h"
 #include "game/data/save_manager.h"
 #include "game/data/status_manager.h"
+#include "game/level/game_controller.h"
 #include "game/level/level_screens.h"
+#include "game/level/panel_game.h"
 #include "game/review/level_scene.h"
 #include "game/screens/level_screen_link.h"
 #include "game/screens/panel_game_over.h"
@@ -53,10 +55,17 @@ void BuildOverLevel(engine::Engine& engine, const Record& record, const std::fun
   engine.TickFrames(frames);
 }
 
-// The result of the stage just played: a win has already raised the stage counter.
-void OpenResult(bool win, int stars) {
-  if (win) SaveManager::Status().gameData.level += 1;
-  auto result = std::make_shared<PanelGameOverData>();
+// The result of the stage just played, ended through the level screen as play ends it: the
+// run's score against the stage's `earlierBest` (0: its first play) is kept, and a win raises
+// the stage counter.
+void OpenResult(bool win, int stars, int score = 1480, int earlierBest = 0) {
+  auto* level = engine::PanelManager::Of().Get<PanelGame>();
+  if (!level || !level->controller) return;
+  SaveManager::RecordScore(SaveManager::GetLevel(), earlierBest);
+  level->controller->Score = score;
+  level->ReportLevelEnd(win);
+  if (win) SaveManager::UpLevel();
+  std::shared_ptr<PanelGameOverData> result = level->ResultData();
   result->GameWin = win;
   result->StarCount = stars;
   LevelScreens::Of().Open(LevelScreen::GameOver, result);
@@ -75,12 +84,20 @@ void AddEndScenes(engine::SceneCatalog& catalog) {
       },
       "the result of stage 7 won with three stars and a chest to claim");
   catalog.Add(
+      "result-best",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 7, .boxlevel = 5}, [] { OpenResult(true, 2, 2360, 1480); },
+            2 * kFramesPerSecond + kShowFrames);
+      },
+      "the result of stage 7 won with a score that beats its best");
+  catalog.Add(
       "result-loss",
       [](engine::Engine& e) {
         BuildOverLevel(
-            e, {.stage = 7}, [] { OpenResult(false, 0); }, kShowFrames);
+            e, {.stage = 7}, [] { OpenResult(false, 0, 620, 1480); }, kShowFrames);
       },
-      "the result of stage 7 lost");
+      "the result of stage 7 lost, below its best");
   catalog.Add(
       "award",
       [](engine::Engine& e) {

@@ -9,7 +9,8 @@ namespace game {
 // Review scenes of the end-of-level screens, for screenshots: each puts the real level screen
 // up and opens the screen over it as the stage's end would.
 //   result-win    stage 7 won with three stars and the stage-5 chest to claim
-//   result-loss   stage 7 lost
+//   result-best   stage 7 won with two stars and a score beating its best ("New best!")
+//   result-loss   stage 7 lost, below its best
 //   award         the reward pop-up of three chests, one of them a ball
 //   revive        the revive offer three seconds into its countdown
 //   pause         the pause screen, music off

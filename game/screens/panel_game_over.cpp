@@ -1,6 +1,7 @@
 #include "game/screens/panel_game_over.h"
 #include "game/analytics/analyic_logic.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/sound_player.h"
@@ -52,6 +53,11 @@ void PanelGameOver::OnInit() {
   if (BtnSlot) slotRest_ = BtnSlot->gameObject().transform().localPosition();
   SpineBox = body.Find("SpineBox");
   TextBox = Find<engine::Text>(body, "TextBox");
+  TxtResultScore = Find<engine::Text>(body, "TxtResultScore");
+  TxtResultBest = Find<engine::Text>(body, "TxtResultBest");
+  TxtNewBest = body.Find("TxtNewBest");
+  scoreRow_ = body.Find("ScoreRow");
+  if (scoreRow_) scoreRowRestY_ = scoreRow_->transform().localPosition().y;
   TxtCoin = end_widgets::AttachCoinCounter(body);
   for (std::size_t i = 0; StarsGroup && i < StarsGroup->childCount(); ++i) {
     if (engine::Image* star = StarImage(i)) starAlphas_.emplace_back(star, star->alpha());
@@ -107,10 +113,30 @@ void PanelGameOver::OnShow() {
     ShowLose();
   }
   ShowBoxCaption();
+  ShowScore();
+}
+
+void PanelGameOver::ShowScore() {
+  const PanelGameOverData& data = DataAs<PanelGameOverData>();
+  if (TxtResultScore)
+    TxtResultScore->SetText(TextUtils::FormatMulitText("result_score", data.Score));
+  if (TxtResultBest)
+    TxtResultBest->SetText(TextUtils::FormatMulitText(
+        "score_best", std::max(data.Score, SaveManager::GetBestScore(level))));
+  newBest_.Kill();
+  SetActive(TxtNewBest, data.NewBest);
+  if (!data.NewBest || !TxtNewBest) return;
+  // The caption springs out of nothing, with the star sound.
+  engine::RectTransform& t = TxtNewBest->transform();
+  t.SetLocalScale({0, 0});
+  newBest_ =
+      engine::ScaleTo(t, 1.0f, kNewBestSeconds).SetEase(engine::Ease::OutBack).SetUpdate(true);
+  engine().Get<engine::SoundPlayer>().PlaySound("get_star");
 }
 
 void PanelGameOver::OnClose() {
   stars_.Kill();
+  newBest_.Kill();
   for (engine::Handle<engine::GameObject>& efx : starEffects_) {
     if (efx) efx->scene().Destroy(*efx);
   }
@@ -131,6 +157,10 @@ void PanelGameOver::ResetLayout() {
     if (!resultSprite_.empty()) ImgResult->SetSprite(resultSprite_);
     engine::RectTransform& t = ImgResult->gameObject().transform();
     t.SetLocalPosition({t.localPosition().x, resultRestY_});
+  }
+  if (scoreRow_) {
+    engine::RectTransform& t = scoreRow_->transform();
+    t.SetLocalPosition({t.localPosition().x, scoreRowRestY_});
   }
 }
 
@@ -154,6 +184,10 @@ void PanelGameOver::ShowLose() {
     ImgResult->SetSprite("pop_img_defeated");
     engine::RectTransform& t = ImgResult->gameObject().transform();
     t.SetLocalPosition({t.localPosition().x, 0});
+  }
+  if (scoreRow_) {
+    engine::RectTransform& t = scoreRow_->transform();
+    t.SetLocalPosition({t.localPosition().x, kLossScoreRowY});
   }
 }
 

@@ -29,7 +29,8 @@ class BtnCoin;
 
 // The result of a stage: on a win the stars earned, the stage chest and Next; on a loss the
 // defeat picture with Restart and Home. A win also offers the prize wheel and one pull of the
-// bonus slot; both buttons slide in from the left as the screen opens.
+// bonus slot; both buttons slide in from the left as the screen opens. Both show the run's
+// score beside the stage's best, and "New best!" pops up when the run beat it.
 class PanelGameOver : public engine::PanelBase {
  public:
   static constexpr std::string_view kPanelName = "PanelGameOver";
@@ -37,6 +38,9 @@ class PanelGameOver : public engine::PanelBase {
   static constexpr float kSlideWorldUnits = 5.0f;
   static constexpr float kLuckyDrawSlideSeconds = 0.5f;
   static constexpr float kSlotSlideSeconds = 1.0f;
+  static constexpr float kNewBestSeconds = 0.4f;
+  // The score row's height on a loss: under the defeat picture.
+  static constexpr float kLossScoreRowY = -250;
 
   void NextLevel();
   void OnBtnHome();
@@ -61,6 +65,9 @@ class PanelGameOver : public engine::PanelBase {
   engine::Button* BtnSlot = nullptr;
   engine::GameObject* SpineBox = nullptr;
   engine::Text* TextBox = nullptr;
+  engine::Text* TxtResultScore = nullptr;
+  engine::Text* TxtResultBest = nullptr;
+  engine::GameObject* TxtNewBest = nullptr;
   BtnCoin* TxtCoin = nullptr;
 
  protected:
@@ -74,15 +81,19 @@ class PanelGameOver : public engine::PanelBase {
   void ShowLose();
   void ShowStars(int count);
   void ShowBoxCaption();
+  void ShowScore();
   void ResetLayout();
   void SlideIn(engine::Button* button, engine::Vec2 rest, float seconds);
   engine::Image* StarImage(std::size_t i) const;
 
   engine::Sequence stars_;
+  engine::Tween newBest_;
   std::vector<engine::Handle<engine::GameObject>> starEffects_;
   // The star images' alphas as laid out (unlit: transparent), put back at every open.
   std::vector<std::pair<engine::Graphic*, float>> starAlphas_;
   float resultRestY_ = 0;
+  engine::GameObject* scoreRow_ = nullptr;
+  float scoreRowRestY_ = 0;
   // The picture's sprite as laid out (by name: the image keeps its own copy of a sprite).
   std::string resultSprite_;
   bool boxAnimates_ = false;

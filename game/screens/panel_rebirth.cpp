@@ -87,13 +87,15 @@ void PanelReBirth::OnBtnAdReBirth(bool show) {
 void PanelReBirth::OnBtnClose() {
   Close();
   // The revive declined or timed out: the stage is lost.
-  if (auto* level = engine::PanelManager::Of().Get<PanelGame>()) level->ReportLevelEnd(false);
-  ShowBooster(BoosterType::Lose, [] {
-    auto result = std::make_shared<PanelGameOverData>();
-    result->StarCount = 0;
-    result->GameWin = false;
-    engine::PanelManager::Of().Open<PanelGameOver>(result);
-  });
+  auto result = std::make_shared<PanelGameOverData>();
+  if (auto* level = engine::PanelManager::Of().Get<PanelGame>()) {
+    level->ReportLevelEnd(false);
+    result = level->ResultData();
+  }
+  result->StarCount = 0;
+  result->GameWin = false;
+  ShowBooster(BoosterType::Lose,
+              [result] { engine::PanelManager::Of().Open<PanelGameOver>(result); });
 }
 
 void PanelReBirth::ShowBooster(BoosterType type, std::function<void()> action) {

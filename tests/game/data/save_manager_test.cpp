@@ -52,6 +52,7 @@ TEST_F(SaveManagerTest, GettersBeforeLoadingAreNeutralAndLogTheFailure) {
       {"GetLevel", SaveManager::GetLevel, 0},
       {"GetStar", SaveManager::GetStar, 0},
       {"GetBoxLevel", SaveManager::GetBoxLevel, 0},
+      {"GetBestScore(1)", [] { return SaveManager::GetBestScore(1); }, 0},
       {"GetCoins", SaveManager::GetCoins, 0},
       {"GetProp(ADDBALL)", [] { return SaveManager::GetProp(Prop::ADDBALL); }, 0},
       {"GetBooseterLevel", SaveManager::GetBooseterLevel, 0},
@@ -107,6 +108,8 @@ TEST_F(SaveManagerTest, EverySetterSavesTheWholeRecord) {
       {"UpLevel", SaveManager::UpLevel, SaveManager::GetLevel, 2},
       {"AddStar", [] { SaveManager::AddStar(3); }, SaveManager::GetStar, 3},
       {"SetBoxLevel", [] { SaveManager::SetBoxLevel(20); }, SaveManager::GetBoxLevel, 20},
+      {"RecordScore", [] { SaveManager::RecordScore(3, 840); },
+       [] { return SaveManager::GetBestScore(3); }, 840},
       {"AddCoin", [] { SaveManager::AddCoin(25); }, SaveManager::GetCoins, 175},
       {"AddProp", [] { SaveManager::AddProp(Prop::REMOVE, 3); },
        [] { return SaveManager::GetProp(Prop::REMOVE); }, 5},
@@ -207,6 +210,18 @@ TEST_F(SaveManagerTest, OnlyTheThreeCountedPropsHaveCounts) {
   EXPECT_EQ(Stored()["propQuake"], 4);
   EXPECT_EQ(Stored()["propDeleteLine"], 5);
   EXPECT_EQ(Stored()["propAddBall"], 5);
+}
+
+// A stage number no play can have (a damaged counter) keeps no score and grows no list.
+TEST_F(SaveManagerTest, BestScoresOfImpossibleStagesAreNotKept) {
+  Load();
+  for (int stage : {0, -3, 100001, std::numeric_limits<int>::max()}) {
+    EXPECT_FALSE(SaveManager::RecordScore(stage, 500)) << stage;
+    EXPECT_EQ(SaveManager::GetBestScore(stage), 0) << stage;
+  }
+  EXPECT_TRUE(SaveManager::Status().gameData.bestScores.empty());
+  SaveManager::RecordScore(100000, 500);
+  EXPECT_EQ(SaveManager::GetBestScore(100000), 500) << "the last stage kept";
 }
 
 TEST_F(SaveManagerTest, UpLevelReportsTheReachedStage) {

@@ -117,6 +117,7 @@ TEST_F(RevivePauseTest, DecliningGoesThroughTheStreakLossOnlyWhenAStreakIsAtStak
   for (const Case& c : {Case{4, false}, Case{5, true}}) {
     SCOPED_TRACE(c.stage);
     SetRecord(c.stage, 0, 0, 2);
+    level->controller->Score = 260;
     PanelReBirth& offer = OfferRevive();
     Press(offer, "BtnClose");
     EXPECT_FALSE(offer.isOpen());
@@ -134,6 +135,8 @@ TEST_F(RevivePauseTest, DecliningGoesThroughTheStreakLossOnlyWhenAStreakIsAtStak
     const auto& data = result->DataAs<game::PanelGameOverData>();
     EXPECT_FALSE(data.GameWin);
     EXPECT_EQ(data.StarCount, 0);
+    EXPECT_EQ(data.Score, 260) << "the lost run's score reaches the result";
+    EXPECT_EQ(SaveManager::GetBestScore(c.stage), 260);
     EXPECT_EQ(result->level, c.stage);
     EXPECT_EQ(revives, 0);
     engine::PanelManager::Of().Close(*result);

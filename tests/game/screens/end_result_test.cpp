@@ -137,6 +137,45 @@ TEST_F(EndResultTest, TheLevelScreensWinShowsTheStageJustWon) {
   EXPECT_EQ(TextOf(*result, "TextBox"), Localised("open_requirement1", 4));
 }
 
+// Three wins of stage 3 through the level screen: the stage keeps the highest score, and the
+// result cheers only when an earlier best is beaten. The level screen shows it at the next start.
+TEST_F(EndResultTest, AStageKeepsItsBestScoreAndCheersWhenItIsBeaten) {
+  struct Play {
+    const char* what;
+    int score;
+    int best;
+    bool newBest;
+  };
+  const Play plays[] = {
+      {"the first play sets it", 300, 300, false},
+      {"a lower score keeps it", 120, 300, false},
+      {"a higher one replaces it", 450, 450, true},
+  };
+  level->ResetScoreDisplay();
+  EXPECT_FALSE(Shown(*level, "TxtBest")) << "no best before a first play";
+  for (const Play& p : plays) {
+    SCOPED_TRACE(p.what);
+    SetRecord(3);
+    level->controller->Score = p.score;
+    level->controller->ChangeState(game::GameState::NEXT);
+    level->GameWin();
+    engine->TickSeconds(1.1);
+    ASSERT_TRUE(IsOpen<PanelGameOver>());
+    PanelGameOver& result = *engine::PanelManager::Of().Get<PanelGameOver>();
+    EXPECT_EQ(SaveManager::GetBestScore(3), p.best);
+    EXPECT_EQ(TextOf(result, "TxtResultScore"), Localised("result_score", p.score));
+    EXPECT_EQ(TextOf(result, "TxtResultBest"), Localised("score_best", p.best));
+    EXPECT_EQ(Shown(result, "TxtNewBest"), p.newBest);
+    engine::PanelManager::Of().Close(result);
+    engine->TickFrames(1);
+  }
+  SetRecord(3);
+  level->ResetScoreDisplay();
+  EXPECT_TRUE(Shown(*level, "TxtBest"));
+  EXPECT_EQ(TextOf(*level, "TxtBest"), Localised("score_best", 450));
+  EXPECT_EQ(SaveManager::GetBestScore(4), 0) << "other stages keep their own";
+}
+
 // Nothing of the layout lies over the buttons: real taps reach them.
 TEST_F(EndResultTest, TheChestTheClaimAndNextTakeTaps) {
   SetRecord(8, 0, 4);
