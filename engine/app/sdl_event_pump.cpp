@@ -1,7 +1,10 @@
 #include "engine/app/sdl_event_pump.h"
 
+#include <optional>
+
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/input/keyboard.h"
 #include "engine/platform/device.h"
 #include "engine/render/sdl_renderer.h"
 
@@ -26,9 +29,11 @@ void SdlEventPump::Handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
       // Back goes to the game's screens (close a pop-up, pause a level, ask before quitting);
       // only the window's close quits at once. A held key's repeats are not presses.
-      if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) &&
-          !event.key.repeat)
-        engine_.Get<Input>().InjectBack();
+      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+        if (!event.key.repeat) engine_.Get<Input>().InjectBack();
+      } else {
+        KeyDown(event.key);
+      }
       break;
     case SDL_WINDOWEVENT:
       HandleWindow(event.window);
@@ -87,6 +92,50 @@ void SdlEventPump::HandleWindow(const SDL_WindowEvent& event) {
     default:
       break;
   }
+}
+
+void SdlEventPump::KeyDown(const SDL_KeyboardEvent& event) {
+  std::optional<engine::Key> key;
+  switch (event.keysym.sym) {
+    case SDLK_LEFT:
+      key = engine::Key::Left;
+      break;
+    case SDLK_RIGHT:
+      key = engine::Key::Right;
+      break;
+    case SDLK_UP:
+      key = engine::Key::Up;
+      break;
+    case SDLK_DOWN:
+      key = engine::Key::Down;
+      break;
+    case SDLK_SPACE:
+      key = engine::Key::Space;
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      key = engine::Key::Enter;
+      break;
+    case SDLK_1:
+    case SDLK_KP_1:
+      key = engine::Key::Digit1;
+      break;
+    case SDLK_2:
+    case SDLK_KP_2:
+      key = engine::Key::Digit2;
+      break;
+    case SDLK_3:
+    case SDLK_KP_3:
+      key = engine::Key::Digit3;
+      break;
+    case SDLK_4:
+    case SDLK_KP_4:
+      key = engine::Key::Digit4;
+      break;
+    default:
+      break;
+  }
+  if (key) engine_.Get<Keyboard>().InjectKeyDown(*key, (event.keysym.mod & KMOD_SHIFT) != 0);
 }
 
 void SdlEventPump::Touch(int kind, float outputX, float outputY) {

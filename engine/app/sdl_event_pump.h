@@ -22,6 +22,8 @@ class SdlEventPump {
 
  private:
   void HandleWindow(const SDL_WindowEvent& event);
+  // Arrows, Space, Enter and the digits 1 to 4 go to the Keyboard, with Shift.
+  void KeyDown(const SDL_KeyboardEvent& event);
   void Touch(int kind, float outputX, float outputY);
 
   Engine& engine_;

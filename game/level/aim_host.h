@@ -3,7 +3,8 @@
 namespace game {
 
 // What the aim line needs of the level screen: the three images of the cancel sign (its
-// group, the plain sign and the highlighted one). The level screen implements it.
+// group, the plain sign and the highlighted one), and whether it takes keys. The level screen
+// implements it.
 class AimHost {
  public:
   virtual ~AimHost() = default;
@@ -14,6 +15,8 @@ class AimHost {
   virtual void HideCancel() = 0;
   virtual void ShowCancelSelect() = 0;
   virtual void HideCancelSelect() = 0;
+  // Whether keys aim and fire now (not while another screen covers the level).
+  virtual bool TakesKeys() const { return true; }
 };
 
 }  // namespace game

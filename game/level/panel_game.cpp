@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/audio/sound_player.h"
 #include "engine/core/engine.h"
@@ -9,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/events/event_bus.h"
 #include "engine/fx/animator.h"
+#include "engine/input/keyboard.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_records.h"
@@ -93,6 +96,22 @@ void PanelGame::OnInit() {
   AttachButton("BtnSkin", [this] { OnBtnSkin(); });
   RefreshGoldAimText();
   if (ImgCircle) ImgCircle->SetActive(SaveManager::GetBool(GameConfig::SKIN_CIRCLE, true));
+}
+
+void PanelGame::Update() {
+  static constexpr std::pair<engine::Key, std::string_view> kButtonKeys[] = {
+      {engine::Key::Digit1, "BtnGoldAim"},
+      {engine::Key::Digit2, "BtnAddBall"},
+      {engine::Key::Digit3, "BtnRemove"},
+      {engine::Key::Digit4, "BtnQuake"},
+  };
+  const engine::Keyboard& keys = engine().Get<engine::Keyboard>();
+  if (keys.presses().empty() || !isOnTop()) return;
+  for (const auto& [key, name] : kButtonKeys) {
+    if (!keys.Pressed(key)) continue;
+    engine::GameObject* g = widget(name);
+    if (auto* button = g ? g->GetComponent<engine::Button>() : nullptr) button->Click();
+  }
 }
 
 void PanelGame::AttachButton(std::string_view name, std::function<void()> onClick) {

@@ -107,6 +107,7 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   void HideCancel() override;
   void ShowCancelSelect() override;
   void HideCancelSelect() override;
+  bool TakesKeys() const override { return isOnTop(); }
 
   // Buttons.
   void OnBtnRecycleBall();
@@ -150,6 +151,9 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   void OnClose() override;
   // Back during a stage pauses it.
   void OnBack() override { OnBtnPause(); }
+  // The number keys press the bottom buttons, left to right: 1 golden aim, 2 one more ball,
+  // 3 remove the lowest row, 4 the earthquake (while the level is on top).
+  void Update() override;
 
  private:
   engine::Routine InitGame();

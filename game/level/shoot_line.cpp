@@ -1,6 +1,7 @@
 #include "game/level/shoot_line.h"
 #include "game/analytics/analyic_logic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "engine/events/event_bus.h"
 #include "engine/fx/line_renderer.h"
 #include "engine/input/input.h"
+#include "engine/input/keyboard.h"
 #include "engine/physics/physics2d.h"
 #include "engine/ui/image.h"
 #include "game/data/save_manager.h"
@@ -74,14 +76,20 @@ void ShootLine::OnDisable() {
   // Hidden mid-drag (a shot, a panel, the end of the level): the next drag starts afresh.
   mousedown = false;
   launch = false;
+  keyAiming_ = false;
 }
 
 void ShootLine::Update() {
   FindWidgets();
   std::optional<engine::Gesture> gesture = engine().Get<engine::Input>().currentGesture();
-  if (!gesture) return;
+  if (!gesture) {
+    KeyAim();
+    if (launch) Shoot();
+    return;
+  }
   if (gesture->type == engine::GestureType::TouchStart) {
     mousedown = true;
+    keyAiming_ = false;
     destiny = gesture->screenPosition;
   }
   if (mousedown) {
@@ -90,6 +98,37 @@ void ShootLine::Update() {
   }
   if (gesture->type == engine::GestureType::TouchUp && mousedown) Release();
   if (launch) Shoot();
+}
+
+void ShootLine::KeyAim() {
+  if (mousedown) return;
+  const engine::Keyboard& keys = engine().Get<engine::Keyboard>();
+  if (keys.presses().empty() || (gamePanel && !gamePanel->TakesKeys())) return;
+  const engine::KeyPress* left = keys.Pressed(engine::Key::Left);
+  const engine::KeyPress* right = keys.Pressed(engine::Key::Right);
+  const bool fire = keys.Pressed(engine::Key::Space) || keys.Pressed(engine::Key::Enter);
+  if (!left && !right && !fire) return;
+  engine::Vec2 aim = keyAiming_ ? direction : finaldirection;
+  if (aim.Length() <= kShortest) aim = {0, 1};
+  double degrees = std::atan2(aim.y, aim.x) * kRadToDeg;
+  if (left) degrees += left->shift ? kFineKeyStep : kKeyStep;
+  if (right) degrees -= right->shift ? kFineKeyStep : kKeyStep;
+  degrees = std::clamp(degrees, double{touchArc}, double{180 - touchArc});
+  const double radians = degrees / kRadToDeg;
+  const engine::Vec2 launchPoint =
+      ballTransform ? ballTransform->transform().position() : engine::Vec2{};
+  const engine::Vec2 point = launchPoint + engine::Vec2{static_cast<float>(std::cos(radians)),
+                                                        static_cast<float>(std::sin(radians))} *
+                                               kKeyReach;
+  const engine::Gesture gesture{engine::GestureType::Other,
+                                engine().Get<engine::Camera>().WorldToScreen(point), point};
+  keyAiming_ = true;
+  Track(gesture);
+  Aim();
+  if (fire) {
+    keyAiming_ = false;
+    Release();
+  }
 }
 
 void ShootLine::Track(const engine::Gesture& gesture) {
@@ -111,7 +150,7 @@ void ShootLine::Aim() {
   const bool up = crossZ > 0;
   if (up && angle >= touchArc - kBoundSlack && angle <= 180 - touchArc + kBoundSlack) {
     finaldirection = direction;
-    lastdestiny = engine().Get<engine::Input>().pointer().position;
+    lastdestiny = destiny;
     if (gamePanel) {
       gamePanel->ShowCancelGroup();
       gamePanel->ShowCancel();

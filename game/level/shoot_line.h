@@ -26,14 +26,22 @@ class AimHost;
 // Its per-frame step runs while its object is shown (the controller shows it between
 // volleys).
 //
+// Keys aim too: Left and Right turn the aim by kKeyStep degrees (kFineKeyStep with Shift held),
+// Space or Enter fires. A key moves a point along the aim the way a finger would move, through
+// the same tracking, drawing and release as a drag; the first key starts from the last
+// volley's direction (straight up before any). Keys count only while the host takes them.
+//
 // Widgets, found by name (below the aim line first, then in its screen): line1 ... line4
 // (LineRenderer), ImgBall, ImgBall1, ImgBall2 (ghost balls), BallUI (the launch point),
 // BottomLand (the floor: the predicted path ends on its top edge).
 class ShootLine : public engine::Component {
  public:
-  static constexpr float touchArc = 5;     // least angle between an aim and the horizontal
-  static constexpr float cicrle = 0.07f;   // base radius of the swept circle, world units
-  static constexpr float kStubLength = 3;  // the last segment: the direction after a bounce
+  static constexpr float touchArc = 5;         // least angle between an aim and the horizontal
+  static constexpr float cicrle = 0.07f;       // base radius of the swept circle, world units
+  static constexpr float kStubLength = 3;      // the last segment: the direction after a bounce
+  static constexpr float kKeyStep = 2;         // degrees per arrow press
+  static constexpr float kFineKeyStep = 0.5f;  // degrees per arrow press with Shift
+  static constexpr float kKeyReach = 4;        // world units from the launch point to the key aim
 
   // The level screen's cancel sign; found in the screen when the aim line starts, unless set.
   void SetHost(AimHost* host) { gamePanel = host; }
@@ -77,6 +85,8 @@ class ShootLine : public engine::Component {
 
   void FindWidgets();
   void Track(const engine::Gesture& gesture);
+  // This frame's aim and fire keys, when no finger is down.
+  void KeyAim();
   void Aim();
   void Release();
   void Shoot();
@@ -101,6 +111,7 @@ class ShootLine : public engine::Component {
   engine::LineRenderer* lines_[4] = {};
   engine::Image* ghosts_[3] = {};
   bool widgetsFound_ = false;
+  bool keyAiming_ = false;  // the aim shown was set by keys
 };
 
 }  // namespace game

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/keyboard.h"
 #include "engine/ui/panel_manager.h"
 #include "game/board/board_group.h"
+#include "game/data/prop.h"
 #include "game/data/template_manager.h"
 #include "game/data/text_utils.h"
 #include "game/level/ball.h"
@@ -215,6 +217,25 @@ TEST_F(PanelGameTest, GoldenAimButtonFlipsTheAimAndItsText) {
   ButtonOf("BtnGoldAim")->Click();
   EXPECT_TRUE(game::SaveManager::GetOnAimUse());
   EXPECT_EQ(Text("TxtGoldAim"), game::TextUtils::getMulitText("common_on"));
+}
+
+// The keys alone play a turn: arrows aim, Space fires; the number keys press the bottom
+// buttons as taps would.
+TEST_F(PanelGameTest, KeysAimFireAndPressTheBottomButtons) {
+  StartLevel({{1, 9, 4, 8}});
+  auto& keys = engine->Get<engine::Keyboard>();
+  const int addBalls = game::SaveManager::GetProp(game::Prop::ADDBALL);
+  keys.InjectKeyDown(engine::Key::Digit1);
+  engine->Tick();
+  EXPECT_FALSE(game::SaveManager::GetOnAimUse()) << "1: golden aim";
+  keys.InjectKeyDown(engine::Key::Digit2);
+  engine->Tick();
+  EXPECT_EQ(game::SaveManager::GetProp(game::Prop::ADDBALL), addBalls - 1) << "2: one more ball";
+  keys.InjectKeyDown(engine::Key::Left);
+  engine->Tick();
+  keys.InjectKeyDown(engine::Key::Space);
+  engine->TickFrames(2);
+  EXPECT_EQ(controller->ShootTimes, 1) << Log();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/camera.h"
 #include "engine/fx/line_renderer.h"
 #include "engine/input/input.h"
+#include "engine/input/keyboard.h"
 #include "game/analytics/analytic_manager.h"
 #include "game/data/status_manager.h"
 #include "game/level/aim_host.h"
@@ -29,6 +30,8 @@ class FakeAimHost : public engine::Component, public game::AimHost {
   void HideCancel() override { cancel = false; }
   void ShowCancelSelect() override { select = true; }
   void HideCancelSelect() override { select = false; }
+  bool TakesKeys() const override { return keys; }
+  bool keys = true;
 };
 
 class ShootLineTest : public LevelTest {
@@ -76,6 +79,15 @@ class ShootLineTest : public LevelTest {
     engine->Tick();
     engine->Tick();
   }
+  void Key(engine::Key key, bool shift = false, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      engine->Get<engine::Keyboard>().InjectKeyDown(key, shift);
+      engine->Tick();
+    }
+  }
+  float FiredDegrees(std::size_t i) const {
+    return std::atan2(shots[i].y, shots[i].x) * 57.2957795f;
+  }
   Vec2 Point(int lineIndex, int point) {
     const auto& points = line->line(lineIndex)->positions();
     return static_cast<int>(points.size()) > point ? points[point] : Vec2{-99, -99};
@@ -105,6 +117,72 @@ TEST_F(ShootLineTest, AnglesAtTheBoundsAreAcceptedAndFlatterOnesFreezeTheAim) {
     EXPECT_NEAR(fired, c.fired, 0.05f) << c.degrees;
     EXPECT_NEAR(shots[0].Length(), 1, 1e-5);
   }
+}
+
+// Left turns the aim towards the left wall, Right towards the right one, 2 degrees a press or
+// half a degree with Shift, never flatter than the drag allows; Space or Enter fires. The first
+// key starts from the last volley (straight up before any).
+TEST_F(ShootLineTest, ArrowKeysTurnTheAimAndSpaceOrEnterFiresIt) {
+  struct Step {
+    const char* what;
+    engine::Key turn;
+    bool shift;
+    int presses;
+    engine::Key fire;
+    float fired;
+  };
+  const Step steps[] = {
+      {"straight up before any volley", engine::Key::Left, false, 0, engine::Key::Enter, 90},
+      {"three steps left", engine::Key::Left, false, 3, engine::Key::Space, 96},
+      {"two fine steps right", engine::Key::Right, true, 2, engine::Key::Enter, 95},
+      {"held right stops at the flattest aim", engine::Key::Right, false, 60, engine::Key::Space,
+       5},
+      {"held left stops at the other bound", engine::Key::Left, false, 120, engine::Key::Space,
+       175},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    shots.clear();
+    Key(step.turn, step.shift, step.presses);
+    EXPECT_TRUE(shots.empty()) << "turning does not fire";
+    Key(step.fire);
+    engine->Tick();
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_NEAR(FiredDegrees(0), step.fired, 0.05f);
+    EXPECT_FALSE(host->group) << "the cancel sign goes with the volley";
+  }
+}
+
+// A key aim draws the very line a finger at the same angle draws.
+TEST_F(ShootLineTest, AKeyAimDrawsTheLineOfADragAtTheSameAngle) {
+  Press(ScreenAt(96));
+  DragTo(ScreenAt(96, 4));
+  const Vec2 dragged = Point(0, 1);
+  Release(ScreenAt(96));
+  ASSERT_EQ(shots.size(), 1u);
+  // From that volley's direction, away and back.
+  Key(engine::Key::Right, false, 3);
+  EXPECT_TRUE(host->group) << "the cancel sign shows as for a drag";
+  EXPECT_GT(Point(0, 1).x, dragged.x);
+  Key(engine::Key::Left, false, 3);
+  EXPECT_NEAR(Point(0, 1).x, dragged.x, 1e-3f);
+  EXPECT_NEAR(Point(0, 1).y, dragged.y, 1e-3f);
+}
+
+TEST_F(ShootLineTest, KeysWaitWhileTheHostDoesNotTakeThemAndAFingerTakesOver) {
+  host->keys = false;
+  Key(engine::Key::Space);
+  engine->Tick();
+  EXPECT_TRUE(shots.empty());
+  host->keys = true;
+  Key(engine::Key::Left, false, 2);
+  Press(ScreenAt(60));
+  DragTo(ScreenAt(30));
+  Key(engine::Key::Space);
+  EXPECT_TRUE(shots.empty()) << "keys wait while a finger aims";
+  Release(ScreenAt(30));
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_NEAR(FiredDegrees(0), 30, 0.05f);
 }
 
 TEST_F(ShootLineTest, TooFlatHighlightsTheCancelSignAndKeepsTheLineAtTheLastAim) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/engine_system.h"
+
+namespace engine {
+
+class Engine;
+
+// The keys the game reads.
+enum class Key { Left, Right, Up, Down, Space, Enter, Digit1, Digit2, Digit3, Digit4 };
+
+// One key press, with whether Shift was held.
+struct KeyPress {
+  Key key;
+  bool shift = false;
+};
+
+// Key presses, one frame at a time. Presses are injected (the window layer, tests, bots) and
+// become the presses of the next frame, all at once; a held key that repeats is a new press.
+// Main thread only.
+class Keyboard : public EngineSystem {
+ public:
+  explicit Keyboard(Engine&) {}
+
+  // Runs with the touch input, before every other system.
+  int order() const override { return -1000; }
+  void OnFrameStart() override;
+
+  void InjectKeyDown(Key key, bool shift = false) { queued_.push_back({key, shift}); }
+
+  // This frame's presses, in the order they came.
+  const std::vector<KeyPress>& presses() const { return presses_; }
+  // The press of `key` this frame, if any (the first when it came twice).
+  const KeyPress* Pressed(Key key) const;
+
+ private:
+  std::vector<KeyPress> queued_;
+  std::vector<KeyPress> presses_;
+};
+
+}  // namespace engine
