@@ -204,7 +204,7 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   engine::Tween sliderTween_;
   bool handlersOn_ = false;
   bool volleyFrozen_ = false;
-  int stageRun_ = 0;  // counts the stages started and left; delayed end steps check it
+  int stageRun_ = 0;         // counts the stages started and left; delayed end steps check it
   int endScore_ = 0;         // the score of the run that ended last
   bool endNewBest_ = false;  // and whether it beat the stage's earlier best
 };
