@@ -60,6 +60,24 @@ Block* BoardManager::LocateBlock() {
   return blockPool.Take();
 }
 
+Block* BoardManager::ShowBlock(const std::shared_ptr<BlockData>& record, engine::GameObject* board,
+                               float cell) {
+  Block* b = LocateBlock();
+  if (!b) return nullptr;
+  b->SetBlockData(record);
+  b->SetPos(record->posX, record->posY);
+  if (board) b->gameObject().SetParent(board);
+  b->transform().SetLocalScale({1, 1});
+  b->transform().SetSize({cell, cell});
+  b->gameObject().SetActive(true);
+  b->SetLocalPostion();
+  b->SetIntervalLife(record->intervalLife);
+  record->SetBlock(b);
+  record->inCreated = true;
+  b->init();
+  return b;
+}
+
 void BoardManager::RecycleBlock(Block& b) {
   if (b.blockData) b.blockData->isDestory = true;
   b.DestoryBlockLogic();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/res/object_pool.h"
@@ -35,6 +36,10 @@ class BoardManager : public SingletonComponent<BoardManager> {
   // A brick object from the pool: hidden and without a parent. Null when the brick layout
   // cannot be made (missing, or lacking a widget the brick needs); lastError() says why.
   Block* LocateBlock();
+  // Shows `record` on the board: a brick object from the pool, placed in its cell under
+  // `board` (when given), `cell` wide, set up for its id and tied to the record. Null, with
+  // lastError(), when the pool cannot make one.
+  Block* ShowBlock(const std::shared_ptr<BlockData>& record, engine::GameObject* board, float cell);
   // Takes brick `b` out of play: its record is marked destroyed, its behaviour, handlers and
   // effects go, and the object (if still shown) returns to the pool. Twice is harmless.
   void RecycleBlock(Block& b);

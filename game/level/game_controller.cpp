@@ -151,24 +151,12 @@ void GameController::CreateMap() {
 void GameController::CreateBlock(const std::shared_ptr<BlockData>& record) {
   if (record->isDestory || record->posY >= verNum) return;
   if (!record->inCreated) {
-    Block* b = BoardManager::Instance().LocateBlock();
-    if (!b) {
+    BoardManager& manager = BoardManager::Instance();
+    engine::GameObject* board = boardGroup_ ? &boardGroup_->gameObject() : nullptr;
+    if (!manager.ShowBlock(record, board, itemWith(kColumns))) {
       engine::Log::Error("[GameController] no brick object for brick ", record->id, ": ",
-                         BoardManager::Instance().lastError());
-      return;
+                         manager.lastError());
     }
-    b->SetBlockData(record);
-    b->SetPos(record->posX, record->posY);
-    if (boardGroup_) b->gameObject().SetParent(&boardGroup_->gameObject());
-    b->transform().SetLocalScale({1, 1});
-    const float cell = itemWith(kColumns);
-    b->transform().SetSize({cell, cell});
-    b->gameObject().SetActive(true);
-    b->SetLocalPostion();
-    b->SetIntervalLife(record->intervalLife);
-    record->SetBlock(b);
-    record->inCreated = true;
-    b->init();
     return;
   }
   Block* b = record->block.Get();

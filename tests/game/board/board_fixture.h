@@ -109,20 +109,8 @@ class BoardTest : public testing_support::EngineTest {
 
   // Places a brick object for `data` as the level controller does.
   game::Block* Show(const std::shared_ptr<game::BlockData>& data) {
-    game::Block* b = game::BoardManager::Instance().LocateBlock();
+    game::Block* b = game::BoardManager::Instance().ShowBlock(data, board, kCell);
     if (!b) ADD_FAILURE() << game::BoardManager::Instance().lastError();
-    if (!b) return nullptr;
-    b->SetBlockData(data);
-    b->SetPos(data->posX, data->posY);
-    b->gameObject().SetParent(board);
-    b->transform().SetLocalScale({1, 1});
-    b->transform().SetSize({kCell, kCell});
-    b->gameObject().SetActive(true);
-    b->SetLocalPostion();
-    b->SetIntervalLife(data->intervalLife);
-    data->SetBlock(b);
-    data->inCreated = true;
-    b->init();
     return b;
   }
 
