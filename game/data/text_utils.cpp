@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/device.h"
+#include "game/data/g_language.h"
 #include "game/data/language_manager.h"
 #include "game/data/template_manager.h"
 #include "game/data/text_format.h"
@@ -25,6 +26,10 @@ std::string TextUtils::FormatMulitText(std::string_view id, std::string_view val
 
 std::string TextUtils::FormatMulitText(std::string_view id, long long value) {
   return FormatMulitText(id, std::to_string(value));
+}
+
+std::string TextUtils::FormatCountText(std::string_view id, long long count) {
+  return FormatMulitText(GLanguage::ForCount(id, count), count);
 }
 
 }  // namespace game

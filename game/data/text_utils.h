@@ -24,6 +24,8 @@ struct TextUtils {
   static std::string FormatMulitText(std::string_view id, const std::string& value) {
     return FormatMulitText(id, std::string_view(value));
   }
+  // The counted text `id` (GLanguage::Counted) in the form that fits `count`, with {0} = count.
+  static std::string FormatCountText(std::string_view id, long long count);
 
   // Widget forms: the widget's text becomes the text of `id` (with {0} = value). Any widget
   // with SetText(std::string) will do (engine::Text on screens); kept as templates so the

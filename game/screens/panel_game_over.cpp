@@ -21,6 +21,7 @@
 #include "engine/ui/panel_manager.h"
 #include "engine/ui/text.h"
 #include "game/board/particle_manager.h"
+#include "game/data/g_language.h"
 #include "game/data/save_manager.h"
 #include "game/data/template_manager.h"
 #include "game/data/text_utils.h"
@@ -256,7 +257,7 @@ void PanelGameOver::ShowBoxCaption() {
   if (boxAnimates_) {
     caption = end_widgets::Text("open_remind");
   } else if (auto next = GetFirstReward()) {
-    caption = TextUtils::FormatMulitText("open_requirement1", next->stage - level);
+    caption = TextUtils::FormatCountText(GLanguage::open_requirement1, next->stage - level);
   } else {
     // Every chest of the table is behind the player: nothing to open or look forward to.
     SetActive(SpineBox, false);

@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/panel_manager.h"
 #include "engine/ui/text.h"
+#include "game/data/g_language.h"
 #include "game/data/prop.h"
 #include "game/data/save_manager.h"
 #include "game/data/text_utils.h"
@@ -78,7 +79,8 @@ void PanelPopAward::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
     if (TextAwardGet) TextAwardGet->SetText(Text("common_ok"));
     SetActive(TextTitle, true);
     if (TextTitle) TextTitle->SetText(Text("stage_chest_title"));
-    if (TextStage) TextStage->SetText(TextUtils::FormatMulitText("open_requirement2", data.stage));
+    if (TextStage)
+      TextStage->SetText(TextUtils::FormatCountText(GLanguage::open_requirement2, data.stage));
   }
   if (haveBall && data.canCollect) {
     SetActive(BtnClose, true);

@@ -11,6 +11,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/image.h"
 #include "game/data/award_data.h"
+#include "game/data/g_language.h"
 #include "game/data/prop.h"
 #include "game/level/game_controller.h"
 #include "game/level/game_state.h"
@@ -119,6 +120,17 @@ TEST_F(EndResultTest, AChestEarnedIsClaimedOnceAndTheNextOneOnlyShown) {
   EXPECT_FALSE(IsOpen<PanelPopAward>());
   EXPECT_EQ(SaveManager::GetProp(game::Prop::REMOVE), removeRows);
   EXPECT_EQ(SaveManager::GetBoxLevel(), 7);
+}
+
+// One stage short of the stage-10 chest, the result and the pop-up speak of one stage.
+TEST_F(EndResultTest, AChestOneStageAwayIsToldInTheSingular) {
+  SetRecord(10, 100, 5);  // stage 9 won, the stage-5 chest claimed
+  PanelGameOver& result = ShowResult(true, 3);
+  EXPECT_EQ(TextOf(result, "TextBox"), Localised(game::GLanguage::open_requirement1_one, 1));
+  Press(result, "SpineBox");
+  auto* pop = engine::PanelManager::Of().Get<PanelPopAward>();
+  ASSERT_NE(pop, nullptr);
+  EXPECT_EQ(TextOf(*pop, "TextStage"), Localised(game::GLanguage::open_requirement2_one, 1));
 }
 
 // The level screen's own win, through the screens it is connected to.
