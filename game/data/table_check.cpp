@@ -180,6 +180,40 @@ void CheckBricksAndGrades(Checker& c, const Tables& t) {
   if (!t.grade.table.Contains(7)) c.Add(t.grade.file, -1, 0, "no grade 7 (first-shot win)");
 }
 
+// The code point at `text[i]` (UTF-8), moving `i` past it; a stray byte reads as itself.
+char32_t NextCodePoint(std::string_view text, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+  if (lead < 0x80 || i + n > text.size()) return text[i++] & 0xFF;
+  char32_t cp = lead & (0x3F >> (n - 1));
+  for (std::size_t k = 1; k < n; ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  i += n;
+  return cp;
+}
+
+bool IsChineseCharacter(char32_t cp) {
+  return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+         (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+// Chinese sentences take full-width punctuation: the half-width mark found beside a Chinese
+// character (or a "..." anywhere), or nothing.
+std::optional<std::string> HalfWidthMark(std::string_view text) {
+  if (text.find("...") != std::string_view::npos) return "...";
+  std::vector<char32_t> cps;
+  for (std::size_t i = 0; i < text.size();) cps.push_back(NextCodePoint(text, i));
+  constexpr std::string_view kMarks = ",.!?;:()";
+  for (std::size_t i = 0; i < cps.size(); ++i) {
+    if (cps[i] >= 0x80 || kMarks.find(static_cast<char>(cps[i])) == std::string_view::npos)
+      continue;
+    const bool before = i > 0 && IsChineseCharacter(cps[i - 1]);
+    const bool after = i + 1 < cps.size() && IsChineseCharacter(cps[i + 1]);
+    if (before || after) return std::string(1, static_cast<char>(cps[i]));
+  }
+  return std::nullopt;
+}
+
 void CheckText(Checker& c, const Tables& t, std::size_t i, int column, const std::string& text) {
   const int row = t.language.RowOf(i);
   const std::string& key = t.language.table[i].id;
@@ -188,6 +222,10 @@ void CheckText(Checker& c, const Tables& t, std::size_t i, int column, const std
   }
   if (!TextFormat::DecodeEscapes(text)) {
     c.Add(t.language.file, row, column, "\"" + key + "\" has a bad escape sequence");
+  }
+  if (auto mark = column == 3 ? HalfWidthMark(text) : std::nullopt) {
+    c.Add(t.language.file, row, column,
+          "\"" + key + "\" has a half-width \"" + *mark + "\" in Chinese: write it full-width");
   }
 }
 

@@ -201,8 +201,8 @@ void PanelLuckyDraw::PlaceSlots(std::size_t count) {
 void PanelLuckyDraw::RefreshDrawBtn() {
   const int n = DailyFreeDraws();
   if (TextFreeTimes) {
-    const std::string left =
-        "(" + std::to_string(std::max(0, n - dailyTime_)) + "/" + std::to_string(n) + ")";
+    // The text puts the brackets around it, full-width in Chinese.
+    const std::string left = std::to_string(std::max(0, n - dailyTime_)) + "/" + std::to_string(n);
     TextFreeTimes->SetText(TextUtils::FormatMulitText("lucky_draw_text", left));
   }
   const bool free = dailyTime_ < n;

@@ -83,7 +83,7 @@ void ReplayEfx(engine::GameObject& efx) {
 }
 
 std::string StageLockText(int stage) {
-  return StageCaption(stage);
+  return LocalizedFormat("common_locked_stage", std::to_string(stage));
 }
 
 std::string BallLockText(int ballId) {

@@ -66,6 +66,10 @@ TEST_F(TableCheckTest, BrokenCopyReportsEveryFault) {
   // A text with a bad escape and a missing Chinese text.
   Replace(t / "LanguageTemplate.txt", "\r\ncommon_free|Free|", "\r\ncommon_free|Fr\\qee|");
   Replace(t / "LanguageTemplate.txt", "\r\ncommon_ok|OK|好的", "\r\ncommon_ok|OK|");
+  // Half-width marks inside Chinese sentences.
+  Replace(t / "LanguageTemplate.txt", "|加载中……", "|加载中...");
+  Replace(t / "LanguageTemplate.txt", "|免费次数（{0}）", "|免费次数({0})");
+  Replace(t / "LanguageTemplate.txt", "|危险！", "|危险!");
 
   auto problems = CheckTables(dir.path());
   const std::string all = Describe(problems);
@@ -73,6 +77,13 @@ TEST_F(TableCheckTest, BrokenCopyReportsEveryFault) {
   EXPECT_TRUE(Has(problems, "Template/BallTemplate", 4, 6, "not a decimal number")) << all;
   EXPECT_TRUE(Has(problems, "Template/GradeTemplate", -1, 0, "grade 7")) << all;
   EXPECT_TRUE(Has(problems, "Template/LanguageTemplate", -1, 0, "\"common_ok\" lacks")) << all;
+  for (const char* key :
+       {"\"common_loading\" has a half-width \"...\"", "\"lucky_draw_text\" has a half-width \"(\"",
+        "\"common_danger\" has a half-width \"!\""}) {
+    bool found = false;
+    for (const TableProblem& p : problems) found |= p.message.find(key) != std::string::npos;
+    EXPECT_TRUE(found) << key << "\n" << all;
+  }
   bool badEscape = false;
   for (const TableProblem& p : problems) {
     badEscape |= p.message.find("\"common_free\" has a bad escape") != std::string::npos;

@@ -41,11 +41,11 @@ TEST_F(LuckyDrawTest, TheDayFreeDrawsThenPaidOnesThenNone) {
   };
   const std::string free = Localised("common_free");
   const Case cases[] = {
-      {0, 0, "(15/15)", true, 0},      // a fresh day: free
-      {14, 0, "(1/15)", true, 0},      // the last free one
-      {15, 250, "(0/15)", true, 150},  // the sixteenth takes 100
-      {15, 99, "(0/15)", false, 99},   // too few diamonds: nothing happens
-      {40, 100, "(0/15)", true, 0},    // never a negative count
+      {0, 0, "15/15", true, 0},      // a fresh day: free
+      {14, 0, "1/15", true, 0},      // the last free one
+      {15, 250, "0/15", true, 150},  // the sixteenth takes 100
+      {15, 99, "0/15", false, 99},   // too few diamonds: nothing happens
+      {40, 100, "0/15", true, 0},    // never a negative count
   };
   for (const Case& c : cases) {
     SetRecord(7, c.coins);
