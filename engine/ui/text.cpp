@@ -9,57 +9,18 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/font_library.h"
+#include "engine/ui/line_breaker.h"
 #include "engine/ui/rich_text.h"
 
 namespace engine {
 
 namespace {
 
-// One unbreakable piece of a line: a word, a space, a CJK character or a line break.
-struct Token {
-  std::string text;
-  std::size_t span = 0;
-  bool space = false;
-  bool newline = false;
-  float width = 0;
-};
-
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;
-}
-
-// Characters of the CJK blocks (and full-width forms) may break anywhere.
-bool IsCjk(std::string_view ch) {
-  if (ch.size() < 3) return false;
-  auto b0 = static_cast<unsigned char>(ch[0]);
-  return b0 >= 0xE2 && !(b0 == 0xE2 && static_cast<unsigned char>(ch[1]) < 0xBA);
-}
+using Token = LineBreaker::Token;
 
 void Tokenize(const RichText& rich, std::vector<Token>& out) {
-  for (std::size_t s = 0; s < rich.spans.size(); ++s) {
-    const std::string& t = rich.spans[s].text;
-    std::string word;
-    auto flushWord = [&] {
-      if (!word.empty()) out.push_back({std::move(word), s, false, false, 0});
-      word.clear();
-    };
-    for (std::size_t i = 0; i < t.size();) {
-      std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(t[i])), t.size() - i);
-      std::string_view ch(t.data() + i, n);
-      i += n;
-      if (ch == "\n" || ch == " " || IsCjk(ch)) {
-        flushWord();
-        out.push_back({std::string(ch == "\n" ? "" : ch), s, ch == " ", ch == "\n", 0});
-      } else {
-        word.append(ch);
-      }
-    }
-    flushWord();
-  }
+  for (std::size_t s = 0; s < rich.spans.size(); ++s)
+    LineBreaker::Tokenize(rich.spans[s].text, s, out);
 }
 
 struct Line {
@@ -161,28 +122,17 @@ void Text::Relayout() const {
     t.width = fonts.MeasureWidth(t.text, pixelSize(s), s.bold) / p;
   }
 
-  // Greedy line filling; a space that would start a wrapped line is dropped.
-  std::vector<Line> lines(1);
-  float maxWidth = laidSize_.x;
-  for (Token& t : tokens) {
-    Line* line = &lines.back();
-    if (t.newline) {
-      const RichSpan& s = rich.spans[t.span];
-      line->height = std::max(line->height, fonts.LineHeight(pixelSize(s), s.bold) / p);
-      lines.emplace_back();
-      continue;
+  // Where the lines break is the breaker's; here they get their heights.
+  std::vector<Line> lines;
+  for (const LineBreaker::Line& broken : LineBreaker::Break(tokens, laidSize_.x, wrap_)) {
+    Line& line = lines.emplace_back();
+    line.tokens.assign(tokens.begin() + static_cast<std::ptrdiff_t>(broken.begin),
+                       tokens.begin() + static_cast<std::ptrdiff_t>(broken.end));
+    line.width = broken.width;
+    if (broken.lineBreak != LineBreaker::kNone) {
+      const RichSpan& s = rich.spans[tokens[broken.lineBreak].span];
+      line.height = fonts.LineHeight(pixelSize(s), s.bold) / p;
     }
-    if (wrap_ && !t.space && !line->tokens.empty() && line->width + t.width > maxWidth + 0.01f) {
-      while (!line->tokens.empty() && line->tokens.back().space) {
-        line->width -= line->tokens.back().width;
-        line->tokens.pop_back();
-      }
-      lines.emplace_back();
-      line = &lines.back();
-    }
-    if (t.space && line->tokens.empty() && lines.size() > 1) continue;
-    line->width += t.width;
-    line->tokens.push_back(t);
   }
   for (Line& line : lines) {
     for (const Token& t : line.tokens) {
