@@ -62,6 +62,19 @@ void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
   }
 }
 
+// Text keys a layout names: the id of every CSText component.
+void CollectTextKeys(const nlohmann::json& node, std::vector<std::string>& out) {
+  if (node.is_object()) {
+    const auto type = node.find("type");
+    const auto id = node.find("id");
+    if (type != node.end() && *type == "CSText" && id != node.end() && id->is_string())
+      out.push_back(id->get<std::string>());
+    for (const auto& [key, value] : node.items()) CollectTextKeys(value, out);
+  } else if (node.is_array()) {
+    for (const auto& value : node) CollectTextKeys(value, out);
+  }
+}
+
 // Every screen the game opens; each one's layout is the prefab named after it in lower case.
 constexpr std::string_view kScreens[] = {
     PanelBooster::kPanelName,     PanelBoosterDetail::kPanelName, PanelBoosterFAQ::kPanelName,
@@ -169,7 +182,8 @@ void AssetChecker::CheckPrefabs(engine::Engine& e, std::vector<std::string>& fau
 }
 
 // The sprites and effects the tables name, each against the sprite library and the effect
-// files: a misspelt name would only show as a missing picture or a silent break in play.
+// files, and the text keys the layouts name, against the texts: a misspelt name would only show
+// as a missing picture, a silent break in play or a key on the screen.
 void AssetChecker::CheckTableNames(engine::Engine& e, std::vector<std::string>& faults) const {
   TemplateManager& templates = TemplateManager::Instance();
   if (templates.LoadAllDatas()) return;  // the table check has said what is wrong
@@ -197,6 +211,16 @@ void AssetChecker::CheckTableNames(engine::Engine& e, std::vector<std::string>& 
     need("ItemTemplate", item.id, "itemIcon", item.itemIcon, false);
   for (const GradeTemplate& g : templates.GetGradeTemplate())
     need("GradeTemplate", std::to_string(g.id), "icon", g.icon, false);
+  // A key without a row would show itself on the screen.
+  for (const std::string& name : loader.PrefabNamesIn("layouts")) {
+    std::ifstream in(assets_ / "layouts" / (name + ".json"));
+    std::vector<std::string> keys;
+    CollectTextKeys(nlohmann::json::parse(in, nullptr, false), keys);
+    for (const std::string& key : keys) {
+      if (!templates.GetLanguageTemplate().Find(key))
+        faults.push_back("layouts/" + name + ".json: no text for key '" + key + "'");
+    }
+  }
   // A counting brick shows its stem with the band number 1 to 6; any other shows the stem.
   for (const BrickTemplate& b : templates.GetBrickTemplate()) {
     const std::string id = std::to_string(b.id);

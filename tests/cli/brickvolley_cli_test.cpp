@@ -87,7 +87,8 @@ TEST(BrickVolleyCli, CheckAssetsNamesEveryFaultOfABrokenCopy) {
   }
 }
 
-// Tables that read well but name a sprite or an effect the game does not have.
+// Tables that read well but name a sprite or an effect the game does not have, and a layout
+// naming a text that is not there.
 TEST(BrickVolleyCli, CheckAssetsNamesTheSpritesAndEffectsATableLacks) {
   namespace fs = std::filesystem;
   fs::path copy = Tmp("misnamed-assets");
@@ -96,13 +97,15 @@ TEST(BrickVolleyCli, CheckAssetsNamesTheSpritesAndEffectsATableLacks) {
   Replace(copy / "Template/BallTemplate.txt", "|img_ball_baseball|", "|img_ball_basebal|");
   Replace(copy / "Template/EfxTemplate.txt", "|efx_ball_bat|", "|efx_ball_bats|");
   Replace(copy / "Template/BrickTemplate.txt", "|brick_img_tri_1|", "|brick_img_tri_9|");
+  Replace(copy / "layouts/panelpause.json", "\"pause_title\"", "\"pause_titel\"");
 
   auto r = RunGame("--check-assets --assets " + copy.string());
   EXPECT_EQ(r.exitCode, 1) << r.output;
   for (const char* needle :
        {"BallTemplate.txt: id 202, column img: no sprite named 'img_ball_basebal'",
         "EfxTemplate.txt: id 202, column efx: no effect named 'efx_ball_bats'",
-        "BrickTemplate.txt: id 2, column brickName: no sprite named 'brick_img_tri_9_1'"}) {
+        "BrickTemplate.txt: id 2, column brickName: no sprite named 'brick_img_tri_9_1'",
+        "layouts/panelpause.json: no text for key 'pause_titel'"}) {
     EXPECT_NE(r.output.find(needle), std::string::npos) << needle << " missing in:\n" << r.output;
   }
 }
