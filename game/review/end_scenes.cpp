@@ -112,6 +112,19 @@ void AddEndScenes(engine::SceneCatalog& catalog) {
       },
       "the reward pop-up of the chests of stages 20, 25 and 30 (a ball among them)");
   catalog.Add(
+      "award-ahead",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 9, .boxlevel = 5},
+            [] {
+              OpenResult(true, 2);
+              if (auto* result = engine::PanelManager::Of().Get<PanelGameOver>())
+                result->BtnOpenBox();
+            },
+            kShowFrames);
+      },
+      "the pop-up of the stage-10 chest, one stage ahead (stage 9 won): what it will hold");
+  catalog.Add(
       "revive",
       [](engine::Engine& e) {
         BuildOverLevel(
