@@ -213,6 +213,7 @@ void AssetChecker::CheckTableNames(engine::Engine& e, std::vector<std::string>& 
     need("GradeTemplate", std::to_string(g.id), "icon", g.icon, false);
   // A key without a row would show itself on the screen.
   for (const std::string& name : loader.PrefabNamesIn("layouts")) {
+    if (!loader.LoadPrefab(name)) continue;  // told already, and maybe too deep to walk
     std::ifstream in(assets_ / "layouts" / (name + ".json"));
     std::vector<std::string> keys;
     CollectTextKeys(nlohmann::json::parse(in, nullptr, false), keys);
