@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/app/scene_catalog.h"
 #include "engine/core/engine.h"
@@ -71,6 +72,24 @@ void OpenResult(bool win, int stars, int score = 1480, int earlierBest = 0) {
   LevelScreens::Of().Open(LevelScreen::GameOver, result);
 }
 
+// The chest tapped on the result of `record.stage` won with two stars.
+void AddChestScene(engine::SceneCatalog& catalog, std::string name, Record record,
+                   std::string summary) {
+  catalog.Add(
+      std::move(name),
+      [record](engine::Engine& e) {
+        BuildOverLevel(
+            e, record,
+            [] {
+              OpenResult(true, 2);
+              if (auto* result = engine::PanelManager::Of().Get<PanelGameOver>())
+                result->BtnOpenBox();
+            },
+            kShowFrames);
+      },
+      std::move(summary));
+}
+
 }  // namespace
 
 void AddEndScenes(engine::SceneCatalog& catalog) {
@@ -98,32 +117,10 @@ void AddEndScenes(engine::SceneCatalog& catalog) {
             e, {.stage = 7}, [] { OpenResult(false, 0, 620, 1480); }, kShowFrames);
       },
       "the result of stage 7 lost, below its best");
-  catalog.Add(
-      "award",
-      [](engine::Engine& e) {
-        BuildOverLevel(
-            e, {.stage = 31, .boxlevel = 19},
-            [] {
-              OpenResult(true, 2);
-              if (auto* result = engine::PanelManager::Of().Get<PanelGameOver>())
-                result->BtnOpenBox();
-            },
-            kShowFrames);
-      },
-      "the reward pop-up of the chests of stages 20, 25 and 30 (a ball among them)");
-  catalog.Add(
-      "award-ahead",
-      [](engine::Engine& e) {
-        BuildOverLevel(
-            e, {.stage = 9, .boxlevel = 5},
-            [] {
-              OpenResult(true, 2);
-              if (auto* result = engine::PanelManager::Of().Get<PanelGameOver>())
-                result->BtnOpenBox();
-            },
-            kShowFrames);
-      },
-      "the pop-up of the stage-10 chest, one stage ahead (stage 9 won): what it will hold");
+  AddChestScene(catalog, "award", {.stage = 31, .boxlevel = 19},
+                "the reward pop-up of the chests of stages 20, 25 and 30 (a ball among them)");
+  AddChestScene(catalog, "award-ahead", {.stage = 9, .boxlevel = 5},
+                "the pop-up of the stage-10 chest, one stage ahead (stage 9 won): what it holds");
   catalog.Add(
       "revive",
       [](engine::Engine& e) {
