@@ -32,10 +32,10 @@ bool IsCjk(std::string_view ch) {
 }
 
 // Marks that belong to the character before them, and those that belong to the one after.
-constexpr char32_t kClosing[] = {
-    U'，', U'。', U'！', U'？', U'；', U'：', U'、', U'）', U'》', U'」', U'』', U'】', U'〕',
-    U'〉', U'〗', U'］', U'｝', U'”',  U'’',  U'…', U'‥', U'·',  U'・', U'％', U'．', U'～',
-    U',',  U'.',  U'!',  U'?',  U';',  U':',  U')', U']', U'}',  U'%'};
+constexpr char32_t kClosing[] = {U'，', U'。', U'！', U'？', U'；', U'：', U'、', U'）', U'》',
+                                 U'」', U'』', U'】', U'〕', U'〉', U'〗', U'］', U'｝', U'”',
+                                 U'’',  U'…',  U'‥',  U'·',  U'・', U'％', U'．', U'～', U',',
+                                 U'.',  U'!',  U'?',  U';',  U':',  U')',  U']',  U'}',  U'%'};
 constexpr char32_t kOpening[] = {U'（', U'《', U'「', U'『', U'【', U'〔', U'〈', U'〖',
                                  U'［', U'｛', U'“',  U'‘',  U'(',  U'[',  U'{'};
 
@@ -46,7 +46,8 @@ bool In(const char32_t (&set)[N], char32_t cp) {
 
 // The first and the last code point of a non-empty text.
 char32_t First(std::string_view text) {
-  return Decode(text.substr(0, std::min(Utf8Length(static_cast<unsigned char>(text[0])), text.size())));
+  return Decode(
+      text.substr(0, std::min(Utf8Length(static_cast<unsigned char>(text[0])), text.size())));
 }
 char32_t Last(std::string_view text) {
   std::size_t at = text.size() - 1;

@@ -52,9 +52,8 @@ std::vector<std::string> Overflows(engine::Engine& e) {
 }
 
 // The scene `name` as `--screenshot` shows it at 540 x 960, in `language`.
-std::unique_ptr<engine::Engine> Render(const engine::SceneCatalog& catalog,
-                                       const std::string& name, const std::string& language,
-                                       const TempDir& data) {
+std::unique_ptr<engine::Engine> Render(const engine::SceneCatalog& catalog, const std::string& name,
+                                       const std::string& language, const TempDir& data) {
   engine::EngineOptions options;
   options.assetsDir = EngineTest::AssetsDir();
   options.dataDir = data.path();
