@@ -147,6 +147,7 @@ void FocusNavigator::Apply(Move move, PanelBase& top) {
   }
   switch (move) {
     case Move::Press:
+      current->ShowPress();
       engine_.Get<EventSystem>().Tap(current->gameObject());
       break;
     case Move::Next:

@@ -173,6 +173,10 @@ TEST_F(FocusNavigatorTest, EnterBringsTheFocusFirstThenPressesItOnceThroughTheTa
   Press(Key::Enter);
   EXPECT_EQ(clicks, std::vector<std::string>{"Mid"});
   EXPECT_EQ(engine->Get<engine::Keyboard>().Pressed(Key::Enter), nullptr);
+  engine::RectTransform& mid = nav().focused()->transform();
+  EXPECT_LT(mid.localScale().x, 0.97f) << "the press shows as a tap's would";
+  engine->TickSeconds(Button::kPressSeconds + 0.05);
+  EXPECT_FLOAT_EQ(mid.localScale().x, 1);
   // Nothing is pressed while the input blocker is on, as no tap would be.
   PanelManager::Of().SetBlock(true);
   Press(Key::Enter);
