@@ -2,7 +2,9 @@
 # Plays the start of the game the way a player does: the real window under a virtual X server,
 # driven with real mouse and key events, from launch through the consent page, the settings
 # (each switch, the rating), the skin screen and the first volley of stage 1, pausing with
-# Escape, going home and quitting through the question Escape asks there.
+# Escape, going home; then stage 1 again by keys alone (Tab and Enter to Play, the arrows, a
+# prop's number key, Space, Escape and the pause screen's buttons back home), and quitting
+# through the question Escape asks there.
 #
 #   tools/client_test.sh              # uses build/release/brickvolley
 #   BIN=build/other/brickvolley tools/client_test.sh
@@ -94,7 +96,8 @@ export DISPLAY=":$display"
 step "virtual display $DISPLAY"
 
 # --- launch: loading screen, then home -----------------------------------------------------------
-SDL_AUDIODRIVER=dummy "$BIN" --dev-log --data-dir "$work/data" > "$log" 2>&1 &
+SDL_AUDIODRIVER=dummy "$BIN" --dev-log --data-dir "$work/data" --analytics-log "$work/events.jsonl" \
+  > "$log" 2>&1 &
 game_pid=$!
 window="$(timeout "$STEP_TIMEOUT" xdotool search --sync --name "Brick Volley" | head -n 1)" ||
   fail "no window named Brick Volley"
@@ -193,17 +196,20 @@ step "first volley fired"
 screenshot volley
 
 # --- Escape pauses the stage, Escape again resumes it --------------------------------------------
-opened() { grep -c "PanelManager: open $1" "$log" 2> /dev/null || true; }
-# Waits until panel $1 has opened more than $2 times.
-wait_for_open() {
-  local panel="$1" before="$2" what="$3" waited=0
-  until [ "$(opened "$panel")" -gt "$before" ]; do
+count_log() { grep -cF "$1" "$log" 2> /dev/null || true; }
+# Waits until the game's log has more lines with the fixed text $1 than $2.
+wait_for_more() {
+  local text="$1" before="$2" what="$3" waited=0
+  until [ "$(count_log "$text")" -gt "$before" ]; do
     kill -0 "$game_pid" 2> /dev/null || fail "the game exited while waiting for: $what"
     [ "$waited" -ge $((STEP_TIMEOUT * 10)) ] && fail "no sign of: $what (after ${STEP_TIMEOUT}s)"
     sleep 0.1
     waited=$((waited + 1))
   done
 }
+opened() { count_log "PanelManager: open $1"; }
+# Waits until panel $1 has opened more than $2 times.
+wait_for_open() { wait_for_more "PanelManager: open $1" "$2" "$3"; }
 xdotool key --clearmodifiers Escape
 wait_for_log "PanelManager: open PanelPause" "the pause screen after Escape in the stage"
 sleep 0.6
@@ -223,6 +229,60 @@ click_at 350 650
 wait_for_open PanelHome "$homes" "the home screen after Home on the pause screen"
 sleep 0.6
 step "Home on the pause screen: home screen open"
+
+# --- the same by keys alone: Play by Enter, aim with the arrows, a prop by its number key, fire
+# with Space, pause by Escape and home through the pause screen's buttons ----------------------
+press() {
+  xdotool key --clearmodifiers "$@"
+  sleep 0.2
+}
+previews="$(opened PanelPreview)"
+press Tab   # the focus comes to Play
+screenshot home-focus
+press Return
+wait_for_open PanelPreview "$previews" "the level preview after Enter on the focused Play"
+sleep 0.6
+step "Tab and Enter on the home screen: level preview open"
+games="$(opened PanelGame)"
+press Return
+wait_for_open PanelGame "$games" "the level screen after Enter on the preview's focused Play"
+sleep 1.0
+step "Enter on the preview: level screen open"
+press Left Left Left Left Left Left
+press shift+Right
+screenshot key-aim
+press 1
+waited=0
+until grep -q '"click_golden_aim"' "$work/events.jsonl" 2> /dev/null; do
+  [ "$waited" -ge $((STEP_TIMEOUT * 10)) ] && fail "no sign of the golden aim after the key 1"
+  sleep 0.1
+  waited=$((waited + 1))
+done
+step "key 1: golden aim switched"
+shots_before="$(count_log "[GameController] shot 1 ")"
+press space
+wait_for_more "[GameController] shot 1 " "$shots_before" "a volley after the arrows and Space"
+sleep 0.3
+# The keys start from the last volley's direction: six steps of 2 degrees left, a fine half
+# degree back right.
+turned="$(grep -F "[GameController] shot 1 " "$log" | tail -n 2 |
+  sed -E 's/.* at (-?[0-9.]+) degrees.*/\1/' | paste -sd ' ' |
+  awk '{ d = $2 - $1; print (d > 11.3 && d < 11.7) ? "yes" : "no: " $1 " then " $2 }')"
+[ "$turned" = yes ] || fail "the arrows did not turn the aim by 11.5 degrees ($turned)"
+step "arrows and Space: volley fired, the aim turned 11.5 degrees"
+pauses="$(opened PanelPause)"
+press Escape
+wait_for_open PanelPause "$pauses" "the pause screen after Escape"
+sleep 0.6
+step "Escape: pause screen open, the focus on Play"
+screenshot pause-focus
+homes="$(opened PanelHome)"
+press Tab     # Restart
+press Right   # Home
+press Return
+wait_for_open PanelHome "$homes" "the home screen after Tab, Right and Enter on the pause screen"
+sleep 0.6
+step "Tab, Right and Enter on the pause screen: home screen open"
 xdotool key --clearmodifiers Escape
 wait_for_log "PanelManager: open PanelPopQuit" "the quit question after Escape on the home screen"
 sleep 0.6

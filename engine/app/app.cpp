@@ -60,6 +60,7 @@ App::App(AppOptions options) : options_(std::move(options)) {}
 
 App::~App() {
   engine_.reset();  // the renderer goes with the engine, before SDL itself
+  if (sdlGamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -99,6 +100,11 @@ bool App::MakeRenderer(std::string& error) {
            r->CreateWindow(options_.width, options_.height, options_.title);
     if (!made)
       error = "cannot open the game window (no display?): run with --headless, or set DISPLAY";
+    // Gamepads are a bonus: without the subsystem the game plays on with the keys and mouse.
+    if (made) {
+      sdlGamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+      if (!sdlGamepads_) Log::Warning("Gamepad: no game controller support: ", SDL_GetError());
+    }
   } else {
     made = r->CreateOffscreen(options_.width, options_.height);
     if (!made)

@@ -67,6 +67,7 @@ class App {
   std::unique_ptr<Engine> engine_;
   SdlRenderer* sdl_ = nullptr;
   bool sdlVideo_ = false;
+  bool sdlGamepads_ = false;
 };
 
 }  // namespace engine

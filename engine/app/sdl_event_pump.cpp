@@ -22,6 +22,7 @@ void SdlEventPump::Poll() {
 }
 
 void SdlEventPump::Handle(const SDL_Event& event) {
+  if (gamepads_.Handle(event)) return;
   switch (event.type) {
     case SDL_QUIT:
       engine_.RequestQuit();
@@ -111,6 +112,9 @@ void SdlEventPump::KeyDown(const SDL_KeyboardEvent& event) {
       break;
     case SDLK_SPACE:
       key = engine::Key::Space;
+      break;
+    case SDLK_TAB:
+      key = engine::Key::Tab;
       break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:

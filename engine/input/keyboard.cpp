@@ -1,5 +1,7 @@
 #include "engine/input/keyboard.h"
 
+#include <vector>
+
 namespace engine {
 
 void Keyboard::OnFrameStart() {
@@ -12,6 +14,10 @@ const KeyPress* Keyboard::Pressed(Key key) const {
     if (press.key == key) return &press;
   }
   return nullptr;
+}
+
+void Keyboard::Consume(Key key) {
+  std::erase_if(presses_, [key](const KeyPress& press) { return press.key == key; });
 }
 
 }  // namespace engine

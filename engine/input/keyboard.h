@@ -8,8 +8,25 @@ namespace engine {
 
 class Engine;
 
-// The keys the game reads.
-enum class Key { Left, Right, Up, Down, Space, Enter, Digit1, Digit2, Digit3, Digit4 };
+// The keys the game reads. The Pad keys are the gamepad's D-pad, which moves the keyboard focus
+// and never aims (the Gamepad turns its other buttons into these keys and Back).
+enum class Key {
+  Left,
+  Right,
+  Up,
+  Down,
+  Space,
+  Enter,
+  Tab,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  PadUp,
+  PadDown,
+  PadLeft,
+  PadRight,
+};
 
 // One key press, with whether Shift was held.
 struct KeyPress {
@@ -34,6 +51,9 @@ class Keyboard : public EngineSystem {
   const std::vector<KeyPress>& presses() const { return presses_; }
   // The press of `key` this frame, if any (the first when it came twice).
   const KeyPress* Pressed(Key key) const;
+  // Takes every press of `key` out of this frame's presses, so readers later in the frame do
+  // not see it (the focus takes Enter when it presses a button).
+  void Consume(Key key);
 
  private:
   std::vector<KeyPress> queued_;

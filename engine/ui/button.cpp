@@ -32,6 +32,13 @@ void Button::OnPointerDown(const PointerEventData&) {
   animating_ = true;
 }
 
+void Button::ShowPress() {
+  if (!interactable_) return;
+  if (!animating_) restScale_ = transform().localScale();
+  animating_ = true;
+  pressAmount_ = 1;
+}
+
 void Button::OnPointerUp(const PointerEventData&) {
   pressed_ = false;
 }

@@ -29,6 +29,9 @@ class Button : public Component, public PointerHandler {
   std::size_t listenerCount() const { return listeners_.size(); }
   // Runs the click now, as a tap would (nothing when not interactable or not active).
   void Click();
+  // Shows a press without a pointer (a key pressed the button): down at once, back up over
+  // kPressSeconds. Nothing when not interactable.
+  void ShowPress();
 
   bool isPressed() const { return pressed_; }
 

@@ -134,6 +134,23 @@ void EventSystem::PointerUp(Vec2 screen) {
   pressObject_ = nullptr;
 }
 
+void EventSystem::Tap(GameObject& target) {
+  if (!enabled_) return;
+  Cancel();
+  Vec2 corners[4];
+  target.transform().GetWorldCorners(corners);
+  const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+  const Vec2 screen = engine_.Get<Camera>().WorldToScreen(centre);
+  pressWorld_ = lastWorld_ = centre;
+  pressObject_ = &target;
+  Handle<Component> handler = FindHandler(&target, false);
+  PointerEventData e = MakeEvent(screen);
+  pressObject_ = nullptr;
+  if (PointerHandler* h = AsHandler(handler)) h->OnPointerDown(e);
+  if (PointerHandler* h = AsHandler(handler)) h->OnPointerUp(e);
+  if (PointerHandler* h = AsHandler(handler)) h->OnPointerClick(e);
+}
+
 void EventSystem::Cancel() {
   if (pressed_) {
     PointerEventData e = MakeEvent(pressScreen_);

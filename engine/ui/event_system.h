@@ -11,6 +11,7 @@ namespace engine {
 
 class Component;
 class Engine;
+class GameObject;
 class Graphic;
 
 // Sends pointer events to the UI: to the top-most raycast target under the pointer (the one
@@ -42,6 +43,12 @@ class EventSystem : public EngineSystem {
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
   bool isPressed() const { return pressed_; }
+
+  // A tap on `target` without a pointer (a key pressed the focused button): the press, the
+  // release and the click go, at once, to the handler a tap on `target`'s own picture reaches
+  // (the first press handler from `target` up its parents), at the centre of its rect. A press
+  // under way is cancelled first. Nothing while disabled.
+  void Tap(GameObject& target);
 
   // Pixels the pointer must move before a press becomes a drag.
   static constexpr float kDragThreshold = 10;

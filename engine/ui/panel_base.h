@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -41,6 +42,16 @@ class PanelBase : public Component {
   PanelLevel level() const { return level_; }
   bool isOpen() const { return open_; }
   bool isShowCompleted() const { return showCompleted_; }
+  // How often the panel has been opened; a new open is a new visit (the focus starts afresh).
+  int openCount() const { return openCount_; }
+
+  // The keyboard focus (see FocusNavigator): the buttons it starts on when the keys come to
+  // this panel, the first of them shown and interactable (none given, or none shown: the first
+  // button in reading order).
+  const std::vector<std::string>& firstFocus() const { return firstFocus_; }
+  // Whether the panel answers Enter, Space and the arrows itself (the level aims and fires with
+  // them): the focus there comes only from Tab and the D-pad, never by itself.
+  bool hasOwnKeys() const { return hasOwnKeys_; }
 
   // The record given to the last open (may be null).
   const std::shared_ptr<PanelData>& data() const { return data_; }
@@ -75,6 +86,9 @@ class PanelBase : public Component {
   // constructor.
   void SetHasVeil(bool on) { hasVeil_ = on; }
   void SetShowAnimation(bool on) { showAnimation_ = on; }
+  // Buttons by name, the first shown one taking the focus when the keys come to the panel.
+  void SetFirstFocus(std::vector<std::string> names) { firstFocus_ = std::move(names); }
+  void SetHasOwnKeys(bool on) { hasOwnKeys_ = on; }
 
  private:
   friend class PanelManager;
@@ -87,6 +101,9 @@ class PanelBase : public Component {
   bool showCompleted_ = false;
   bool hasVeil_ = true;
   bool showAnimation_ = true;
+  bool hasOwnKeys_ = false;
+  int openCount_ = 0;
+  std::vector<std::string> firstFocus_;
   std::shared_ptr<PanelData> data_;
   std::function<void()> onClosed_;
   Handle<GameObject> holder_;

@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_records.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_blocker.h"
 
@@ -43,6 +44,7 @@ std::string Lower(std::string_view name) {
 
 PanelManager::PanelManager(Engine& engine) : engine_(engine) {
   engine.Get<EventSystem>();
+  engine.Get<FocusNavigator>();
 }
 
 PanelManager::~PanelManager() = default;
@@ -172,6 +174,7 @@ PanelBase* PanelManager::OpenPanel(std::type_index type, std::string_view name, 
   Handle<PanelBase> alive(panel);
   panel->data_ = std::move(data);
   panel->onClosed_ = std::move(onClosed);
+  ++panel->openCount_;
   BringToTop(*panel);
   if (!panel->initialised_) {
     panel->initialised_ = true;

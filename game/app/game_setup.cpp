@@ -5,6 +5,7 @@
 #include "engine/physics/physics_components.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/resource_loader.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/ui_components.h"
 #include "game/board/board_components.h"
 #include "game/generator/level_generator.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 void SetupGameEngine(engine::Engine& engine) {
   RegisterGameComponents(engine.Get<engine::ComponentRegistry>());
   engine.Get<engine::ResourceLoader>().AddTextProvider(levelgen::GeneratedLevelText);
+  engine.Get<engine::FocusNavigator>().SetRingSprite("ui_focus_ring");
 }
 
 std::unique_ptr<engine::Engine> MakeContentEngine(const std::filesystem::path& assets) {

@@ -2,7 +2,9 @@
 #include "game/analytics/analyic_logic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -224,7 +226,11 @@ bool GameController::AllShowBreaked() const {
 void GameController::OnShootStartEvent(const ShootStartEvent& e) {
   if (gameState != GameState::PLAY) return;  // a shot only while the level waits for one
   ShootTimes += 1;
-  engine::Log::Info("[GameController] shot ", ShootTimes, " with ", _BallRealNum, " balls");
+  // The aim in degrees from the right, to a tenth: what a player's keys or finger chose.
+  const double degrees =
+      std::round(std::atan2(e.direction.y, e.direction.x) * 1800 / std::numbers::pi) / 10;
+  engine::Log::Info("[GameController] shot ", ShootTimes, " with ", _BallRealNum, " balls at ",
+                    degrees, " degrees");
   framesTurno = engine().time().frameCount();
   ChangeState(GameState::LAUNCHED);
   isFirstBallArrived = true;

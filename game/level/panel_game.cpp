@@ -36,6 +36,8 @@ PanelGame::PanelGame() {
   // The level fills the screen and takes the touches itself.
   SetHasVeil(false);
   SetShowAnimation(false);
+  // Enter and Space fire, the arrows aim: the keyboard focus comes here only by Tab.
+  SetHasOwnKeys(true);
 }
 
 engine::GameObject* PanelGame::widget(std::string_view name) const {

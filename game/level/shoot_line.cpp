@@ -104,15 +104,19 @@ void ShootLine::KeyAim() {
   if (mousedown) return;
   const engine::Keyboard& keys = engine().Get<engine::Keyboard>();
   if (keys.presses().empty() || (gamePanel && !gamePanel->TakesKeys())) return;
-  const engine::KeyPress* left = keys.Pressed(engine::Key::Left);
-  const engine::KeyPress* right = keys.Pressed(engine::Key::Right);
+  // Every press counts: two presses that come within one frame turn the aim twice.
+  double turn = 0;
+  for (const engine::KeyPress& press : keys.presses()) {
+    const double step = press.shift ? kFineKeyStep : kKeyStep;
+    if (press.key == engine::Key::Left) turn += step;
+    if (press.key == engine::Key::Right) turn -= step;
+  }
+  const bool turned = keys.Pressed(engine::Key::Left) || keys.Pressed(engine::Key::Right);
   const bool fire = keys.Pressed(engine::Key::Space) || keys.Pressed(engine::Key::Enter);
-  if (!left && !right && !fire) return;
+  if (!turned && !fire) return;
   engine::Vec2 aim = keyAiming_ ? direction : finaldirection;
   if (aim.Length() <= kShortest) aim = {0, 1};
-  double degrees = std::atan2(aim.y, aim.x) * kRadToDeg;
-  if (left) degrees += left->shift ? kFineKeyStep : kKeyStep;
-  if (right) degrees -= right->shift ? kFineKeyStep : kKeyStep;
+  double degrees = std::atan2(aim.y, aim.x) * kRadToDeg + turn;
   degrees = std::clamp(degrees, double{touchArc}, double{180 - touchArc});
   const double radians = degrees / kRadToDeg;
   const engine::Vec2 launchPoint =

@@ -1,11 +1,13 @@
 #include "game/review/start_scenes.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/app/scene_catalog.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/input/keyboard.h"
 #include "engine/platform/device.h"
 #include "engine/ui/panel_manager.h"
 #include "game/data/save_manager.h"
@@ -73,6 +75,23 @@ void AddStartReviewScenes(engine::SceneCatalog& catalog, const StartOptions& opt
         BuildHomeScene(e, WithLanguage(e, options, engine::SystemLanguage::ChineseSimplified));
       },
       "the home screen in Chinese");
+  for (const auto& [name, language] :
+       {std::pair{"focus-en", engine::SystemLanguage::English},
+        std::pair{"focus-zh", engine::SystemLanguage::ChineseSimplified}}) {
+    catalog.Add(
+        name,
+        [options, language](engine::Engine& e) {
+          BuildHomeScene(e, WithLanguage(e, options, language));
+          // The keys as a player presses them: Tab brings the focus to Play, Right moves it
+          // on to the entry right of it.
+          auto& keys = e.Get<engine::Keyboard>();
+          keys.InjectKeyDown(engine::Key::Tab);
+          e.Tick(1.0 / 60.0);
+          keys.InjectKeyDown(engine::Key::Down);
+          keys.InjectKeyDown(engine::Key::Right);
+        },
+        "the keyboard focus on the home screen: Tab, Down and Right put it on the settings");
+  }
   catalog.Add(
       "home-quit",
       [options](engine::Engine& e) {

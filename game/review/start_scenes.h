@@ -24,7 +24,8 @@ void BuildPreviewScene(engine::Engine& engine, const StartOptions& options, int 
 // A stage of the shipped files with a preview grid taller than the view (for screenshots).
 inline constexpr int kTallPreviewStage = 300;
 
-// Adds the review scenes of the start: "loading", "home-en", "home-zh", "home-quit",
+// Adds the review scenes of the start: "loading", "home-en", "home-zh", "focus-en", "focus-zh",
+// "home-quit",
 // "save-damaged", "preview-1" and "preview-tall".
 void AddStartReviewScenes(engine::SceneCatalog& catalog, const StartOptions& options);
 

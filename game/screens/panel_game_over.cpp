@@ -41,6 +41,7 @@ using end_widgets::SetActive;
 
 void PanelGameOver::OnInit() {
   DataAs<PanelGameOverData>();
+  SetFirstFocus({"BtnNext", "BtnRestart"});
   engine::GameObject& body = gameObject();
   TxtStage = Find<engine::Text>(body, "TxtStage");
   StarsGroup = body.Find("StarsGroup");

@@ -24,6 +24,7 @@ namespace game {
 
 void PanelHome::OnInit() {
   DataAs<PanelHomeData>();
+  SetFirstFocus({"BtnPlay"});
   AttachPanelBaseFrame(gameObject(), true);
   engine::GameObject& body = gameObject();
   if (auto* g = body.Find("BtnPlay")) BtnPlay = g->GetComponent<engine::Button>();

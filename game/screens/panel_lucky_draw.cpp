@@ -61,6 +61,7 @@ int PanelLuckyDraw::DailyFreeDraws() {
 
 void PanelLuckyDraw::OnInit() {
   DataAs<PanelLuckyDrawData>();
+  SetFirstFocus({"BtnDraw"});
   engine::GameObject& body = gameObject();
   ImgWheel = body.Find("ImgWheel");
   BtnDraw = Find<engine::Button>(body, "BtnDraw");

@@ -24,6 +24,7 @@ using end_widgets::Find;
 
 void PanelPause::OnInit() {
   DataAs<PanelPauseData>();
+  SetFirstFocus({"BtnPlay"});
   engine::GameObject& body = gameObject();
   TxtStage = Find<engine::Text>(body, "TxtStage");
   BtnMusic = Find<BtnSetting>(body, "BtnMusic");

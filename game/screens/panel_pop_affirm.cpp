@@ -21,6 +21,7 @@ using end_widgets::Find;
 
 void PanelPopAffirm::OnInit() {
   DataAs<PanelPopAffirmData>();
+  SetFirstFocus({"BtnNo"});
   engine::GameObject& body = gameObject();
   BoosterWheel = body.Find("BoosterWheel");
   ImgWheelGray = Find<engine::Image>(body, "ImgWheelGray");

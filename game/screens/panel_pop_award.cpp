@@ -31,6 +31,7 @@ using end_widgets::Text;
 
 void PanelPopAward::OnInit() {
   DataAs<PanelPopAwardData>();
+  SetFirstFocus({"BtnAwardGet"});
   engine::GameObject& body = gameObject();
   cellList_ = body.Find("CellAwardList");
   if (!cellList_)

@@ -10,6 +10,7 @@ namespace game {
 
 void PanelPopQuit::OnInit() {
   DataAs<PanelPopQuitData>();
+  SetFirstFocus({"BtnNo"});
   engine::GameObject& body = gameObject();
   if (auto* yes = end_widgets::Find<engine::Button>(body, "BtnYes"))
     yes->AddListener([this] { OnBtnYes(); });

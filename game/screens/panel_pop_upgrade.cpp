@@ -16,6 +16,7 @@ using end_widgets::Text;
 
 void PanelPopUpgrade::OnInit() {
   DataAs<PanelPopUpgradeData>();
+  SetFirstFocus({"BtnPay"});
   engine::GameObject& body = gameObject();
   TextTitle = Find<engine::Text>(body, "TextTitle");
   TextContent = Find<engine::Text>(body, "TextContent");

@@ -44,6 +44,7 @@ constexpr const char* kCellName = "PreviewCell";
 
 void PanelPreview::OnInit() {
   DataAs<PanelPreviewData>();
+  SetFirstFocus({"BtnPlay"});
   engine::GameObject& body = gameObject();
   BtnPlay = Widget<engine::Button>(body, "BtnPlay");
   BtnClose = Widget<engine::Button>(body, "BtnClose");

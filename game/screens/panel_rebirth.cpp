@@ -25,6 +25,7 @@ using end_widgets::Find;
 
 void PanelReBirth::OnInit() {
   DataAs<PanelReBirthData>();
+  SetFirstFocus({"BtnCoinReBitrh"});
   engine::GameObject& body = gameObject();
   TextTimer = Find<engine::Text>(body, "TextTimer");
   BtnCoinReBitrh = Find<engine::Button>(body, "BtnCoinReBitrh");

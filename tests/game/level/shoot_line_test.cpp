@@ -151,6 +151,14 @@ TEST_F(ShootLineTest, ArrowKeysTurnTheAimAndSpaceOrEnterFiresIt) {
     EXPECT_NEAR(FiredDegrees(0), step.fired, 0.05f);
     EXPECT_FALSE(host->group) << "the cancel sign goes with the volley";
   }
+  // Presses that come within one frame count each (a quick hand, or repeats in a slow frame).
+  shots.clear();
+  for (int i = 0; i < 3; ++i) engine->Get<engine::Keyboard>().InjectKeyDown(engine::Key::Right);
+  engine->Tick();
+  Key(engine::Key::Space);
+  engine->Tick();
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_NEAR(FiredDegrees(0), 169, 0.05f);
 }
 
 // A key aim draws the very line a finger at the same angle draws.
