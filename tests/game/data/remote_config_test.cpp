@@ -138,8 +138,9 @@ TEST_F(RemoteConfigTest, ServiceThatCannotStartLogsAndKeepsDefaults) {
 class OneShotServer {
  public:
   explicit OneShotServer(std::string body) : listener_(1) {
-    thread_ = std::thread([this, body = std::move(body)] {
-      int client = accept(listener_.fd(), nullptr, nullptr);
+    // The thread keeps its own copy of the socket: the listener's field changes when it closes.
+    thread_ = std::thread([fd = listener_.fd(), body = std::move(body)] {
+      int client = accept(fd, nullptr, nullptr);
       if (client < 0) return;
       char buffer[2048];
       (void)!read(client, buffer, sizeof buffer);
@@ -149,9 +150,12 @@ class OneShotServer {
       close(client);
     });
   }
+  // Shutting the socket down wakes a thread still waiting in accept; it is closed only once the
+  // thread is done with it, so its number cannot be taken by another socket meanwhile.
   ~OneShotServer() {
-    listener_.Close();
+    shutdown(listener_.fd(), SHUT_RDWR);
     thread_.join();
+    listener_.Close();
   }
   std::string url() const { return listener_.Url("/rc.json"); }
 
