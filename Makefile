@@ -4,7 +4,7 @@ ARGS ?=
 # The formatter is pinned: scripts/install-deps installs this exact version.
 CLANG_FORMAT ?= clang-format-14
 
-.PHONY: play build configure-release test bench deps soak tsan client-test fuzz clean format format-check
+.PHONY: play build configure-release test bench deps soak tsan client-test contact-sheet fuzz clean format format-check
 
 deps:
 	@scripts/install-deps
@@ -65,6 +65,12 @@ fuzz: deps
 
 client-test: build
 	@tools/client_test.sh
+
+# Every scene in English and Chinese, one picture a language, into build/contact-sheet/.
+contact-sheet: configure-release
+	@scripts/build-quietly build/release brickvolley "the game" $(JOBS)
+	@build/release/brickvolley --contact-sheet build/contact-sheet
+	@echo "contact sheets: build/contact-sheet/brickvolley-en.png, brickvolley-zh-Hans.png"
 
 format:
 	@$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
+#include "engine/app/contact_sheet.h"
 #include "engine/core/log.h"
 #include "engine/platform/device.h"
 #include "game/analytics/analytics_settings.h"
@@ -60,6 +61,22 @@ game::AutoplayOptions AutoplayOf(const game::CommandLine& cl) {
   return run;
 }
 
+// Every scene in both shipped languages, one sheet a language.
+int RenderContactSheets(const game::CommandLine& cl, const std::filesystem::path& assets,
+                        const engine::SceneCatalog& catalog) {
+  engine::AppOptions base = OptionsOf(cl, assets);
+  // A second and a half: every panel has finished opening and the scenes' moves have begun.
+  base.frames = cl.frames.value_or(90);
+  base.setup = [](engine::Engine& engine) { game::SetupGameEngine(engine); };
+  std::vector<engine::SheetVariant> variants;
+  for (const char* lang : {"en", "zh-Hans"}) {
+    variants.push_back({lang, [lang](engine::Engine& engine) {
+                          engine.Get<engine::Device>().SetLanguageOverride(lang);
+                        }});
+  }
+  return engine::RenderContactSheets(catalog, base, variants, cl.contactSheetDir, std::cerr);
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "brickvolley: %s\n", message.c_str());
   return 1;
@@ -104,7 +121,8 @@ int main(int argc, char** argv) {
     if (auto problem = game::ScreenshotPathProblem(cl->screenshotPath))
       return Fail("cannot write the screenshot " + cl->screenshotPath + ": " + *problem);
   }
-  const bool plainStart = !cl->autoplay && cl->screenshotPath.empty();
+  const bool plainStart =
+      !cl->autoplay && cl->screenshotPath.empty() && cl->contactSheetDir.empty();
   if (!cl->dataDir.empty() || plainStart) {
     const std::filesystem::path dir =
         cl->dataDir.empty() ? game::DefaultDataDir() : std::filesystem::path(cl->dataDir);
@@ -112,6 +130,7 @@ int main(int argc, char** argv) {
       return Fail("the save folder " + dir.string() + " cannot be used: " + *problem);
   }
 
+  if (!cl->contactSheetDir.empty()) return RenderContactSheets(*cl, assets, catalog);
   if (cl->autoplay) return game::RunAutoplay(AutoplayOf(*cl), OptionsOf(*cl, assets));
 
   // Only a plain start plays on the player's record. A scene or a screenshot shows the game as

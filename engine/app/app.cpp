@@ -136,9 +136,13 @@ int App::RunHeadless() {
   return engine_->exitStatus();
 }
 
-int App::RunScreenshot() {
+void App::RunFrames() {
   int frames = std::max(1, options_.frames.value_or(kScreenshotFrames));
   for (int i = 0; i < frames && !engine_->quitRequested(); ++i) engine_->Tick(kFrame);
+}
+
+int App::RunScreenshot() {
+  RunFrames();
   if (engine_->exitStatus() != 0) return engine_->exitStatus();
   if (!sdl_->SaveScreenshot(options_.screenshotPath)) {
     // Told whatever the log switch: the one thing asked for did not happen.

@@ -53,6 +53,10 @@ class App {
   // process exit code: 0, or 1 when a screenshot could not be written.
   int Run();
 
+  // Runs the frames a screenshot waits (`frames`, default 30) or until the game quits, without
+  // saving anything; the frame is then the renderer's to read.
+  void RunFrames();
+
   Engine& engine() { return *engine_; }
   const AppOptions& options() const { return options_; }
 

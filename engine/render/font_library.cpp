@@ -165,25 +165,32 @@ const GlyphRun* FontLibrary::Run(std::string_view utf8, int pixelSize, bool bold
     it->second.lastUsed = frame;
     return &it->second.run;
   }
-  TTF_Font* f = impl_->Font(pixelSize, bold);
-  if (!f) return nullptr;
-  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, std::string(utf8).c_str(), {255, 255, 255, 255});
-  if (!glyphs) return nullptr;
-  SDL_Surface* rgbaSurface = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(glyphs);
-  if (!rgbaSurface) return nullptr;
-  int w = rgbaSurface->w, h = rgbaSurface->h;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  for (int y = 0; y < h; ++y) {
-    const auto* row =
-        static_cast<const std::uint8_t*>(rgbaSurface->pixels) + y * rgbaSurface->pitch;
-    std::copy(row, row + w * 4, rgba.begin() + static_cast<std::ptrdiff_t>(y) * w * 4);
-  }
-  SDL_FreeSurface(rgbaSurface);
+  RgbaImage glyphs = Raster(utf8, pixelSize, bold);
+  if (glyphs.empty()) return nullptr;
   Impl::Entry e;
-  e.run = {renderer->CreateTexture(w, h, rgba), w, h};
+  e.run = {renderer->CreateTexture(glyphs.width, glyphs.height, glyphs.rgba), glyphs.width,
+           glyphs.height};
   e.lastUsed = frame;
   return &(impl_->runs[key] = e).run;
+}
+
+RgbaImage FontLibrary::Raster(std::string_view utf8, int pixelSize, bool bold) {
+  if (utf8.empty() || !available()) return {};
+  TTF_Font* f = impl_->Font(pixelSize, bold);
+  if (!f) return {};
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, std::string(utf8).c_str(), {255, 255, 255, 255});
+  if (!glyphs) return {};
+  SDL_Surface* rgbaSurface = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(glyphs);
+  if (!rgbaSurface) return {};
+  RgbaImage out(rgbaSurface->w, rgbaSurface->h);
+  for (int y = 0; y < out.height; ++y) {
+    const auto* row =
+        static_cast<const std::uint8_t*>(rgbaSurface->pixels) + y * rgbaSurface->pitch;
+    std::copy(row, row + out.width * 4, out.At(0, y));
+  }
+  SDL_FreeSurface(rgbaSurface);
+  return out;
 }
 
 bool FontLibrary::HasGlyph(char32_t ch) {

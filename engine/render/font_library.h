@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/engine_system.h"
+#include "engine/render/rgba_image.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -43,6 +44,9 @@ class FontLibrary : public EngineSystem {
   // until the next frame's end. Null for empty text, no font or no renderer.
   const GlyphRun* Run(std::string_view utf8, int pixelSize, bool bold);
   std::size_t cachedRuns() const;
+  // `utf8` rasterised at `pixelSize`: white glyphs with coverage in alpha (empty for empty
+  // text or no font). Needs no renderer.
+  RgbaImage Raster(std::string_view utf8, int pixelSize, bool bold);
   // True when the face draws `ch` itself (false for no font, or a missing glyph's box).
   bool HasGlyph(char32_t ch);
   // Uses the face at `path` (`index` within a .ttc) instead of the one fontconfig finds, and

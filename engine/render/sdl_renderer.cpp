@@ -1,7 +1,6 @@
 #include "engine/render/sdl_renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/rgba_image.h"
 #include "engine/render/sdl_texture_store.h"
 #include "engine/render/tinted_blit.h"
 
@@ -454,19 +454,12 @@ bool SdlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& h
 }
 
 bool SdlRenderer::SaveScreenshot(const std::filesystem::path& path) {
-  std::vector<std::uint8_t> rgba;
-  int w = 0, h = 0;
-  if (!ReadPixels(rgba, w, h)) {
+  RgbaImage frame;
+  if (!ReadPixels(frame.rgba, frame.width, frame.height)) {
     Log::Error("SdlRenderer: no frame to save to ", path.string());
     return false;
   }
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  bool ok = IMG_SavePNG(s, path.string().c_str()) == 0;
-  if (!ok) Log::Error("SdlRenderer: cannot write ", path.string(), ": ", IMG_GetError());
-  SDL_FreeSurface(s);
-  return ok;
+  return frame.SavePng(path);
 }
 
 }  // namespace engine

@@ -85,6 +85,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
          cl.scene = v;
          return !v.empty();
        }},
+      {"--contact-sheet", [&](const std::string& v) { return !(cl.contactSheetDir = v).empty(); }},
       {"--data-dir",
        [&](const std::string& v) {
          cl.dataDir = v;
@@ -170,6 +171,8 @@ std::string CommandLine::Usage(const std::string& program) {
   --report FILE.json      per-level report of an autoplay run
   --screenshot FILE.png --scene NAME [--frames N]
                           render a scene offscreen to a PNG and exit
+  --contact-sheet DIR     render every scene in English and Chinese into one PNG per language
+                          in DIR (brickvolley-en.png, brickvolley-zh-Hans.png) and exit
   --check-assets          check every level, table, layout, effect and sprite; exit 1 on faults
   --data-dir DIR          where saves live (default $XDG_DATA_HOME/brickvolley)
   --assets DIR            where the game data is (default: the installed assets)

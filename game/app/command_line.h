@@ -18,6 +18,7 @@ struct CommandLine {
   std::string reportPath;         // --report FILE.json
   std::string screenshotPath;     // --screenshot FILE.png
   std::string scene;              // --scene NAME
+  std::string contactSheetDir;    // --contact-sheet DIR
   std::string dataDir;            // --data-dir DIR
   std::string assetsDir;          // --assets DIR
   std::string lang;               // --lang en|zh-Hans|zh-Hant

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -122,6 +123,15 @@ TEST(BrickVolleyCli, ScreenshotOfAScenePngAndUnknownSceneExitsOne) {
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_NE(bad.output.find("unknown scene 'no-such-scene'"), std::string::npos) << bad.output;
   EXPECT_NE(bad.output.find("gallery"), std::string::npos) << bad.output;
+}
+
+TEST(BrickVolleyCli, AContactSheetFolderThatCannotBeMadeIsToldAtOnce) {
+  const std::string file = Tmp("sheet-blocker");
+  { std::ofstream(file) << "a file, not a folder"; }
+  auto r = RunGame("--contact-sheet " + file + "/sheets");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("cannot make the folder " + file + "/sheets"), std::string::npos)
+      << r.output;
 }
 
 TEST(BrickVolleyCli, WindowWithoutADisplaySaysSoAndExitsOne) {
