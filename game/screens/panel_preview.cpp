@@ -55,6 +55,8 @@ void PanelPreview::OnInit() {
   Scroll_View = Widget<engine::ScrollView>(body, "Scroll_View");
   BoosterLayout = body.Find("BoosterLayout");
   SingLayout = body.Find("SingLayout");
+  if (engine::GameObject* cover = body.Find("WheelGray"))
+    WheelGray = cover->GetComponent<engine::Image>();
   if (SingLayout) needleRest_ = SingLayout->transform().localRotation();
   Content = Scroll_View && Scroll_View->content() ? Scroll_View->content() : body.Find("Content");
   if (BtnPlay) BtnPlay->AddListener([this] { OnBtnPlay(); });
@@ -202,6 +204,8 @@ void PanelPreview::InitBooster() {
   if (engine::GameObject* timer = gameObject().Find("TextTimer"))
     timer->SetActive(level > 0 && left);
   if (level > 0 && left && TextTimer) TextTimer->SetText(StreakExpiryText(*left));
+  // The segments not won are covered: at streak 0 the whole gauge reads empty.
+  if (WheelGray) WheelGray->SetFillAmount(0.2f * static_cast<float>(std::max(0, level)));
   if (!SingLayout) return;
   // Each open swings from the layout's rest, so a lost streak does not leave an old reading.
   SingLayout->transform().SetLocalRotation(needleRest_);

@@ -57,6 +57,7 @@ class PanelPreview : public engine::PanelBase {
   engine::Text* TextStage = nullptr;
   engine::GameObject* BoosterLayout = nullptr;
   engine::GameObject* SingLayout = nullptr;
+  engine::Image* WheelGray = nullptr;  // covers the segments not won
   engine::Text* TextTimer = nullptr;
   engine::ScrollView* Scroll_View = nullptr;
   engine::GameObject* Content = nullptr;
