@@ -1,5 +1,7 @@
 #include "game/screens/level_screen_link.h"
 
+#include "engine/res/resource_loader.h"
+
 #include "engine/core/game_object.h"
 #include "engine/ui/panel_manager.h"
 #include "game/level/game_controller.h"
@@ -21,10 +23,14 @@ bool IsMidStage(GameState state) {
 }
 
 // The level screen's counter. The level's layout only places it (the counter belongs to the
-// screens above the level), so the counter is put on it the first time it is needed.
-void WithCounter(engine::GameObject& object, void (BtnCoin::*call)()) {
-  BtnCoin* coin = object.GetComponent<BtnCoin>();
-  if (!coin) coin = &object.AddComponent<BtnCoin>();
+// screens above the level): the first time it is needed the one counter widget of every screen
+// (layout "btncoin") is put into that place, so it looks and sits as on the panels over it.
+void WithCounter(engine::GameObject& slot, void (BtnCoin::*call)()) {
+  BtnCoin* coin = slot.GetComponentInChildren<BtnCoin>(true);
+  if (!coin) {
+    engine::GameObject* counter = engine::ResourceLoader::Of().Instantiate("btncoin", &slot);
+    coin = counter ? counter->GetComponent<BtnCoin>() : &slot.AddComponent<BtnCoin>();
+  }
   (coin->*call)();
 }
 

@@ -61,8 +61,9 @@ TEST(ContactSheet, TilesFillRowsInOrderAndAFailedSceneKeepsItsPlace) {
   const std::uint32_t failed = PixelAt(page, second.first + 5, second.second + 5);
   EXPECT_GT(failed >> 24, (failed >> 16) & 0xFF) << "a failed scene reads red";
   // The label sits centred under its picture, drawn in white.
-  EXPECT_EQ(PixelAt(page, first.first + tileW / 2, first.second + tileH + ContactSheet::kLabelHeight / 2),
-            0xFFFFFFFFu);
+  EXPECT_EQ(
+      PixelAt(page, first.first + tileW / 2, first.second + tileH + ContactSheet::kLabelHeight / 2),
+      0xFFFFFFFFu);
 }
 
 }  // namespace

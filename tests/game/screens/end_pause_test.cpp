@@ -185,7 +185,7 @@ TEST_F(RevivePauseTest, ADiamondChangeAsAPanelOpensDoesNotAnimateTheLevelsCounte
   engine::GameObject* counter = FindObject("BtnCoin");  // the only counter before the pause opens
   ASSERT_NE(counter, nullptr);
   game::LevelScreens::Of().refreshCoins(*counter);  // as when the level comes on top
-  auto* coin = counter->GetComponent<game::BtnCoin>();
+  auto* coin = counter->GetComponentInChildren<game::BtnCoin>(true);
   ASSERT_NE(coin, nullptr) << "the level's counter is a diamond counter";
   auto shown = [&] {
     return coin->gameObject().Find("TxtCoin")->GetComponent<engine::Text>()->text();
