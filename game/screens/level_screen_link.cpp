@@ -1,14 +1,15 @@
 #include "game/screens/level_screen_link.h"
 
-#include "engine/res/resource_loader.h"
-
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/res/resource_loader.h"
 #include "engine/ui/panel_manager.h"
 #include "game/level/game_controller.h"
 #include "game/level/game_state.h"
 #include "game/level/level_screens.h"
 #include "game/level/panel_game.h"
 #include "game/screens/btn_coin.h"
+#include "game/screens/covered_panel_chrome.h"
 #include "game/screens/end_screen_openers.h"
 #include "game/screens/panel_preview.h"
 #include "game/screens/panel_skin.h"
@@ -52,6 +53,7 @@ void LevelScreenLink::Connect() {
   screens.muteCoins = [](engine::GameObject& g) { WithCounter(g, &BtnCoin::UnRegisterListener); };
   screens.unmuteCoins = [](engine::GameObject& g) { WithCounter(g, &BtnCoin::RegiestLisenter); };
   ConnectEndScreens();
+  CoveredPanelChrome::Watch(engine::Engine::Current());
 }
 
 void LevelScreenLink::OpenLevel() {
