@@ -1,0 +1,201 @@
+// Rules of the look that numbers can check, on the scenes a reviewer looks at: the diamond
+// counter sits in one place on every screen, the buttons a thumb can reach are big enough and
+// never lie over one another, and the streak gauges draw the brick band colours.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/art/sprite_library.h"
+#include "engine/core/camera.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/rect_transform.h"
+#include "engine/fx/fx_components.h"
+#include "engine/physics/physics_components.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/res/component_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/panel_base.h"
+#include "engine/ui/panel_manager.h"
+#include "engine/ui/ui_components.h"
+#include "game/app/game_scenes.h"
+#include "game/app/game_setup.h"
+#include "game/screens/btn_coin.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+
+// A rect in canvas units (1080 x 1920, y up from the bottom).
+struct CanvasRect {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  float shortSide() const { return std::min(right - left, top - bottom); }
+  bool Overlaps(const CanvasRect& o, float slack) const {
+    return left + slack < o.right && o.left + slack < right && bottom + slack < o.top &&
+           o.bottom + slack < top;
+  }
+};
+
+class ScreenLookTest : public testing_support::EngineTest {
+ protected:
+  // Builds `scene` as the game's --screenshot does and lets its panels finish opening. With
+  // `drawn` the frames are drawn offscreen at 540 x 960.
+  void Show(const std::string& scene, bool drawn = false, int frames = 45) {
+    RestartEngine();
+    if (drawn) {
+      auto r = std::make_unique<engine::SdlRenderer>(*engine);
+      ASSERT_TRUE(r->CreateOffscreen(540, 960));
+      engine::SdlRenderer* sdl = r.get();
+      renderer_ = &engine->Install<engine::Renderer>(std::move(r));
+      engine::SpriteLibrary::Of().SetTextureFactory(sdl);
+    }
+    engine::ComponentRegistry& registry = engine->Get<engine::ComponentRegistry>();
+    engine::RegisterUiComponents(registry);
+    engine::RegisterFxComponents(registry);
+    engine::RegisterPhysicsComponents(registry);
+    game::SetupGameEngine(*engine);
+    ASSERT_TRUE(game::MakeSceneCatalog().Build(scene, *engine)) << scene;
+    engine->TickFrames(frames);
+  }
+
+  void TearDown() override {
+    if (renderer_) engine::SpriteLibrary::Of().SetTextureFactory(nullptr);
+    renderer_ = nullptr;
+    EngineTest::TearDown();
+  }
+
+  static CanvasRect RectOf(const GameObject& g) {
+    Vec2 corners[4];
+    g.transform().GetWorldCorners(corners);
+    // The camera shows 10 world units over the canvas's 1920.
+    constexpr float kUnitsPerWorld = 192.0f;
+    CanvasRect r{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const Vec2& c : corners) {
+      r.left = std::min(r.left, c.x * kUnitsPerWorld + 540);
+      r.right = std::max(r.right, c.x * kUnitsPerWorld + 540);
+      r.bottom = std::min(r.bottom, c.y * kUnitsPerWorld + 960);
+      r.top = std::max(r.top, c.y * kUnitsPerWorld + 960);
+    }
+    return r;
+  }
+
+  // The buttons the player can press now: those of the panel on top.
+  std::vector<engine::Button*> ButtonsOnTop() const {
+    std::vector<engine::Button*> buttons;
+    engine::PanelBase* top = engine::PanelManager::Of().Top();
+    if (!top) return buttons;
+    top->gameObject().GetComponentsInChildren<engine::Button>(buttons);
+    std::erase_if(buttons, [](engine::Button* b) {
+      return !b->gameObject().activeInHierarchy() || !b->interactable();
+    });
+    return buttons;
+  }
+
+  // The counter the player sees: the last one drawn, that is the top panel's.
+  std::optional<CanvasRect> VisibleCounter() const {
+    std::vector<game::BtnCoin*> counters;
+    for (std::size_t i = 0; i < engine->scene().rootCount(); ++i)
+      engine->scene().root(i)->GetComponentsInChildren<game::BtnCoin>(counters);
+    std::optional<CanvasRect> seen;
+    engine::PanelBase* top = engine::PanelManager::Of().Top();
+    for (game::BtnCoin* c : counters) {
+      if (!c->gameObject().activeInHierarchy()) continue;
+      if (top && c->gameObject().IsChildOf(top->gameObject())) return RectOf(c->gameObject());
+      seen = RectOf(c->gameObject());
+    }
+    return seen;
+  }
+
+  // The pixel (R, G, B) at a canvas point of the drawn frame.
+  std::array<int, 3> PixelAt(Vec2 canvas) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer_->ReadPixels(rgba, w, h));
+    const int x = static_cast<int>(canvas.x * w / 1080.0f);
+    const int y = static_cast<int>((1920.0f - canvas.y) * h / 1920.0f);
+    const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+
+  engine::Renderer* renderer_ = nullptr;
+};
+
+// Screens a player meets in a session, from home through a stage to its end and the prizes.
+const char* const kScreens[] = {
+    "home-en",     "home-quit", "preview-1",   "level",        "pause",         "pause-affirm",
+    "result-win",  "result-loss", "revive",    "award",        "booster-win",   "booster-faq",
+    "booster-detail", "settings-en", "rate-en", "gdpr-en",     "skin-balls",    "skin-preview-ball",
+    "luckydraw",   "luckydraw-upgrade", "slot-stop"};
+
+TEST_F(ScreenLookTest, EveryButtonIsAThumbWideAndNoTwoLieOverOneAnother) {
+  for (const char* scene : kScreens) {
+    SCOPED_TRACE(scene);
+    Show(scene);
+    std::vector<engine::Button*> buttons = ButtonsOnTop();
+    EXPECT_FALSE(buttons.empty());
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const CanvasRect a = RectOf(buttons[i]->gameObject());
+      EXPECT_GE(a.shortSide(), 119.5f) << buttons[i]->gameObject().name();
+      for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+        EXPECT_FALSE(a.Overlaps(RectOf(buttons[j]->gameObject()), 0.5f))
+            << buttons[i]->gameObject().name() << " and " << buttons[j]->gameObject().name();
+      }
+    }
+  }
+}
+
+TEST_F(ScreenLookTest, TheDiamondCounterHasOnePlaceAndSizeOnEveryScreen) {
+  std::optional<CanvasRect> first;
+  for (const char* scene : {"home-en", "level", "pause", "result-loss", "revive", "skin-balls",
+                            "luckydraw", "slot-stop", "luckydraw-upgrade"}) {
+    SCOPED_TRACE(scene);
+    Show(scene);
+    std::optional<CanvasRect> counter = VisibleCounter();
+    ASSERT_TRUE(counter.has_value()) << "no counter shows";
+    if (!first) first = counter;
+    EXPECT_NEAR(counter->left, first->left, 1);
+    EXPECT_NEAR(counter->right, first->right, 1);
+    EXPECT_NEAR(counter->bottom, first->bottom, 1);
+    EXPECT_NEAR(counter->top, first->top, 1);
+  }
+}
+
+// The help page's gauge shows every segment lit: each reads as its brick band, sampled
+// halfway between the inner disc and the rim, off the needle.
+TEST_F(ScreenLookTest, GaugeSegmentsDrawTheBrickBandColours) {
+  const std::array<int, 3> kBands[] = {
+      {0x3F, 0xD0, 0xFF}, {0x3F, 0x8C, 0xFF}, {0x8C, 0x5C, 0xFF}, {0xFF, 0x5C, 0xC8},
+      {0xFF, 0x8A, 0x3D}};
+  Show("booster-faq", true);
+  engine::PanelBase* top = engine::PanelManager::Of().Top();
+  ASSERT_NE(top, nullptr);
+  GameObject* gauge = top->gameObject().Find("Gauge");
+  ASSERT_NE(gauge, nullptr);
+  const CanvasRect face = RectOf(*gauge);
+  const Vec2 centre{(face.left + face.right) / 2, (face.bottom + face.top) / 2};
+  const float radius = (face.right - face.left) / 2 * 0.8f;  // inner disc ends at 0.6
+  for (int tier = 1; tier <= 5; ++tier) {
+    SCOPED_TRACE(tier);
+    // Tier 1 is the left end of the half turn; sample both sides of the segment's middle and
+    // keep the closer reading (the needle may lie over one of them).
+    int best = 1 << 30;
+    for (float offset : {-9.0f, 9.0f}) {
+      const float degrees = 180.0f - 36.0f * (static_cast<float>(tier) - 0.5f) + offset;
+      const float a = degrees * 3.14159265f / 180.0f;
+      auto got = PixelAt(centre + Vec2{std::cos(a), std::sin(a)} * radius);
+      int far = 0;
+      for (int c = 0; c < 3; ++c) far = std::max(far, std::abs(got[c] - kBands[tier - 1][c]));
+      best = std::min(best, far);
+    }
+    EXPECT_LE(best, 8) << "tier " << tier << " strays from its band";
+  }
+}
+
+}  // namespace
