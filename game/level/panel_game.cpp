@@ -346,14 +346,14 @@ void PanelGame::ShowGrade(int id, std::function<void()> action) {
 
 // --- markers ------------------------------------------------------------------------------
 
-void PanelGame::Blink(engine::GameObject* marker, engine::Tween& blink) {
+void PanelGame::Blink(engine::GameObject* marker, engine::Tween& blink, float lowAlpha) {
   if (!marker) return;
   marker->SetActive(true);
   auto* graphic = marker->GetComponent<engine::Graphic>();
   if (!graphic) return;
   blink.Kill();
   graphic->SetAlpha(1);
-  blink = engine::FadeTo(*graphic, 0, kBlinkSeconds)
+  blink = engine::FadeTo(*graphic, lowAlpha, kBlinkSeconds)
               .SetLoops(-1, engine::LoopType::Yoyo)
               .SetUpdate(true);
 }
@@ -364,7 +364,8 @@ void PanelGame::StopBlink(engine::GameObject* marker, engine::Tween& blink) {
 }
 
 void PanelGame::ShowQuick() {
-  Blink(ImgQuick, quickBlink_);
+  // A state that lasts (the fast mode) pulses and stays readable; the danger warning blinks.
+  Blink(ImgQuick, quickBlink_, kQuickLowAlpha);
 }
 void PanelGame::HideQuick() {
   StopBlink(ImgQuick, quickBlink_);
@@ -372,7 +373,7 @@ void PanelGame::HideQuick() {
 
 void PanelGame::ShowDanger() {
   if (isDangerShown()) return;
-  Blink(ImgDanger, dangerBlink_);
+  Blink(ImgDanger, dangerBlink_, 0);
 }
 
 void PanelGame::HideDanger() {

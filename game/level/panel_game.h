@@ -55,6 +55,7 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   static constexpr int kRows = 13;
   static constexpr float kScoreSeconds = 0.5f;
   static constexpr float kBlinkSeconds = 0.5f;
+  static constexpr float kQuickLowAlpha = 0.45f;  // the fast-mode badge never fades out
   static constexpr double kWinResultDelay = 1.0;
   static constexpr double kReviveDelay = 0.5;
   static constexpr double kRefreshDelay = 0.3;
@@ -176,7 +177,7 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   // are dropped.
   void LeaveStage();
   bool isStageOf(int run) const;
-  void Blink(engine::GameObject* marker, engine::Tween& blink);
+  void Blink(engine::GameObject* marker, engine::Tween& blink, float lowAlpha);
   void StopBlink(engine::GameObject* marker, engine::Tween& blink);
   bool isOnTop() const;
   void ShowStar(engine::GameObject* star);
