@@ -43,7 +43,7 @@ TEST(ContactSheet, TilesFillRowsInOrderAndAFailedSceneKeepsItsPlace) {
   ContactSheet sheet{RgbaImage{}};
   const int w = 540, h = 960;
   for (int i = 0; i < ContactSheet::kColumns + 2; ++i) {
-    const std::uint32_t colour = i == 1 ? 0 : (0x10203000u + static_cast<std::uint32_t>(i)) << 8;
+    const std::uint32_t colour = i == 1 ? 0 : (0x102030u + static_cast<std::uint32_t>(i)) << 8;
     sheet.Add(i == 1 ? RgbaImage{} : RgbaImage(w, h, colour | 0xFF), RgbaImage(10, 10, 0xFF));
   }
   RgbaImage page = sheet.Compose();
