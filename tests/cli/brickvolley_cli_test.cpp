@@ -252,7 +252,7 @@ TEST(BrickVolleyCli, DamagedContentIsToldNamingTheFileAndNeverLeavesADeadScreen)
        },
        "brick"},
       {"wrong type", "layouts/panelpreview.json",
-       [](const fs::path& f) { Replace(f, "\"size\": 72,", "\"size\": \"big\","); },
+       [](const fs::path& f) { Replace(f, "\"size\": 64,", "\"size\": \"big\","); },
        "panelpreview.json"},
       {"unknown component", "layouts/panelpreview.json",
        [](const fs::path& f) { Replace(f, "\"type\": \"Text\",", "\"type\": \"NoSuchWidget\","); },
