@@ -130,6 +130,14 @@ void AddEndScenes(engine::SceneCatalog& catalog) {
       },
       "the revive offer mid-countdown");
   catalog.Add(
+      "revive-poor",
+      [](engine::Engine& e) {
+        BuildOverLevel(
+            e, {.stage = 7, .coins = 120}, [] { LevelScreens::Of().Open(LevelScreen::ReBirth); },
+            3 * kFramesPerSecond + 10);
+      },
+      "the revive offer with too few diamonds for it");
+  catalog.Add(
       "pause",
       [](engine::Engine& e) {
         BuildOverLevel(

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/events/event_bus.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/panel_manager.h"
 #include "engine/ui/text.h"
 #include "game/analytics/analyic_logic.h"
@@ -42,6 +43,7 @@ void PanelReBirth::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
   // The panel is kept between stages, so the sound belongs to every offer, not to the first.
   engine().Get<engine::SoundPlayer>().PlaySound("dead");
   end_widgets::WakeCoinCounter(TxtCoin);
+  ShowAffordable(SaveManager::CoinEnough(GameConfig::Re_Bitrh_Coin));
   Timer = kCountdown;
   if (efx_game_defeatboom) efx_game_defeatboom->SetActive(false);
   if (counting_) StopRoutine(countdown_);
@@ -68,6 +70,19 @@ engine::Routine PanelReBirth::Countdown() {
   co_await engine::WaitForSeconds(1);
   counting_ = false;
   OnBtnClose();
+}
+
+// Too few diamonds: the button turns grey, its price red, and a line under it says why a tap
+// does nothing.
+void PanelReBirth::ShowAffordable(bool affordable) {
+  if (BtnCoinReBitrh) {
+    if (auto* look = BtnCoinReBitrh->gameObject().GetComponent<engine::Image>())
+      look->SetSprite(affordable ? "button_primary" : "button_grey");
+  }
+  if (TextReBirthNum)
+    TextReBirthNum->SetColor(affordable ? engine::Color::White()
+                                        : *engine::Color::FromHex("#FF5C5C"));
+  if (engine::GameObject* why = gameObject().Find("TextNoDiamond")) why->SetActive(!affordable);
 }
 
 void PanelReBirth::OnBtnReBirth() {

@@ -29,6 +29,7 @@ class PanelReBirth : public engine::PanelBase {
   void OnBtnReBirth();
   // The free revive: `show` is true once the player has earned it.
   void OnBtnAdReBirth(bool show);
+  void ShowAffordable(bool affordable);
   void OnBtnClose();
   // Runs `action` at once, or after the streak screen of `type` when a streak is at stake.
   static void ShowBooster(BoosterType type, std::function<void()> action);

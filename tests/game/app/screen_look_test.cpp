@@ -129,10 +129,11 @@ class ScreenLookTest : public testing_support::EngineTest {
 
 // Screens a player meets in a session, from home through a stage to its end and the prizes.
 const char* const kScreens[] = {
-    "home-en",     "home-quit", "preview-1",   "level",        "pause",         "pause-affirm",
-    "result-win",  "result-loss", "revive",    "award",        "booster-win",   "booster-faq",
-    "booster-detail", "settings-en", "rate-en", "gdpr-en",     "skin-balls",    "skin-preview-ball",
-    "luckydraw",   "luckydraw-upgrade", "slot-stop"};
+    "home-en",      "home-quit",   "preview-1",         "level",       "pause",
+    "pause-affirm", "result-win",  "result-loss",       "revive",      "award",
+    "booster-win",  "booster-faq", "booster-detail",    "settings-en", "rate-en",
+    "gdpr-en",      "skin-balls",  "skin-preview-ball", "luckydraw",   "luckydraw-upgrade",
+    "slot-stop"};
 
 TEST_F(ScreenLookTest, EveryButtonIsAThumbWideAndNoTwoLieOverOneAnother) {
   for (const char* scene : kScreens) {
@@ -170,9 +171,11 @@ TEST_F(ScreenLookTest, TheDiamondCounterHasOnePlaceAndSizeOnEveryScreen) {
 // The help page's gauge shows every segment lit: each reads as its brick band, sampled
 // halfway between the inner disc and the rim, off the needle.
 TEST_F(ScreenLookTest, GaugeSegmentsDrawTheBrickBandColours) {
-  const std::array<int, 3> kBands[] = {
-      {0x3F, 0xD0, 0xFF}, {0x3F, 0x8C, 0xFF}, {0x8C, 0x5C, 0xFF}, {0xFF, 0x5C, 0xC8},
-      {0xFF, 0x8A, 0x3D}};
+  const std::array<int, 3> kBands[] = {{0x3F, 0xD0, 0xFF},
+                                       {0x3F, 0x8C, 0xFF},
+                                       {0x8C, 0x5C, 0xFF},
+                                       {0xFF, 0x5C, 0xC8},
+                                       {0xFF, 0x8A, 0x3D}};
   Show("booster-faq", true);
   engine::PanelBase* top = engine::PanelManager::Of().Top();
   ASSERT_NE(top, nullptr);

@@ -69,6 +69,15 @@ TEST_F(RevivePauseTest, ARevivePaysTwoHundredDiamondsOrDoesNothing) {
     revives = 0;
     PanelReBirth& offer = OfferRevive();
     EXPECT_EQ(TextOf(offer, "TextReBirthNum"), "200");
+    // Before the tap, the offer says whether the diamonds pay for it.
+    const engine::Sprite* look =
+        offer.gameObject().Find("BtnCoinReBitrh")->GetComponent<engine::Image>()->sprite();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->name, c.revives ? "button_primary" : "button_grey");
+    engine::GameObject* why = offer.gameObject().Find("TextNoDiamond");
+    ASSERT_NE(why, nullptr);
+    EXPECT_EQ(why->activeSelf(), !c.revives);
+    if (!c.revives) EXPECT_EQ(TextOf(offer, "TextNoDiamond"), Localised("common_no_diamond"));
     Press(offer, "BtnCoinReBitrh");
     EXPECT_EQ(SaveManager::GetCoins(), c.left);
     EXPECT_EQ(revives, c.revives ? 1 : 0);
