@@ -57,6 +57,7 @@ void PanelGame::FindWidgets() {
   ImgStar3 = widget("ImgStar3");
   TxtScore = text("TxtScore");
   TxtBest = text("TxtBest");
+  TxtStage = text("TxtStage");
   TxtGoldAim = text("TxtGoldAim");
   BtnCoin = widget("BtnCoin");
   ImgCircle = widget("ImgCircle");
@@ -248,6 +249,8 @@ void PanelGame::ResetScoreDisplay() {
   sliderTween_.Kill();
   if (SliderScore) SliderScore->SetValue(0);
   if (TxtScore) TxtScore->SetText("0");
+  if (TxtStage)
+    TxtStage->SetText(TextUtils::FormatMulitText("common_stage", SaveManager::GetLevel()));
   if (TxtBest) {
     const int best = SaveManager::GetBestScore(SaveManager::GetLevel());
     TxtBest->gameObject().SetActive(best > 0);

@@ -188,7 +188,8 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   engine::GameObject* ImgStar2 = nullptr;
   engine::GameObject* ImgStar3 = nullptr;
   engine::Text* TxtScore = nullptr;
-  engine::Text* TxtBest = nullptr;  // the stage's best so far, hidden before a first play
+  engine::Text* TxtBest = nullptr;   // the stage's best so far, hidden before a first play
+  engine::Text* TxtStage = nullptr;  // "Stage N" under the score bar
   engine::Text* TxtGoldAim = nullptr;
   engine::GameObject* BtnCoin = nullptr;
   engine::GameObject* ImgCircle = nullptr;

@@ -70,6 +70,13 @@ void AddBoosterScenes(engine::SceneCatalog& catalog) {
       },
       "a stage starting at streak 3: the booster is announced (try --frames 130)");
   catalog.Add(
+      "preview-streak",
+      [](engine::Engine& e) {
+        HomeOnStage(e, kSceneStage, 2);
+        engine::PanelManager::Of().Open<PanelPreview>();
+      },
+      "the preview of stage 8 at streak 2: the stage's name over the streak gauge");
+  catalog.Add(
       "booster-faq", [](engine::Engine& e) { FaqOverPreview(e); },
       "the win-streak help over the preview, with the time left");
   catalog.Add(

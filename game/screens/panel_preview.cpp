@@ -83,10 +83,8 @@ void PanelPreview::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
   CreatePreview();
   const bool showsBooster = stage >= GameConfig::BoosterLevel;
   if (BoosterLayout) BoosterLayout->SetActive(showsBooster);
-  if (TextStage) {
-    TextStage->gameObject().SetActive(!showsBooster);
-    TextStage->SetText(StageCaption(stage));
-  }
+  // The stage is named whether or not the streak gauge shows under it.
+  if (TextStage) TextStage->SetText(StageCaption(stage));
   InitBooster();
 }
 

@@ -150,12 +150,12 @@ TEST_F(PanelPreviewTest, OpeningAgainRedrawsTheGridInsteadOfAddingToIt) {
   EXPECT_EQ(Cells(p).size(), 6u);
 }
 
-TEST_F(PanelPreviewTest, StagesBeforeTheBoosterShowTheCaptionLaterOnesTheGauge) {
+TEST_F(PanelPreviewTest, EveryStageIsNamedAndFromTheBoosterStageOnTheGaugeShowsToo) {
   for (int stage : {4, 5}) {
     SCOPED_TRACE("stage " + std::to_string(stage));
     SetStage(stage);
     PanelPreview& p = OpenPreview();
-    EXPECT_EQ(p.TextStage->gameObject().activeSelf(), stage < 5);
+    EXPECT_TRUE(p.TextStage->gameObject().activeSelf());
     EXPECT_EQ(p.BoosterLayout->activeSelf(), stage >= 5);
     EXPECT_EQ(p.TextStage->text(), "Stage " + std::to_string(stage));
     p.Close();
