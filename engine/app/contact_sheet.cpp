@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <thread>
 #include <system_error>
+#include <thread>
 
 #include "engine/render/font_library.h"
 #include "engine/render/renderer.h"
@@ -215,8 +215,8 @@ RgbaImage ContactSheet::Compose() const {
 }
 
 int RenderContactSheets(const SceneCatalog& catalog, const AppOptions& base,
-                        const std::vector<SheetVariant>& variants,
-                        const std::filesystem::path& dir, std::ostream& errors) {
+                        const std::vector<SheetVariant>& variants, const std::filesystem::path& dir,
+                        std::ostream& errors) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (!std::filesystem::is_directory(dir)) {
@@ -227,8 +227,8 @@ int RenderContactSheets(const SceneCatalog& catalog, const AppOptions& base,
   int status = 0;
   for (const SheetVariant& variant : variants) {
     const std::vector<std::string> scenes = catalog.Names();
-    const std::string titleText = "Brick Volley  ·  " + variant.name + "  ·  " +
-                                  std::to_string(scenes.size()) + " scenes";
+    const std::string titleText =
+        "Brick Volley  ·  " + variant.name + "  ·  " + std::to_string(scenes.size()) + " scenes";
     std::vector<Shot> shots = RenderAll(scenes, work.path(), [&](std::size_t i) {
       return RenderScene(catalog, base, variant, scenes[i]);
     });

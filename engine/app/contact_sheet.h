@@ -58,7 +58,7 @@ struct SheetVariant {
 // sheets are still written. Returns the process exit status: 0, or 1 when a scene or a sheet
 // failed.
 int RenderContactSheets(const SceneCatalog& catalog, const AppOptions& base,
-                        const std::vector<SheetVariant>& variants,
-                        const std::filesystem::path& dir, std::ostream& errors);
+                        const std::vector<SheetVariant>& variants, const std::filesystem::path& dir,
+                        std::ostream& errors);
 
 }  // namespace engine

@@ -61,7 +61,8 @@ void RgbaImage::Blend(const RgbaImage& top, int x, int y) {
 
 void RgbaImage::BlendTinted(const RgbaImage& top, int x, int y, std::uint32_t rgb) {
   const std::uint8_t tint[3] = {static_cast<std::uint8_t>(rgb >> 16),
-                                static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
+                                static_cast<std::uint8_t>(rgb >> 8),
+                                static_cast<std::uint8_t>(rgb)};
   for (int ty = std::max(0, -y); ty < top.height && y + ty < height; ++ty) {
     for (int tx = std::max(0, -x); tx < top.width && x + tx < width; ++tx) {
       const std::uint8_t alpha = top.At(tx, ty)[3];
@@ -77,9 +78,8 @@ bool RgbaImage::SavePng(const std::filesystem::path& path) const {
     Log::Error("RgbaImage: nothing to save to ", path.string());
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()),
-                                                      width, height, 32, width * 4,
-                                                      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
   bool ok = IMG_SavePNG(s, path.string().c_str()) == 0;
   if (!ok) Log::Error("RgbaImage: cannot write ", path.string(), ": ", IMG_GetError());

@@ -287,32 +287,6 @@ TEST_F(BoardTest, TriangleTriggerBoxReachesFurtherThanTheSquares) {
   EXPECT_EQ(square->GetLife(), 9);
 }
 
-// A triangle's number sits inside the triangle, toward its right angle: at the centre of the
-// largest circle the triangle holds, about a fifth of the cell from the cell's centre.
-TEST_F(BoardTest, TriangleLifeNumberSitsInsideTowardTheRightAngle) {
-  struct Case {
-    int id;
-    engine::Vec2 corner;  // where the right angle is, as signs
-  };
-  const Case cases[] = {{2, {-1, -1}}, {3, {-1, 1}}, {4, {1, 1}}, {5, {1, -1}}};
-  int row = 1;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
-    Block* tri = Place(c.id, 4, row += 2, 17);
-    ASSERT_NE(tri, nullptr);
-    engine::Vec2 cell[4];
-    tri->transform().GetWorldCorners(cell);
-    const float width = cell[2].x - cell[0].x;
-    const engine::Vec2 middle = (cell[0] + cell[2]) * 0.5f;
-    const engine::RectTransform& text = tri->TxtLife->transform();
-    const engine::Vec2 at = (text.TransformPoint(text.rect().center()) - middle) * (1 / width);
-    EXPECT_NEAR(at.x, c.corner.x * 0.207f, 0.01f);
-    EXPECT_NEAR(at.y, c.corner.y * 0.207f, 0.01f);
-    // Inside: on the right angle's side of the long diagonal.
-    EXPECT_GT(at.x * c.corner.x + at.y * c.corner.y, 0.3f);
-  }
-}
-
 TEST_F(BoardTest, ABrickLayoutWithoutAWidgetIsRefusedByName) {
   testing_support::TempDir dir;
   std::filesystem::create_directories(dir.path() / "layouts");

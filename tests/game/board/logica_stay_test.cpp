@@ -134,17 +134,27 @@ TEST_F(BoardTest, HiddenNumberBrickBreaksWithScore) {
   EXPECT_EQ(host.score, 10);
 }
 
-TEST_F(BoardTest, TriangleNumberSitsInTheCornerOfItsRightAngle) {
+// A triangle's number sits inside the triangle, toward its right angle: at the centre of the
+// largest circle the triangle holds, about a fifth of the cell from the cell's centre, in the
+// triangles' smaller type.
+TEST_F(BoardTest, TriangleNumberSitsInsideTowardItsRightAngle) {
   struct Case {
     int id;
-    engine::Vec2 position, pivot;
+    engine::Vec2 corner;  // where the right angle is, as signs
   };
-  for (const Case& c : {Case{2, {-15, -15}, {0.25f, 0.25f}}, Case{3, {-15, 15}, {0.25f, 0.75f}},
-                        Case{4, {15, 15}, {0.75f, 0.75f}}, Case{5, {15, -15}, {0.75f, 0.25f}}}) {
+  for (const Case& c : {Case{2, {-1, -1}}, Case{3, {-1, 1}}, Case{4, {1, 1}}, Case{5, {1, -1}}}) {
     SCOPED_TRACE(c.id);
     Block* b = Place(c.id, 1, 1, 4);
-    EXPECT_EQ(b->TxtLife->transform().anchoredPosition(), c.position);
-    EXPECT_EQ(b->TxtLife->transform().pivot(), c.pivot);
+    engine::Vec2 cell[4];
+    b->transform().GetWorldCorners(cell);
+    const float width = cell[2].x - cell[0].x;
+    const engine::Vec2 middle = (cell[0] + cell[2]) * 0.5f;
+    const engine::RectTransform& text = b->TxtLife->transform();
+    const engine::Vec2 at = (text.TransformPoint(text.rect().center()) - middle) * (1 / width);
+    EXPECT_NEAR(at.x, c.corner.x * 0.207f, 0.01f);
+    EXPECT_NEAR(at.y, c.corner.y * 0.207f, 0.01f);
+    // Inside: on the right angle's side of the long diagonal.
+    EXPECT_GT(at.x * c.corner.x + at.y * c.corner.y, 0.3f);
     EXPECT_EQ(b->TxtLife->fontSize(), 25);
     game::BoardManager::Instance().RecycleBlock(*b);
     group->blocks->clear();
