@@ -145,6 +145,11 @@ TEST_F(ScreenLookTest, EveryButtonIsAThumbWideAndNoTwoLieOverOneAnother) {
       const CanvasRect a = RectOf(buttons[i]->gameObject());
       EXPECT_GE(a.shortSide(), 119.5f) << buttons[i]->gameObject().name();
       for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+        // A button inside another (a skin cell's buy button) takes the touch first: the
+        // cell answers only where none of its own buttons lies.
+        const GameObject& x = buttons[i]->gameObject();
+        const GameObject& y = buttons[j]->gameObject();
+        if (x.IsChildOf(y) || y.IsChildOf(x)) continue;
         EXPECT_FALSE(a.Overlaps(RectOf(buttons[j]->gameObject()), 0.5f))
             << buttons[i]->gameObject().name() << " and " << buttons[j]->gameObject().name();
       }
