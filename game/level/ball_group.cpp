@@ -1,5 +1,6 @@
 #include "game/level/ball_group.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -89,7 +90,21 @@ float BallGroup::BallUIHeight() const {
 }
 
 void BallGroup::PlaceAt(engine::GameObject* widget, engine::Vec2 world) {
-  if (widget) widget->transform().SetPosition(world);
+  if (!widget) return;
+  widget->transform().SetPosition(world);
+  KeepCountInside(*widget);
+}
+
+// The count under the ball stays inside the board: by a wall it slides inward, so "x100" never
+// sits flush against the edge.
+void BallGroup::KeepCountInside(engine::GameObject& widget) {
+  engine::Text* count = widget.GetComponentInChildren<engine::Text>(true);
+  if (!count) return;
+  engine::RectTransform& t = count->transform();
+  const float limit =
+      std::max(0.0f, transform().rect().width / 2 - kCountMargin - t.rect().width / 2);
+  const float x = widget.transform().localPosition().x;
+  t.SetAnchoredPosition({std::clamp(x, -limit, limit) - x, t.anchoredPosition().y});
 }
 
 void BallGroup::SetInitPos() {

@@ -96,6 +96,8 @@ class BallGroup : public engine::Component {
   void StopFiring();
   float BallUIHeight() const;
   void PlaceAt(engine::GameObject* widget, engine::Vec2 world);
+  void KeepCountInside(engine::GameObject& widget);
+  static constexpr float kCountMargin = 24;  // canvas units between the count and a wall
 
   engine::GameObject* BallUI = nullptr;
   engine::Image* ballImage_ = nullptr;

@@ -137,6 +137,25 @@ TEST_F(BallGroupTest, LaunchImagesAndCounters) {
   EXPECT_EQ(TextOf("ballArrivedNumText"), "x12");
 }
 
+// The count under the landed balls stays on the board by either wall, and sits right under
+// the balls elsewhere.
+TEST_F(BallGroupTest, TheBallCountStaysInsideTheBoardByAWall) {
+  BuildScreen();
+  launcher->SetBallArrivedNum(100);
+  constexpr float kHalfBoard = 540.0f / 192.0f;  // world units from the middle to a wall
+  for (float x : {-2.74f, 0.0f, 2.74f}) {
+    SCOPED_TRACE(x);
+    launcher->SetArrivedBallUIPostion(x);
+    engine::GameObject* count = launcher->arrivedBallUI()->Find("ballArrivedNumText");
+    ASSERT_NE(count, nullptr);
+    Vec2 corners[4];
+    count->transform().GetWorldCorners(corners);
+    EXPECT_GT(corners[0].x, -kHalfBoard + 0.1f);
+    EXPECT_LT(corners[2].x, kHalfBoard - 0.1f);
+    if (x == 0) EXPECT_NEAR((corners[0].x + corners[2].x) / 2, 0, 1e-4);
+  }
+}
+
 TEST_F(BallGroupTest, LevelStartGivesEveryBallBackAndStopsFiring) {
   BuildScreen();
   launcher->ShootBall(10, {0, 1});
