@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game/data/save_manager.h"
 #include "game/data/template_manager.h"
@@ -45,8 +46,23 @@ void BtnBottom::UpDateUI() {
   if (TxtAim) TxtAim->SetText(std::to_string(item ? item->diamondPrice : 0));
 }
 
+// A prop that a tap cannot use now (the add-ball prop once it served this turn) looks spent:
+// the whole button fades to kSpentAlpha, and gets its own alphas back when it can be used.
 void BtnBottom::SetInteractable(bool on) {
   if (auto* button = gameObject().GetComponent<engine::Button>()) button->SetInteractable(on);
+  if (!on && spentAlphas_.empty()) {
+    std::vector<engine::Graphic*> graphics;
+    gameObject().GetComponentsInChildren<engine::Graphic>(graphics, true);
+    for (engine::Graphic* g : graphics) {
+      spentAlphas_.emplace_back(engine::Handle<engine::Graphic>(g), g->alpha());
+      g->SetAlpha(g->alpha() * kSpentAlpha);
+    }
+  } else if (on) {
+    for (auto& [graphic, alpha] : spentAlphas_) {
+      if (engine::Graphic* g = graphic.Get()) g->SetAlpha(alpha);
+    }
+    spentAlphas_.clear();
+  }
 }
 
 void BtnBottom::DisableButton() {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "game/data/prop.h"
 #include "game/data/template_table.h"
 
 namespace engine {
 class Button;
+class Graphic;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -44,6 +49,8 @@ class BtnBottom : public engine::Component {
   engine::GameObject* ImgCoin = nullptr;
   engine::Text* TxtAim = nullptr;
   bool widgetsFound_ = false;
+  static constexpr float kSpentAlpha = 0.4f;
+  std::vector<std::pair<engine::Handle<engine::Graphic>, float>> spentAlphas_;  // while spent
 };
 
 }  // namespace game

@@ -152,7 +152,9 @@ TEST_F(BallGroupTest, TheBallCountStaysInsideTheBoardByAWall) {
     count->transform().GetWorldCorners(corners);
     EXPECT_GT(corners[0].x, -kHalfBoard + 0.1f);
     EXPECT_LT(corners[2].x, kHalfBoard - 0.1f);
-    if (x == 0) EXPECT_NEAR((corners[0].x + corners[2].x) / 2, 0, 1e-4);
+    if (x == 0) {
+      EXPECT_NEAR((corners[0].x + corners[2].x) / 2, 0, 1e-4);
+    }
   }
 }
 

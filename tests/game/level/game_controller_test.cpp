@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.h"
 #include "game/level/btn_bottom.h"
 #include "game/level/shoot_line.h"
 #include "level_screen_fixture.h"
@@ -152,11 +153,16 @@ TEST_F(GameControllerTest, AddBallPropOnceATurn) {
   EXPECT_FALSE(button->interactable());
   button->Click();
   EXPECT_EQ(controller->_BallRealNum, 100) << "a second use in the same turn is refused";
+  auto* look = button->gameObject().GetComponent<engine::Image>();
+  ASSERT_NE(look, nullptr);
+  const float spent = look->alpha();
+  EXPECT_LT(spent, 0.5f) << "the spent prop looks spent";
   EXPECT_EQ(game::SaveManager::GetProp(game::Prop::ADDBALL), 1);
   Shoot(80);
   engine->TickFrames(20);
   RecallAndWait();
   EXPECT_TRUE(button->interactable()) << "the next turn gives the button back";
+  EXPECT_GT(look->alpha(), spent) << "and its look";
 }
 
 TEST_F(GameControllerTest, ReviveClearsTheThreeLowestRows) {

@@ -77,7 +77,9 @@ TEST_F(RevivePauseTest, ARevivePaysTwoHundredDiamondsOrDoesNothing) {
     engine::GameObject* why = offer.gameObject().Find("TextNoDiamond");
     ASSERT_NE(why, nullptr);
     EXPECT_EQ(why->activeSelf(), !c.revives);
-    if (!c.revives) EXPECT_EQ(TextOf(offer, "TextNoDiamond"), Localised("common_no_diamond"));
+    if (!c.revives) {
+      EXPECT_EQ(TextOf(offer, "TextNoDiamond"), Localised("common_no_diamond"));
+    }
     Press(offer, "BtnCoinReBitrh");
     EXPECT_EQ(SaveManager::GetCoins(), c.left);
     EXPECT_EQ(revives, c.revives ? 1 : 0);
