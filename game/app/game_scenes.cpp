@@ -80,6 +80,8 @@ engine::SceneCatalog MakeSceneCatalog(const StartOptions& start) {
   AddLevelShot(catalog, "level-golden", LevelShot::GoldenAim, "stage 1 aiming with golden aim");
   AddLevelShot(catalog, "level-volley", LevelShot::Volley, "stage 1 mid-volley with 50 balls");
   AddLevelShot(catalog, "level-danger", LevelShot::Danger, "the danger warning");
+  AddLevelShot(catalog, "level-too-flat", LevelShot::TooFlat,
+               "an aim dragged flatter than allowed: its own sign, the line kept (--frames 1)");
   AddTriedSkinShots(catalog);
   AddSkinScenes(catalog, start);
   AddEndScenes(catalog);

@@ -64,6 +64,7 @@ void PanelGame::FindWidgets() {
   ImgCancleGroup = widget("ImgCancleGroup");
   ImgCancel = widget("ImgCancel");
   ImgCancelSelect = widget("ImgCancelSelect");
+  ImgTooFlat = widget("ImgTooFlat");
   ImgDanger = widget("ImgDanger");
   ImgQuick = widget("ImgQuick");
   BallUI = widget("BallUI");
@@ -406,6 +407,9 @@ void PanelGame::ShowCancelSelect() {
 }
 void PanelGame::HideCancelSelect() {
   if (ImgCancelSelect) ImgCancelSelect->SetActive(false);
+}
+void PanelGame::ShowTooFlat(bool on) {
+  if (ImgTooFlat) ImgTooFlat->SetActive(on);
 }
 
 }  // namespace game

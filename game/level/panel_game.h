@@ -46,8 +46,8 @@ struct PanelGameData : engine::PanelData {};
 // Layout "panelgame"; widgets by name: GameLayout (with the GameController), BoardGroup,
 // BallGroup, BallUI, SliderScore, ImgStar2, ImgStar3, TxtScore, TxtBest, BtnPause, BtnGoldAim with
 // TxtGoldAim, BtnAddBall, BtnRemove, BtnQuake, BtnRecycleBall, BtnCoin, ImgCircle (optional),
-// ImgCancleGroup, ImgCancel, ImgCancelSelect, GradeGroup (one animated child per grade, in
-// id order), ImgDanger, ImgQuick.
+// ImgCancleGroup, ImgCancel, ImgCancelSelect, ImgTooFlat, GradeGroup (one animated child per grade,
+// in id order), ImgDanger, ImgQuick.
 class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
  public:
   static constexpr std::string_view kPanelName = "PanelGame";
@@ -108,6 +108,7 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   void HideCancel() override;
   void ShowCancelSelect() override;
   void HideCancelSelect() override;
+  void ShowTooFlat(bool on) override;
   bool TakesKeys() const override { return isOnTop(); }
 
   // Buttons.
@@ -196,6 +197,7 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   engine::GameObject* ImgCancleGroup = nullptr;
   engine::GameObject* ImgCancel = nullptr;
   engine::GameObject* ImgCancelSelect = nullptr;
+  engine::GameObject* ImgTooFlat = nullptr;
   engine::GameObject* ImgDanger = nullptr;
   engine::GameObject* ImgQuick = nullptr;
   engine::GameObject* BallUI = nullptr;

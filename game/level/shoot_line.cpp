@@ -159,18 +159,24 @@ void ShootLine::Aim() {
       gamePanel->ShowCancelGroup();
       gamePanel->ShowCancel();
       gamePanel->HideCancelSelect();
+      gamePanel->ShowTooFlat(false);
     }
     DrawNormLine(lastdestiny, direction);
   } else if (up && angle > 0 && angle < 180) {
-    // Too flat: the line stays at the last accepted aim.
+    // Too flat: the line stays at the last accepted aim, and a sign of its own says why (the
+    // cancel sign would say that releasing cancels, which it does not).
     DrawNormLine(lastdestiny, direction);
     if (gamePanel) {
-      gamePanel->ShowCancelSelect();
+      gamePanel->ShowTooFlat(true);
+      gamePanel->HideCancelSelect();
       gamePanel->HideCancel();
     }
   }
   if (FingerBelowLaunch()) {
-    if (gamePanel) gamePanel->ShowCancelSelect();
+    if (gamePanel) {
+      gamePanel->ShowTooFlat(false);
+      gamePanel->ShowCancelSelect();
+    }
     ClearLine();
   }
 }
@@ -187,7 +193,10 @@ void ShootLine::Release() {
     ClearLine();
     AnalyicLogic::logEvent(AnalyicType::cancel_shoot);
   }
-  if (gamePanel) gamePanel->HideCancelGroup();
+  if (gamePanel) {
+    gamePanel->ShowTooFlat(false);
+    gamePanel->HideCancelGroup();
+  }
   mousedown = false;
 }
 

@@ -50,6 +50,15 @@ void DragAim(engine::Engine& engine, const PanelGame& panel) {
   engine.TickFrames(kAimFrames);
 }
 
+// The aim of DragAim, then the finger slides out to the left almost level with the launch point.
+void DragTooFlat(engine::Engine& engine, const PanelGame& panel) {
+  DragAim(engine, panel);
+  const engine::Vec2 launch = LaunchOnScreen(engine, panel);
+  const float px = engine.Get<engine::Camera>().screenSize().y / 1920.0f;
+  engine.Get<engine::Input>().InjectTouchMove({launch.x - 900 * px, launch.y - 40 * px});
+  engine.TickFrames(kAimFrames);
+}
+
 bool Volley(engine::Engine& engine, PanelGame& panel) {
   DragAim(engine, panel);
   const engine::Vec2 launch = LaunchOnScreen(engine, panel);
@@ -116,6 +125,9 @@ bool PutLevelInState(engine::Engine& engine, LevelShot shot) {
       return Volley(engine, *panel);
     case LevelShot::Danger:
       return Danger(engine, *panel);
+    case LevelShot::TooFlat:
+      DragTooFlat(engine, *panel);
+      return true;
   }
   return false;
 }

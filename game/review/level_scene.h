@@ -20,6 +20,7 @@ enum class LevelShot {
   GoldenAim,  // the same drag with golden aim: three bounces and ghost balls
   Volley,     // mid-volley with 50 balls in the air
   Danger,     // the board has come down to row 1: the danger warning blinks
+  TooFlat,    // the drag goes on flatter than an aim may be: the line keeps the last aim
 };
 
 // Plays the level built by BuildLevelScene up to `shot`, through the engine's frames and

@@ -23,13 +23,14 @@ namespace {
 // The cancel sign of the level screen, as the aim line leaves it.
 class FakeAimHost : public engine::Component, public game::AimHost {
  public:
-  bool group = false, cancel = false, select = false;
+  bool group = false, cancel = false, select = false, flat = false;
   void ShowCancelGroup() override { group = true; }
   void HideCancelGroup() override { group = false; }
   void ShowCancel() override { cancel = true; }
   void HideCancel() override { cancel = false; }
   void ShowCancelSelect() override { select = true; }
   void HideCancelSelect() override { select = false; }
+  void ShowTooFlat(bool on) override { flat = on; }
   bool TakesKeys() const override { return keys; }
   bool keys = true;
 };
@@ -193,15 +194,18 @@ TEST_F(ShootLineTest, KeysWaitWhileTheHostDoesNotTakeThemAndAFingerTakesOver) {
   EXPECT_NEAR(FiredDegrees(0), 30, 0.05f);
 }
 
-TEST_F(ShootLineTest, TooFlatHighlightsTheCancelSignAndKeepsTheLineAtTheLastAim) {
+// Too flat and the cancel zone show different signs: a flat aim is kept, not cancelled.
+TEST_F(ShootLineTest, TooFlatShowsItsOwnSignAndKeepsTheLineAtTheLastAim) {
   Press(ScreenAt(60));
   DragTo(ScreenAt(60));
   EXPECT_TRUE(host->group);
   EXPECT_TRUE(host->cancel);
   EXPECT_FALSE(host->select);
+  EXPECT_FALSE(host->flat);
   const Vec2 end = Point(0, 1);
   DragTo(ScreenAt(3));
-  EXPECT_TRUE(host->select);
+  EXPECT_TRUE(host->flat);
+  EXPECT_FALSE(host->select);
   EXPECT_FALSE(host->cancel);
   EXPECT_NEAR(Point(0, 1).x, end.x, 1e-4);
   EXPECT_NEAR(Point(0, 1).y, end.y, 1e-4);
@@ -215,6 +219,7 @@ TEST_F(ShootLineTest, ReleasingBelowTheLaunchPointCancels) {
   DragTo(ScreenAt(60));
   DragTo(ScreenAt(-60, 0.5f));
   EXPECT_TRUE(host->select);
+  EXPECT_FALSE(host->flat);
   EXPECT_EQ(Point(0, 0), Vec2{});
   EXPECT_EQ(Point(0, 1), Vec2{});
   Release(ScreenAt(-60, 0.5f));
