@@ -185,7 +185,7 @@ void PanelGameOver::ShowLose() {
   if (ImgResult) {
     ImgResult->SetSprite("pop_img_defeated");
     engine::RectTransform& t = ImgResult->gameObject().transform();
-    t.SetLocalPosition({t.localPosition().x, 0});
+    t.SetLocalPosition({t.localPosition().x, kLossPictureY});
   }
   if (scoreRow_) {
     engine::RectTransform& t = scoreRow_->transform();

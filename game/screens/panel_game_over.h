@@ -40,7 +40,9 @@ class PanelGameOver : public engine::PanelBase {
   static constexpr float kSlotSlideSeconds = 1.0f;
   static constexpr float kNewBestSeconds = 0.4f;
   // The score row's height on a loss: under the defeat picture.
-  static constexpr float kLossScoreRowY = -250;
+  // On a loss the defeat picture sits low enough that its glow stays off the unlit stars.
+  static constexpr float kLossPictureY = -40;
+  static constexpr float kLossScoreRowY = -280;
 
   void NextLevel();
   void OnBtnHome();

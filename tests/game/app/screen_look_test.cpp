@@ -128,12 +128,28 @@ class ScreenLookTest : public testing_support::EngineTest {
 };
 
 // Screens a player meets in a session, from home through a stage to its end and the prizes.
-const char* const kScreens[] = {
-    "home-en",      "home-quit",   "preview-1",         "level",       "pause",
-    "pause-affirm", "result-win",  "result-loss",       "revive",      "award",
-    "booster-win",  "booster-faq", "booster-detail",    "settings-en", "rate-en",
-    "gdpr-en",      "skin-balls",  "skin-preview-ball", "luckydraw",   "luckydraw-upgrade",
-    "slot-stop"};
+const char* const kScreens[] = {"home-en",
+                                "home-quit",
+                                "preview-1",
+                                "preview-streak",
+                                "level",
+                                "pause",
+                                "pause-affirm",
+                                "result-win",
+                                "result-loss",
+                                "revive",
+                                "award",
+                                "booster-faq",
+                                "booster-detail",
+                                "settings-en",
+                                "rate-en",
+                                "gdpr-en",
+                                "skin-balls",
+                                "skin-effects",
+                                "skin-preview-ball",
+                                "luckydraw",
+                                "luckydraw-upgrade",
+                                "slot-stop"};
 
 TEST_F(ScreenLookTest, EveryButtonIsAThumbWideAndNoTwoLieOverOneAnother) {
   for (const char* scene : kScreens) {

@@ -123,12 +123,13 @@ class LevelTest : public testing_support::EngineTest {
     engine::GameObject& group = Node(*screen, "BallGroup", {0, 0}, {1080, 1920});
     engine::GameObject& ballUI = Node(group, "BallUI", {0, kLaunchY}, {27, 27});
     ballUI.AddComponent<engine::Image>().SetRaycastTarget(false);
-    Node(group, "ballNumText", {0, kLaunchY - 40}, {100, 40}).AddComponent<engine::Text>();
+    // The counts hang under their balls, as in the level's layout.
+    Node(ballUI, "ballNumText", {0, -42}, {160, 40}).AddComponent<engine::Text>();
     Node(ballUI, "Efx", {0, 0}, {0, 0});
     engine::GameObject& arrivedUI = Node(group, "BallArrivedUI", {0, kLaunchY}, {27, 27});
     arrivedUI.AddComponent<engine::Image>().SetRaycastTarget(false);
     arrivedUI.SetActive(false);
-    Node(group, "ballArrivedNumText", {0, kLaunchY - 40}, {100, 40}).AddComponent<engine::Text>();
+    Node(arrivedUI, "ballArrivedNumText", {0, -42}, {160, 40}).AddComponent<engine::Text>();
     controller = &Node(*screen, "GameLayout", {0, 0}, {1080, 1560}).AddComponent<FakeController>();
     controller->pool = game::MakeBallPool(screen);
     launcher = &group.AddComponent<game::BallGroup>();
