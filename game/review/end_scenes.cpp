@@ -103,6 +103,15 @@ void AddEndScenes(engine::SceneCatalog& catalog) {
       },
       "the result of stage 7 won with three stars and a chest to claim");
   catalog.Add(
+      "result-no-chest",
+      [](engine::Engine& e) {
+        // Past the last stage chest of the table, every chest claimed.
+        BuildOverLevel(
+            e, {.stage = 402, .boxlevel = 400}, [] { OpenResult(true, 2); },
+            2 * kFramesPerSecond + kShowFrames);
+      },
+      "a won stage with no chest ahead: the wheel and the slot close up");
+  catalog.Add(
       "result-best",
       [](engine::Engine& e) {
         BuildOverLevel(

@@ -260,10 +260,22 @@ void PanelGameOver::ShowBoxCaption() {
   } else if (auto next = GetFirstReward()) {
     caption = TextUtils::FormatCountText(GLanguage::open_requirement1, next->stage - level);
   } else {
-    // Every chest of the table is behind the player: nothing to open or look forward to.
+    // Every chest of the table is behind the player: nothing to open or look forward to. The
+    // wheel and the slot close up on the middle instead of leaving a hole between them.
     SetActive(SpineBox, false);
+    CloseUpChestRow();
   }
   if (TextBox) TextBox->SetText(caption);
+}
+
+void PanelGameOver::CloseUpChestRow() {
+  for (auto [button, rest] :
+       {std::pair{BtnLuckyDraw, luckyDrawRest_}, std::pair{BtnSlot, slotRest_}}) {
+    if (!button || !button->gameObject().activeSelf()) continue;
+    engine::RectTransform& t = button->gameObject().transform();
+    engine::TweenManager::Of().KillAll(engine::Handle<engine::Object>(&t));
+    engine::LocalMoveTo(t, {rest.x * kClosedUpShare, rest.y}, kCloseUpSeconds).SetUpdate(true);
+  }
 }
 
 void PanelGameOver::BtnOpenBox() {

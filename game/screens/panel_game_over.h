@@ -38,6 +38,9 @@ class PanelGameOver : public engine::PanelBase {
   static constexpr float kSlideWorldUnits = 5.0f;
   static constexpr float kLuckyDrawSlideSeconds = 0.5f;
   static constexpr float kSlotSlideSeconds = 1.0f;
+  // With no chest ahead, the wheel and the slot sit this share of their distance from the middle.
+  static constexpr float kClosedUpShare = 0.5f;
+  static constexpr float kCloseUpSeconds = 0.4f;
   static constexpr float kNewBestSeconds = 0.4f;
   // The score row's height on a loss: under the defeat picture.
   // On a loss the defeat picture sits low enough that its glow stays off the unlit stars.
@@ -83,6 +86,7 @@ class PanelGameOver : public engine::PanelBase {
   void ShowLose();
   void ShowStars(int count);
   void ShowBoxCaption();
+  void CloseUpChestRow();
   void ShowScore();
   void ResetLayout();
   void SlideIn(engine::Button* button, engine::Vec2 rest, float seconds);

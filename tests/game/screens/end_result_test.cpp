@@ -214,6 +214,27 @@ TEST_F(EndResultTest, ChestsOfSkippedStagesAreClaimedTogether) {
   EXPECT_EQ(SaveManager::GetBoxLevel(), 12);
 }
 
+// Past the last chest of the table the chest leaves no hole: the wheel and the slot close up on
+// the middle, and a later result with a chest puts them back beside it.
+TEST_F(EndResultTest, WithNoChestAheadTheWheelAndTheSlotCloseUp) {
+  auto xOf = [](engine::Button* b) { return b->gameObject().transform().localPosition().x; };
+  SetRecord(403, 0, 400);  // stage 402 won, every chest claimed
+  PanelGameOver& result = ShowResult(true, 2);
+  engine->TickSeconds(1.5);
+  EXPECT_FALSE(Shown(result, "SpineBox"));
+  const float wheel = xOf(result.BtnLuckyDraw), slot = xOf(result.BtnSlot);
+  EXPECT_LT(wheel, 0);
+  EXPECT_GT(slot, 0);
+
+  Press(result, "BtnNext");
+  SetRecord(8, 0, 4);  // stage 7 won, the stage-5 chest to claim
+  PanelGameOver& again = ShowResult(true, 3);
+  engine->TickSeconds(1.5);
+  EXPECT_TRUE(Shown(again, "SpineBox"));
+  EXPECT_NEAR(xOf(again.BtnLuckyDraw), 2 * wheel, 1);
+  EXPECT_NEAR(xOf(again.BtnSlot), 2 * slot, 1);
+}
+
 TEST_F(EndResultTest, ALossShowsNoChestAndTheNextOpenIsLaidOutAgain) {
   SetRecord(7, 0, 4);
   const int stars = SaveManager::GetStar();
@@ -226,7 +247,8 @@ TEST_F(EndResultTest, ALossShowsNoChestAndTheNextOpenIsLaidOutAgain) {
   EXPECT_TRUE(Shown(result, "BtnRestart"));
   EXPECT_TRUE(Shown(result, "BtnHome"));
   EXPECT_EQ(SpriteOf(result.ImgResult), "pop_img_defeated");
-  EXPECT_FLOAT_EQ(result.ImgResult->gameObject().transform().localPosition().y, 0);
+  EXPECT_FLOAT_EQ(result.ImgResult->gameObject().transform().localPosition().y,
+                  PanelGameOver::kLossPictureY);
   EXPECT_EQ(SaveManager::GetStar(), stars);
 
   // Restart: the same stage's preview follows.
