@@ -10,6 +10,7 @@
 #include "engine/app/app.h"
 #include "engine/app/contact_sheet.h"
 #include "engine/core/log.h"
+#include "engine/core/scratch_dir.h"
 #include "engine/platform/device.h"
 #include "game/analytics/analytics_settings.h"
 #include "game/app/asset_checker.h"
@@ -18,7 +19,6 @@
 #include "game/app/game_scenes.h"
 #include "game/app/game_setup.h"
 #include "game/data/remote_config_manager.h"
-#include "game/data/scratch_data_dir.h"
 #include "game/review/autoplay_run.h"
 
 namespace {
@@ -135,10 +135,10 @@ int main(int argc, char** argv) {
 
   // Only a plain start plays on the player's record. A scene or a screenshot shows the game as
   // it starts on a new phone, in a save folder of its own, unless --data-dir names one.
-  std::unique_ptr<game::ScratchDataDir> scratch;
+  std::unique_ptr<engine::ScratchDir> scratch;
   if ((!cl->screenshotPath.empty() || !cl->scene.empty()) && cl->dataDir.empty()) {
     scratch =
-        std::make_unique<game::ScratchDataDir>(cl->screenshotPath.empty() ? "scene" : "screenshot");
+        std::make_unique<engine::ScratchDir>(cl->screenshotPath.empty() ? "scene" : "screenshot");
     cl->dataDir = scratch->path().string();
   }
   engine::App app(OptionsOf(*cl, assets));

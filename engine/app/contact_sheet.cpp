@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/core/scratch_dir.h"
 #include "engine/render/font_library.h"
 #include "engine/render/renderer.h"
 
@@ -25,29 +26,6 @@ constexpr std::uint32_t kLabelColour = 0xFFFFFF;
 constexpr int kTitleHeight = 64;
 constexpr int kLabelPixels = 20;
 constexpr int kTitlePixels = 36;
-
-// A folder of this process's own, removed with the object: a scene's save folder (a scene never
-// sees the player's record nor what an earlier scene saved), or the finished pictures.
-class SceneDataDir {
- public:
-  explicit SceneDataDir(const std::string& tag) {
-    path_ = std::filesystem::temp_directory_path() /
-            ("brickvolley-sheet-" + tag + "-" + std::to_string(::getpid()));
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-    std::filesystem::create_directories(path_, ec);
-  }
-  ~SceneDataDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  SceneDataDir(const SceneDataDir&) = delete;
-  SceneDataDir& operator=(const SceneDataDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct Shot {
   RgbaImage picture;
@@ -144,7 +122,7 @@ std::vector<Shot> RenderAll(const std::vector<std::string>& scenes,
 Shot RenderScene(const SceneCatalog& catalog, const AppOptions& base, const SheetVariant& variant,
                  const std::string& scene) {
   Shot shot;
-  SceneDataDir data("data");
+  ScratchDir data("sheet-data");
   AppOptions o = base;
   o.mode = AppMode::Screenshot;
   o.scene = scene;
@@ -223,7 +201,7 @@ int RenderContactSheets(const SceneCatalog& catalog, const AppOptions& base,
     errors << "brickvolley: cannot make the folder " << dir.string() << " for the contact sheets\n";
     return 1;
   }
-  SceneDataDir work("shots");
+  ScratchDir work("sheet-shots");
   int status = 0;
   for (const SheetVariant& variant : variants) {
     const std::vector<std::string> scenes = catalog.Names();

@@ -25,11 +25,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scratch_dir.h"
 #include "engine/events/event_bus.h"
 #include "engine/platform/process_memory.h"
 #include "engine/ui/panel_manager.h"
 #include "game/data/save_manager.h"
-#include "game/data/scratch_data_dir.h"
 #include "game/data/status_manager.h"
 #include "game/level/game_controller.h"
 #include "game/level/level_events.h"
@@ -239,13 +239,13 @@ class QuitWhenDone : public engine::Component {
 // message) when the game could not be started.
 bool PlayRunFromHome(const AutoplayOptions& run, const engine::AppOptions& base, int first,
                      int last, Watchdog& watchdog) {
-  std::unique_ptr<ScratchDataDir> scratch;
+  std::unique_ptr<engine::ScratchDir> scratch;
   engine::AppOptions options = base;
   options.scene = kStartScene;
   options.frames.reset();
   options.mode = run.headless ? engine::AppMode::Headless : engine::AppMode::Window;
   if (run.dataDir.empty()) {
-    scratch = std::make_unique<ScratchDataDir>("autoplay-" + std::to_string(first));
+    scratch = std::make_unique<engine::ScratchDir>("autoplay-" + std::to_string(first));
     options.engine.dataDir = scratch->path();
   }
   engine::App app(options);
