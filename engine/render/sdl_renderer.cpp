@@ -234,6 +234,10 @@ void SdlRenderer::Impl::CopyRect(std::uint32_t id, SDL_Texture* tex, SDL_Rect sr
   int x1 = Round(dst.x + dst.w), y1 = Round(dst.y + dst.h);
   if (x1 <= x0 || y1 <= y0) return;
   SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
+  // Nothing of a copy wholly outside the clip shows, and its scaled copy would be made at full
+  // size: an effect's particle flung far off screen asked for gigabytes.
+  SDL_Rect shown;
+  if (!SDL_IntersectRect(&at, &clip, &shown)) return;
   if (BlitTinted(id, src, at, col)) return;
   if (at.w != src.w || at.h != src.h) {
     if (SDL_Texture* copy = textures.Scaled(renderer, id, src, at.w, at.h, frame)) {
@@ -348,6 +352,10 @@ bool SdlRenderer::CreateOffscreen(int width, int height) {
   impl_->renderer = r;
   SetOutputSize({static_cast<float>(width), static_cast<float>(height)});
   return true;
+}
+
+std::size_t SdlRenderer::scaledCopies() const {
+  return impl_->textures.CopyCount();
 }
 
 void SdlRenderer::SetDirectWrites(bool on) {

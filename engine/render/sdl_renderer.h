@@ -32,6 +32,8 @@ class SdlRenderer : public Renderer {
   // Fills and tinted copies are written straight into the target surface by our own loops,
   // which give SDL's pixels much more quickly (on by default). Off, SDL draws everything.
   void SetDirectWrites(bool on);
+  // How many pre-scaled copies of texture regions are kept now.
+  std::size_t scaledCopies() const;
 
   TextureRef CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba) override;
   void DestroyTexture(TextureRef texture) override;

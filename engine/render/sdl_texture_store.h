@@ -45,6 +45,7 @@ class SdlTextureStore {
                              std::int64_t frame);
   // Drops copies not used since `frame` - `keepFrames`.
   void Trim(std::int64_t frame, std::int64_t keepFrames);
+  std::size_t CopyCount() const { return copies_.size(); }
   void Clear();
 
  private:

@@ -41,6 +41,20 @@ class Box : public engine::Renderable {
   }
 };
 
+// A texture drawn at any size over a world rect.
+class Picture : public engine::Renderable {
+ public:
+  engine::TextureRef texture;
+  engine::Rect rect;
+  void Draw(engine::DrawList& list) override {
+    Vec2 c[4] = {{rect.x, rect.y},
+                 {rect.x, rect.y + rect.height},
+                 {rect.x + rect.width, rect.y + rect.height},
+                 {rect.x + rect.width, rect.y}};
+    list.AddQuad(texture, c, {0, 0, 1, 1}, Color::White());
+  }
+};
+
 class RendererTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
@@ -124,6 +138,25 @@ TEST_F(RendererTest, ClipRectsLimitTheChildrenOnly) {
   EXPECT_EQ(Pixel(50, 100)[0], 255);  // inside the frame
   EXPECT_EQ(Pixel(25, 100)[0], 0);    // the wide child, clipped at x = -1
   EXPECT_EQ(Pixel(85, 55)[1], 255);   // a sibling after the frame is not clipped
+}
+
+TEST_F(RendererTest, ACopyOutsideTheViewMakesNoScaledCopy) {
+  auto& sdl = static_cast<engine::SdlRenderer&>(*renderer);
+  std::vector<std::uint8_t> rgba(4 * 4 * 4, 255);
+  engine::TextureRef texture = renderer->CreateTexture(4, 4, rgba);
+  auto add = [&](const char* name, engine::Rect rect) {
+    Picture& p = engine->scene().CreateObject(name).AddComponent<Picture>();
+    p.texture = texture;
+    p.rect = rect;
+  };
+  // 5,000 pixels a side and far off screen: a copy at that size would be 100 MB.
+  add("Flung", {900, -400, 250, 250});
+  engine->Tick();
+  EXPECT_EQ(sdl.scaledCopies(), 0u);
+  add("Shown", {-1, -1, 2, 2});  // 40 pixels a side, on screen
+  engine->Tick();
+  EXPECT_EQ(sdl.scaledCopies(), 1u);
+  EXPECT_EQ(Pixel(50, 100)[0], 255);
 }
 
 TEST_F(RendererTest, AWideOutputGetsBlackBarsThatNothingDrawsInto) {
