@@ -4,7 +4,7 @@ ARGS ?=
 # The formatter is pinned: scripts/install-deps installs this exact version.
 CLANG_FORMAT ?= clang-format-14
 
-.PHONY: play build configure-release test bench deps soak tsan client-test contact-sheet fuzz clean format format-check
+.PHONY: play build configure-release test bench deps soak resume-soak tsan client-test contact-sheet fuzz clean format format-check
 
 deps:
 	@scripts/install-deps
@@ -39,6 +39,12 @@ soak: build
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp build/debug/brickvolley --headless --autoplay \
 		--levels 1-30 --report build/soak-sanitize.json
 	@$(MAKE) --no-print-directory tsan
+
+# Stages 1-20 by the bot, each killed with SIGKILL at the start of a random turn and started
+# again on the same save: every stage must still be won, and every resumed turn start exactly
+# as it was saved and go on as the uninterrupted play did (tools/resume_soak.sh).
+resume-soak: build
+	@tools/resume_soak.sh
 
 # The threads of the game (the remote settings worker, the analytics queue and the
 # install-referrer post) under ThreadSanitizer: the settings and analytics tests (but the one

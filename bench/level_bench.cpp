@@ -37,6 +37,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_world.h"
+#include "engine/store/key_value_store.h"
 #include "engine/ui/panel_manager.h"
 #include "game/app/game_setup.h"
 #include "game/board/board_manager.h"
@@ -280,3 +281,34 @@ BENCHMARK(BM_LevelPlayedHeadless)
     ->Iterations(3);
 
 }  // namespace
+
+// The save at the start of a turn: the stage in play captured (every brick, the counters, the
+// play's generator) and written with the record in one transaction. Counter entry_bytes: the
+// size of the saved entry. Stage 299 holds the most bricks of the shipped stages.
+void BM_KeepStageAtTurnStart(benchmark::State& state) {
+  const int stage = static_cast<int>(state.range(0));
+  bench::ScratchDir data("bv-level-bench-");
+  engine::Log::SetEnabled(false);
+  engine::App app(Options(engine::AppMode::Headless, data.path));
+  std::string error;
+  game::PanelGame* level = nullptr;
+  if (!app.Start(engine::SceneCatalog{}, error) ||
+      !(level = game::BuildLevelScene(app.engine(), stage))) {
+    state.SkipWithError(
+        ("stage " + std::to_string(stage) + " could not be set up " + error).c_str());
+    return;
+  }
+  engine::Engine& engine = app.engine();
+  for (int i = 0;
+       i < kStartFrames && !engine.Get<engine::KeyValueStore>().KeyExists("STAGE_IN_PLAY"); ++i)
+    engine.Tick();
+  if (!level->controller || !level->controller->inGameStatus(game::GameState::PLAY)) {
+    state.SkipWithError("the level never waited for an aim");
+    return;
+  }
+  for (auto _ : state) level->KeepStage(game::PanelGame::Keep::TurnStart);
+  const auto text = engine.Get<engine::KeyValueStore>().LoadRaw("STAGE_IN_PLAY");
+  state.counters["entry_bytes"] = text ? static_cast<double>(text->size()) : 0;
+  engine::Log::SetEnabled(true);
+}
+BENCHMARK(BM_KeepStageAtTurnStart)->Arg(1)->Arg(299)->Unit(benchmark::kMicrosecond);

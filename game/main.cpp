@@ -54,6 +54,7 @@ game::AutoplayOptions AutoplayOf(const game::CommandLine& cl) {
   run.levels = cl.levels;
   run.seed = cl.seed;
   run.reportPath = cl.reportPath;
+  run.stopAtTurn = cl.stopAtTurn;
   run.dataDir = cl.dataDir;
   run.headless = cl.headless;
   run.devLog = cl.devLog;

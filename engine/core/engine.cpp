@@ -11,7 +11,10 @@ Engine* gCurrent = nullptr;
 }
 
 Engine::Engine(EngineOptions options)
-    : options_(std::move(options)), random_(options_.seed), previous_(gCurrent) {
+    : options_(std::move(options)),
+      random_(options_.seed),
+      looksRandom_(options_.seed ^ 0x9E3779B97F4A7C15ull),
+      previous_(gCurrent) {
   gCurrent = this;
   scene_ = std::make_unique<Scene>(*this);
 }

@@ -44,7 +44,12 @@ class Engine {
   const EngineOptions& options() const { return options_; }
   Scene& scene() { return *scene_; }
   Time& time() { return time_; }
+  // The generator of play: what happens on the board and in the game's draws. Only play
+  // draws from it, so a saved state of it brings back the same draws.
   Random& random() { return random_; }
+  // The generator of looks (particles): draws that change nothing but the picture, kept apart
+  // so that how many effects happen to be playing never changes what play draws next.
+  Random& looksRandom() { return looksRandom_; }
 
   // Runs one frame of `realDelta` seconds on the virtual clock.
   void Tick(double realDelta = 1.0 / 60.0);
@@ -98,6 +103,7 @@ class Engine {
   EngineOptions options_;
   Time time_;
   Random random_;
+  Random looksRandom_;
   std::unique_ptr<Scene> scene_;
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> ordered_;

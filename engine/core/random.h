@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace engine {
 
@@ -16,6 +17,12 @@ class Random {
   float Range(float minInclusive, float maxInclusive);
   // A float in [0, 1].
   float Value() { return Range(0.0f, 1.0f); }
+
+  // The generator's whole state as text, and back: a generator given the state of another
+  // draws the same numbers from then on. SetState leaves the generator as it was and returns
+  // false for a text that is not such a state.
+  std::string State() const;
+  bool SetState(const std::string& state);
 
  private:
   std::mt19937_64 gen_;

@@ -114,7 +114,7 @@ void ParticleSystem::Simulate(float seconds) {
 void ParticleSystem::EmitInWindow(float from, float to) {
   if (to <= from) return;
   Affine toWorld = EmitterToWorld();
-  Random& random = engine().random();
+  Random& random = engine().looksRandom();
   for (const Burst& b : settings_.bursts) {
     for (int c = 0; c < std::max(1, b.cycles); ++c) {
       float at = b.time + static_cast<float>(c) * b.interval;
@@ -131,7 +131,7 @@ void ParticleSystem::EmitInWindow(float from, float to) {
 
 void ParticleSystem::EmitOne(const Affine& toWorld) {
   if (static_cast<int>(particles_.size()) >= std::min(settings_.maxParticles, kMaxQuads)) return;
-  Random& random = engine().random();
+  Random& random = engine().looksRandom();
   const EmitterShape& sh = settings_.shape;
   Vec2 pos;
   float dir = sh.rotation;

@@ -239,6 +239,53 @@ bool KeyValueStore::SaveRaw(const std::string& key, const std::string& jsonText,
   return false;
 }
 
+bool KeyValueStore::Commit(const std::vector<Change>& changes, const std::string& file) {
+  for (const Change& c : changes) {
+    if (c.jsonText && !nlohmann::json::accept(*c.jsonText)) {
+      ReportError(file, c.key, "refused to save a value that is not JSON");
+      return false;
+    }
+  }
+  Connection* conn = Open(file, true, nullptr);
+  if (!conn) return false;
+  if (conn->readOnly) {
+    ReportError(file, changes.empty() ? "" : changes.front().key, "the store is read-only");
+    return false;
+  }
+  auto step = [conn](const Change& c) {
+    Statement* st = conn->Prepared(c.jsonText ? kUpsert : kDelete);
+    if (!st) return false;
+    st->Bind(1, c.key);
+    if (c.jsonText) st->Bind(2, *c.jsonText);
+    return st->Step() == SQLITE_DONE;
+  };
+  // NOTE: Exec marks the connection broken on failure; a failed BEGIN or COMMIT here is a
+  // write that failed, not a file that cannot be used, so the mark is taken back.
+  auto exec = [conn](const char* sql) {
+    const bool ok = conn->Exec(sql);
+    std::string why = conn->broken;
+    if (!ok) conn->broken.clear();
+    return std::make_pair(ok, why);
+  };
+  auto [begun, why] = exec("BEGIN IMMEDIATE");
+  if (!begun) {
+    ReportError(file, "", why);
+    return false;
+  }
+  for (const Change& c : changes) {
+    if (step(c)) continue;
+    const std::string error = conn->LastError();
+    exec("ROLLBACK");
+    ReportError(file, c.key, error);
+    return false;
+  }
+  auto [committed, commitWhy] = exec("COMMIT");
+  if (committed) return true;
+  exec("ROLLBACK");
+  ReportError(file, "", commitWhy);
+  return false;
+}
+
 bool KeyValueStore::CopyRaw(const std::string& from, const std::string& to,
                             const std::string& file) {
   Connection* conn = Open(file, false, nullptr);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -84,6 +85,16 @@ class KeyValueStore : public EngineSystem {
   // Stores `jsonText` under `key` as it stands. Refuses (false) a text that is not valid JSON.
   bool SaveRaw(const std::string& key, const std::string& jsonText,
                const std::string& file = kDefaultFile);
+
+  // One change of a Commit: `jsonText` stored under `key`, or the key removed when it is empty.
+  struct Change {
+    std::string key;
+    std::optional<std::string> jsonText;
+  };
+  // Makes every change in one transaction: after a killed process or a failed write the file
+  // holds all of them or none. False (nothing changed, one line logged) when a text is not
+  // JSON or the file cannot be written.
+  bool Commit(const std::vector<Change>& changes, const std::string& file = kDefaultFile);
 
   // Copies what is stored under `from` to the new key `to` in the same file, byte for byte,
   // whatever it holds (a value that is not JSON, not text, not UTF-8): a damaged value is kept

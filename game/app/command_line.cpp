@@ -70,6 +70,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
          cl.seed = static_cast<std::uint64_t>(n);
          return true;
        }},
+      {"--stop-at-turn",
+       [&](const std::string& v) {
+         long long n = 0;
+         if (!ParseInt(v, 1, 100000, n)) return false;
+         cl.stopAtTurn = static_cast<int>(n);
+         return true;
+       }},
       {"--report",
        [&](const std::string& v) {
          cl.reportPath = v;
@@ -169,6 +176,8 @@ std::string CommandLine::Usage(const std::string& program) {
   --levels A-B            the stages the bot plays (with --autoplay)
   --seed S                seed of the random generator (default 1)
   --report FILE.json      per-level report of an autoplay run
+  --stop-at-turn N        (with --autoplay) stop the process (SIGSTOP) once the stage in play
+                          is saved at the start of turn N, for a test to kill it there
   --screenshot FILE.png --scene NAME [--frames N]
                           render a scene offscreen to a PNG and exit
   --contact-sheet DIR     render every scene in English and Chinese into one PNG per language

@@ -16,6 +16,7 @@ struct CommandLine {
   std::optional<std::pair<int, int>> levels;  // --levels A-B
   std::uint64_t seed = 1;
   std::string reportPath;         // --report FILE.json
+  int stopAtTurn = 0;             // --stop-at-turn N (with --autoplay)
   std::string screenshotPath;     // --screenshot FILE.png
   std::string scene;              // --scene NAME
   std::string contactSheetDir;    // --contact-sheet DIR

@@ -25,6 +25,7 @@
 #include "game/board/board_group.h"
 #include "game/board/board_host.h"
 #include "game/board/logica.h"
+#include "game/board/logica11.h"
 #include "game/board/particle_manager.h"
 #include "game/generator/brick_kind.h"
 
@@ -436,6 +437,18 @@ void Block::EarthQuake() {
   // A generator of its own for every call, seeded from the game's so a run stays repeatable.
   engine::Random own(static_cast<std::uint64_t>(engine().random().Range(0, 0x7FFFFFFF)));
   SubstractLife(own.Range(0, _life));
+}
+
+void Block::RestoreState(int32_t lifeLeft, bool open) {
+  _life = lifeLeft;
+  SetLife();
+  UpdateColor();
+  if (open == isOpen) return;
+  if (auto* gate = dynamic_cast<Logica11*>(BlockLogic.Get())) {
+    gate->ShowOpen(open);
+  } else {
+    isOpen = open;
+  }
 }
 
 void Block::SetLocalPostion() {

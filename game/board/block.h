@@ -94,6 +94,8 @@ class Block : public engine::Component {
   void init();
   void SetLocalPostion();
   void MoveLocalPostion();
+  // After init: the life left and a gate's state of a brick of a resumed stage.
+  void RestoreState(int32_t lifeLeft, bool open);
   void EarthQuake();
 
   // Called by behaviours.

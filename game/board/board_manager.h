@@ -19,6 +19,9 @@ class BoardManager : public SingletonComponent<BoardManager> {
   MapReader reader;
   engine::ObjectPool<Block> blockPool;
   BlockList bricks;  // every brick of the last level read, before filtering
+  // Extra balls collected from items that are still gliding to the launcher: each is added
+  // (OnAddBallEvent) when its glide arrives, which may be after the next turn has begun.
+  int ballsOnTheirWay = 0;
 
   // The manager of the current scene; made on an object of its own at the scene root when
   // the scene has none.

@@ -51,6 +51,12 @@ void Logica11::OnBreaked(engine::GameObject* /*collision*/) {
   DefaultBreak();
 }
 
+void Logica11::ShowOpen(bool open) {
+  if (!block) return;
+  block->isOpen = open;
+  SlidePanels(open, 0);
+}
+
 void Logica11::SlidePanels(bool open, float seconds) {
   if (!block || !block->left || !block->righr) return;
   const float aside = open ? kSlide : 0;

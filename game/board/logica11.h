@@ -17,6 +17,8 @@ class Logica11 : public Logica {
   bool OnCollision(int32_t life) override;
   void OnFinish() override;
   void OnBreaked(engine::GameObject* collision) override;
+  // Puts the gate open or closed at once (a resumed stage).
+  void ShowOpen(bool open);
 
  private:
   // Moves both panels to their open or closed place over `seconds` (0: at once).

@@ -1,4 +1,7 @@
 #include "game/board/logica16.h"
+#include "game/board/board_manager.h"
+
+#include <algorithm>
 
 #include <memory>
 #include <utility>
@@ -12,6 +15,7 @@
 #include "game/board/block.h"
 #include "game/board/board_events.h"
 #include "game/board/board_host.h"
+#include "game/board/board_manager.h"
 #include "game/board/logica_kit.h"
 #include "game/board/particle_manager.h"
 
@@ -53,9 +57,13 @@ engine::Vec2 CounterOr(const BoardHost* screen, engine::Vec2 fallback) {
   return screen ? screen->BallCounterPosition() : fallback;
 }
 
-// Adds the ball and closes the record once the slide has arrived.
+// Adds the ball and closes the record once the slide has arrived. The ball counts as on its way
+// from the moment the slide begins.
 std::function<void()> Arrival(std::shared_ptr<BlockData> record) {
+  BoardManager::Instance().ballsOnTheirWay += 1;
   return [record] {
+    int& onTheirWay = BoardManager::Instance().ballsOnTheirWay;
+    onTheirWay = std::max(0, onTheirWay - 1);
     engine::EventBus::Of().Send(OnAddBallEvent{1});
     if (record) record->isDestory = true;
   };

@@ -131,7 +131,9 @@ namespace game {
   TEXT(save_kept_aside)             \
   TEXT(save_not_read)               \
   TEXT(save_not_saved)              \
-  TEXT(save_emptied)
+  TEXT(save_emptied)                \
+  TEXT(save_stage_kept_aside)       \
+  TEXT(common_continue_stage)
 
 // The key constants. Each constant's value is its own name (GLanguage::common_stage is
 // "common_stage").

@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_limits.h"
+#include "game/data/field_reader.h"
 
 namespace game {
 
@@ -52,21 +53,6 @@ bool IsKnownKey(const std::string& key) {
   return false;
 }
 
-bool IsInt(const json& v) {
-  if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::numeric_limits<int>::max();
-  if (!v.is_number_integer()) return false;
-  auto n = v.get<std::int64_t>();
-  return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
-}
-
-// JSON has no infinity nor NaN (they would be written as null, which no longer reads as a
-// number): every float is kept finite, the nearest finite value, with NaN as 0.
-float FiniteFloat(double value) {
-  if (std::isnan(value)) return 0;
-  constexpr double kMax = std::numeric_limits<float>::max();
-  return static_cast<float>(std::clamp(value, -kMax, kMax));
-}
-
 // A damaged or foreign record may hold counts no play can reach: a negative count of diamonds
 // or props reads as none, a stage below the first as the first.
 void KeepPlayable(GameDatas& d) {
@@ -74,94 +60,6 @@ void KeepPlayable(GameDatas& d) {
   for (int* count : {&d.coin, &d.propAddBall, &d.propDeleteLine, &d.propQuake}) {
     *count = std::max(*count, 0);
   }
-}
-
-// Reads the fields of one JSON object into typed values, keeping the first error.
-class FieldReader {
- public:
-  FieldReader(const json& object, std::string where) : j_(object), where_(std::move(where)) {}
-
-  void Read(const char* key, int& out) {
-    const json* v = Find(key);
-    if (!v) return;
-    if (!IsInt(*v)) return Fail(key, "an integer");
-    out = v->get<int>();
-  }
-  void Read(const char* key, bool& out) {
-    const json* v = Find(key);
-    if (!v) return;
-    if (!v->is_boolean()) return Fail(key, "true or false");
-    out = v->get<bool>();
-  }
-  void Read(const char* key, float& out) {
-    const json* v = Find(key);
-    if (!v) return;
-    if (!v->is_number()) return Fail(key, "a number");
-    out = FiniteFloat(v->get<double>());
-  }
-  void Read(const char* key, std::string& out) {
-    const json* v = Find(key);
-    if (!v) return;
-    if (!v->is_string()) return Fail(key, "a text");
-    out = v->get<std::string>();
-  }
-  void Read(const char* key, LocalDateTime& out) {
-    const json* v = Find(key);
-    if (!v) return;
-    auto parsed = v->is_string() ? ParseDateTime(v->get<std::string>()) : std::nullopt;
-    if (!parsed) return Fail(key, "a date \"YYYY-MM-DD HH:MM:SS\"");
-    out = *parsed;
-  }
-  void Read(const char* key, std::vector<int>& out) {
-    const json* v = Find(key);
-    if (!v) return;
-    if (!v->is_array()) return Fail(key, "a list of integers");
-    std::vector<int> values;
-    for (const json& item : *v) {
-      if (!IsInt(item)) return Fail(key, "a list of integers");
-      values.push_back(item.get<int>());
-    }
-    out = std::move(values);
-  }
-  void Read(const char* key, std::vector<TimerState>& out);
-
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
-
- private:
-  const json* Find(const char* key) const {
-    auto it = j_.find(key);
-    return (it == j_.end() || !ok()) ? nullptr : &*it;
-  }
-  void Fail(const char* key, const char* wanted) {
-    if (ok()) error_ = where_ + "\"" + key + "\" must be " + wanted;
-  }
-
-  const json& j_;
-  std::string where_;
-  std::string error_;
-};
-
-void FieldReader::Read(const char* key, std::vector<TimerState>& out) {
-  const json* v = Find(key);
-  if (!v) return;
-  if (!v->is_array()) return Fail(key, "a list of timers");
-  std::vector<TimerState> timers;
-  for (std::size_t i = 0; i < v->size(); ++i) {
-    const json& item = (*v)[i];
-    if (!item.is_object()) return Fail(key, "a list of timer objects");
-    FieldReader r(item, std::string(key) + "[" + std::to_string(i) + "]: ");
-    TimerState timer;
-#define BV_READ_TIMER_FIELD(type, name) r.Read(#name, timer.name);
-    BV_TIMER_STATE_SAVED_FIELDS(BV_READ_TIMER_FIELD)
-#undef BV_READ_TIMER_FIELD
-    if (!r.ok()) {
-      error_ = r.error();
-      return;
-    }
-    timers.push_back(std::move(timer));
-  }
-  out = std::move(timers);
 }
 
 void ReadFields(FieldReader& r, GameDatas& d) {
@@ -263,7 +161,7 @@ GameDatasFormat::ReadResult GameDatasFormat::Read(const std::string& text, nlohm
     result.error = j.is_discarded() ? "not valid JSON" : "not a JSON object";
     return result;
   }
-  if (j.contains("version") && (!IsInt(j["version"]) || j["version"].get<int>() < 0)) {
+  if (j.contains("version") && (!IsJsonInt(j["version"]) || j["version"].get<int>() < 0)) {
     result.error = "\"version\" must be a non-negative integer";
     return result;
   }

@@ -36,6 +36,7 @@ engine::KeyValueStore& StatusManager::Store() {
 
 void StatusManager::InitData() {
   LoadRecord();
+  LoadStageInPlay();
   inited = true;
   engine::Log::Info("[StatusManager] record: stage ", gameData.level, ", ", gameData.coin,
                     " diamonds");
@@ -114,6 +115,65 @@ void StatusManager::KeepAside(const std::string& why) {
            key + "\" and a new game starts");
 }
 
+void StatusManager::LoadStageInPlay() {
+  stageInPlay_.reset();
+  stageChange_.reset();
+  std::optional<std::string> raw = Store().LoadRaw(StageInPlayFormat::kKey, kDefaultFile);
+  stageStored_ = raw.has_value();
+  if (!raw || !canWrite_) return;
+  auto result = StageInPlayFormat::Read(*raw);
+  if (result.stage && result.stage->stage != gameData.level) {
+    result.error = "it is stage " + std::to_string(result.stage->stage) + ", the record is on " +
+                   std::to_string(gameData.level);
+    result.stage.reset();
+  }
+  if (!result.stage) return KeepStageAside(result.error);
+  stageInPlay_ = std::move(result.stage);
+  engine::Log::Info("[StatusManager] stage ", stageInPlay_->stage, " is in play at turn ",
+                    stageInPlay_->turn + 1);
+}
+
+void StatusManager::KeepStageAside(const std::string& why) {
+  stageInPlay_.reset();
+  engine::KeyValueStore& store = Store();
+  const std::string from = StageInPlayFormat::kKey;
+  std::string base = from + ".unreadable." + FormatDateTime(LocalNow());
+  std::string key = base;
+  for (int n = 2; store.KeyExists(key, kDefaultFile); ++n) key = base + "#" + std::to_string(n);
+  std::string line;
+  if (stageStored_ && store.CopyRaw(from, key, kDefaultFile) &&
+      store.DeleteKey(from, kDefaultFile)) {
+    stageStored_ = false;
+    line = "the stage in play saved in " + StorePath() + " cannot be read (" + why +
+           "); it is kept as \"" + key + "\" and the stage starts anew";
+  } else {
+    // What cannot be kept aside is never written over: no stage is saved in this run.
+    stageWritable_ = false;
+    line = "the stage in play saved in " + StorePath() + " cannot be read (" + why +
+           ") nor kept aside; the stage starts anew and is not saved in this run";
+  }
+  engine::Log::Error("[StatusManager] ", line);
+  if (stageTold_) return;
+  stageTold_ = true;
+  std::fprintf(stderr, "brickvolley: %s\n", line.c_str());
+  std::fflush(stderr);
+  troubles_.push_back(SaveTrouble{SaveTrouble::Kind::StageKeptAside, StorePath() + " (" + key + ")",
+                                  std::move(line)});
+}
+
+std::string StatusManager::SetStageInPlay(const SavedStage& stage) {
+  std::string text = StageInPlayFormat::Write(stage);
+  if (stageWritable_) stageChange_ = text;
+  return text;
+}
+
+bool StatusManager::EndStageInPlay() {
+  stageInPlay_.reset();
+  if (!stageStored_ && !stageChange_) return false;
+  stageChange_ = std::string();
+  return true;
+}
+
 void StatusManager::ImportEarlierSave() {
   engine::KeyValueStore& store = Store();
   const char* file = SaveFlags::kLegacyFile;
@@ -152,7 +212,7 @@ bool StatusManager::SaveData() {
     return false;
   }
   std::string text = GameDatasFormat::Write(gameData, *extra_, version_);
-  if (!Store().SaveRaw(GameConfig::GAME_DATA, text, kDefaultFile)) {
+  if (!WriteRecord(text)) {
     engine::Log::Error("[StatusManager] ", kDefaultFile, " key ", GameConfig::GAME_DATA,
                        ": save failed");
     std::string folder = engine_.options().dataDir.string();
@@ -163,6 +223,19 @@ bool StatusManager::SaveData() {
     return false;
   }
   CountSave(true);
+  return true;
+}
+
+bool StatusManager::WriteRecord(const std::string& text) {
+  engine::KeyValueStore& store = Store();
+  if (!stageChange_) return store.SaveRaw(GameConfig::GAME_DATA, text, kDefaultFile);
+  std::vector<engine::KeyValueStore::Change> changes{{GameConfig::GAME_DATA, text}};
+  const bool erase = stageChange_->empty();
+  changes.push_back(
+      {StageInPlayFormat::kKey, erase ? std::nullopt : std::optional<std::string>(*stageChange_)});
+  if (!store.Commit(changes, kDefaultFile)) return false;
+  stageStored_ = !erase;
+  stageChange_.reset();
   return true;
 }
 
@@ -182,11 +255,14 @@ void StatusManager::Tell(SaveTrouble::Kind kind, std::string where, std::string 
   told_ = true;
   std::fprintf(stderr, "brickvolley: %s\n", line.c_str());
   std::fflush(stderr);
-  trouble_ = SaveTrouble{kind, std::move(where), std::move(line)};
+  troubles_.push_front(SaveTrouble{kind, std::move(where), std::move(line)});
 }
 
 std::optional<SaveTrouble> StatusManager::TakeTrouble() {
-  return std::exchange(trouble_, std::nullopt);
+  if (troubles_.empty()) return std::nullopt;
+  SaveTrouble next = std::move(troubles_.front());
+  troubles_.pop_front();
+  return next;
 }
 
 std::string StatusManager::StorePath() {

@@ -51,9 +51,9 @@ void BottomLand::ShowShell(bool on) {
   if (ImgShell) ImgShell->SetActive(on);
 }
 
-void BottomLand::StartBoosterBounce() {
+void BottomLand::StartBoosterBounce(int bounces) {
   FindParts();
-  BounceNum = kBoosterBounces;
+  BounceNum = bounces;
   if (auto* c = mCollider.Get()) c->SetTrigger(false);
   // NOTE: a restart replaces the running safety line; keeping both would leave the first one
   // on screen for good, since only the newest is removed when the booster ends.
@@ -62,7 +62,7 @@ void BottomLand::StartBoosterBounce() {
   efxSafeLine =
       PlayLevelEffectAt("efx_game_safeline", transform().position(), layer + kSafeLineOrderOffset);
   ShowShell(true);
-  if (TextShell) TextShell->SetText(std::to_string(kBoosterBounces));
+  if (TextShell) TextShell->SetText(std::to_string(bounces));
 }
 
 void BottomLand::EndBoosterBounce() {

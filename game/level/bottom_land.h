@@ -28,9 +28,10 @@ class BottomLand : public engine::Component {
   // The level screen (for its layer); found in the screen when the floor starts, unless set.
   void SetHost(BoardHost* host) { panelGame = host; }
 
-  // The floor turns solid for 50 hits; the safety line plays and the shield shows "50". A
-  // second start while on restarts the count and replaces the safety line.
-  void StartBoosterBounce();
+  // The floor turns solid for `bounces` hits (50; fewer for a resumed stage); the safety line
+  // plays and the shield shows the count. A second start while on restarts the count and
+  // replaces the safety line.
+  void StartBoosterBounce(int bounces = kBoosterBounces);
   // The floor is a trigger again; the safety line goes and the shield hides. BounceNum keeps
   // its value.
   void EndBoosterBounce();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -14,7 +15,9 @@
 #include "game/board/board_group.h"
 #include "game/board/board_manager.h"
 #include "game/board/logica.h"
+#include "game/board/logica16.h"
 #include "game/data/save_manager.h"
+#include "game/data/stage_in_play.h"
 #include "game/generator/brick_kind.h"
 #include "game/level/ball.h"
 #include "game/level/ball_group.h"
@@ -119,6 +122,7 @@ void GameController::StarGame() {
   ScoreInterval = 10;
   StarCount = 1;
   ReBirthTimes = 0;
+  resumedBallsOnTheirWay = 0;
   if (panelGame) panelGame->ResetScoreDisplay();
   if (ballGroup_) ballGroup_->SetArrivedBallUIPostion(0);
   ReSetBallUI();
@@ -128,6 +132,72 @@ void GameController::StarGame() {
   }
   if (panelGame && panelGame->BtnPropAddBall) panelGame->BtnPropAddBall->AbleButton();
   OnBoosterReset();
+}
+
+void GameController::ResumeGame(const SavedStage& saved) {
+  EnsureStarted();
+  BlockList list;
+  for (const SavedBrick& b : saved.bricks) {
+    auto record = std::make_shared<BlockData>();
+#define BV_COPY_TO_RECORD(type, name) record->name = b.name;
+    BV_SAVED_BRICK_RECORD_FIELDS(BV_COPY_TO_RECORD)
+#undef BV_COPY_TO_RECORD
+    list.push_back(std::move(record));
+  }
+  SetBlocks(list);
+  const float band = MaxLife() / 6;
+  BoardManager& manager = BoardManager::Instance();
+  engine::GameObject* board = boardGroup_ ? &boardGroup_->gameObject() : nullptr;
+  for (std::size_t i = 0; i < blocks->size(); ++i) {
+    const std::shared_ptr<BlockData>& record = (*blocks)[i];
+    record->intervalLife = band;
+    if (!record->inCreated || record->isDestory || record->posY >= verNum) continue;
+    Block* b = manager.ShowBlock(record, board, itemWith(kColumns));
+    if (b) {
+      b->RestoreState(saved.bricks[i].lifeLeft, saved.bricks[i].isOpen);
+    } else {
+      engine::Log::Error("[GameController] no brick object for brick ", record->id, ": ",
+                         manager.lastError());
+    }
+  }
+  ChangeState(GameState::PLAY);
+  if (bottomGroup_) bottomGroup_->UIStatusWait();
+  BreakNum = 0;
+  _BallArrivedNum = 0;
+  ShootTimes = saved.turn;
+  Score = saved.score;
+  ScoreInterval = 10;
+  StarCount = saved.starCount;
+  ReBirthTimes = saved.reBirthTimes;
+  _BallBaseNum = saved.ballBaseNum;
+  _BallAddNum = saved.ballAddNum;
+  if (ballGroup_) {
+    ballGroup_->DestoryAllBall();
+    ballGroup_->SetArrivedBallUIPostion(saved.launchX);
+  }
+  ReSetBallUI();
+  if (panelGame && panelGame->BtnPropAddBall) {
+    if (saved.addBallUsed) {
+      panelGame->BtnPropAddBall->DisableButton();
+    } else {
+      panelGame->BtnPropAddBall->AbleButton();
+    }
+  }
+  OnBoosterReset();
+  if (saved.bounceBooster > 0 && bottomLand_) bottomLand_->StartBoosterBounce(saved.bounceBooster);
+  for (int id : saved.skillBalls) SaveManager::SetSkillBall(id);
+  if (!saved.skillBalls.empty()) engine::EventBus::Of().Send(OnBallSkinEvent{});
+  resumedBallsOnTheirWay = saved.ballsOnTheirWay;
+  if (saved.ballsOnTheirWay > 0) {
+    // The glides began as the turn did; their balls come when they would have.
+    DelayCall(Logica16::kSlideSeconds, [this] {
+      const int balls = std::exchange(resumedBallsOnTheirWay, 0);
+      if (balls > 0) engine::EventBus::Of().Send(game::OnAddBallEvent{balls});
+    });
+  }
+  // Last: nothing above may draw from the generator the turn starts with.
+  if (!engine().random().SetState(saved.random))
+    engine::Log::Error("[GameController] the saved random state does not read");
 }
 
 float GameController::MaxLife() const {
@@ -286,6 +356,7 @@ void GameController::AllBallArrived() {
   engine::EventBus::Of().Send(OnBallSkinEvent{});
   NextTurn();
   ReSetBallUI();
+  if (panelGame) panelGame->KeepStage(PanelGame::Keep::TurnStart);
 }
 
 void GameController::NextTurn() {
@@ -396,6 +467,8 @@ void GameController::ReBirthGame() {
   for (int row = 0; row <= 2; ++row) SendRemoveEvent(-1, row, true);
   ReBirthTimes += 1;
   if (panelGame) panelGame->HideDanger();
+  // The revive paid for is kept: a game ended now comes back after it.
+  if (panelGame) panelGame->KeepStage(PanelGame::Keep::TurnStart);
 }
 
 void GameController::OnAddBallEvent(const game::OnAddBallEvent& e) {

@@ -22,6 +22,7 @@ class BottomGroup;
 class BottomLand;
 class PanelGame;
 class ShootLine;
+struct SavedStage;
 struct BallArrivedEvent;
 struct BallRecycleEvent;
 struct OnAddBallEvent;
@@ -65,6 +66,9 @@ class GameController : public SingletonComponent<GameController>, public Launche
   int StarCount = 1;
   int ReBirthTimes = 0;
   bool isFirstBallArrived = false;
+  // Balls a resumed stage had on their way to the launcher, added when their glide would have
+  // arrived.
+  int resumedBallsOnTheirWay = 0;
   GameState gameState = GameState::PLAY;
 
   // Every brick of the level in list order, above the board and broken ones included. The
@@ -76,6 +80,11 @@ class GameController : public SingletonComponent<GameController>, public Launche
   // Bricks of the previous level go back to the pool; the list takes `list`'s records.
   void SetBlocks(const BlockList& list);
   void StarGame();
+  // Puts the level back at the start of a saved turn, as StarGame would have left it then:
+  // the bricks with their lives, places and gates, the rows above, the counters, the launch
+  // point, the booster left and the play's random generator. The trial skins are set first
+  // (the launcher draws the ball in use). The booster is not offered again.
+  void ResumeGame(const SavedStage& saved);
   void OnBoosterStart();
   void PropAddBall();
   void PropRemoveRow();

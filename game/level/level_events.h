@@ -49,6 +49,15 @@ struct StageUnreadableEvent {
   std::string error;
 };
 
+// The stage in play was saved with the record at the start of turn `turn` + 1 (`resumed`: as a
+// stage resumed from the saves stands once put back). `digest` fingerprints the saved entry.
+struct StageKeptEvent {
+  int stage = 0;
+  int turn = 0;
+  bool resumed = false;
+  std::string digest;
+};
+
 // Whatever changes the look of the balls: every ball, the launcher and the skin cells redraw.
 struct OnBallSkinEvent {};
 

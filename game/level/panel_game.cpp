@@ -22,6 +22,8 @@
 #include "game/board/board_manager.h"
 #include "game/data/game_config.h"
 #include "game/data/save_manager.h"
+#include "game/data/stage_in_play.h"
+#include "game/data/status_manager.h"
 #include "game/data/template_manager.h"
 #include "game/data/text_utils.h"
 #include "game/level/animator_extend.h"
@@ -29,6 +31,7 @@
 #include "game/level/btn_bottom.h"
 #include "game/level/game_controller.h"
 #include "game/level/level_events.h"
+#include "game/level/stage_keeper.h"
 
 namespace game {
 
@@ -191,6 +194,10 @@ engine::Routine PanelGame::InitGame() {
   // The layout reaches its size first; the cell size is taken from it.
   co_await engine::NextFrame();
   InitMapSize();
+  if (std::optional<SavedStage> saved = StageToResume()) {
+    ResumeStage(*saved);
+    co_return;
+  }
   if (!SetMapData(SaveManager::GetLevel())) co_return;
   StarGame();
   InitData();
@@ -207,6 +214,67 @@ void PanelGame::StarGame() {
   if (controller) controller->StarGame();
   InitBooster();
   HideDanger();
+}
+
+std::optional<SavedStage> PanelGame::StageToResume() {
+  StatusManager& status = SaveManager::Status();
+  const std::optional<SavedStage>& saved = status.StageInPlay();
+  if (!saved || saved->stage != SaveManager::GetLevel()) return std::nullopt;
+  if (std::string problem = StageKeeper::Problem(*saved); !problem.empty()) {
+    status.KeepStageAside(problem);
+    return std::nullopt;
+  }
+  return saved;
+}
+
+void PanelGame::ResumeStage(const SavedStage& saved) {
+  ++stageRun_;
+  volleyFrozen_ = false;
+  if (boardObject_) boardObject_->SetActive(true);
+  if (ballController) ballController->gameObject().SetActive(true);
+  // Leaving mid-stage loses the win streak, however the game ended.
+  SaveManager::ClearBooseterLevel();
+  StatusManager& status = SaveManager::Status();
+  status.StageResumed();
+  status.tryBallSkin = saved.tryBallSkin;
+  status.tryEfxSkin = saved.tryEfxSkin;
+  maxPuntuacion = saved.starBricks;
+  InitData();
+  if (controller) controller->ResumeGame(saved);
+  ResetScoreDisplay();
+  if (TxtScore) TxtScore->SetText(std::to_string(saved.score));
+  if (SliderScore && puntosEstrella[1] > 0)
+    SliderScore->SetValue(static_cast<float>(saved.score) / static_cast<float>(puntosEstrella[1]));
+  if (saved.starCount >= 2) ShowStar(ImgStar2);
+  if (saved.starCount >= 3) ShowStar(ImgStar3);
+  SplashShoot = saved.splashShown;
+  if (saved.dangerShown) {
+    ShowDanger();
+  } else {
+    HideDanger();
+  }
+  engine::Log::Info("[PanelGame] stage ", saved.stage, " resumed at the start of turn ",
+                    saved.turn + 1);
+  KeepStage(Keep::Resumed);
+}
+
+void PanelGame::KeepStage(Keep why) {
+  if (!controller || !controller->inGameStatus(GameState::PLAY)) return;
+  StatusManager& status = SaveManager::Status();
+  if (!status.InitSuccess()) return;
+  const SavedStage saved = StageKeeper::Capture(*this);
+  const std::string digest = StageKeeper::Digest(status.SetStageInPlay(saved));
+  if (why == Keep::Prop) return;
+  status.SaveData();
+  engine::Log::Info("[PanelGame] stage ", saved.stage, " kept at the start of turn ",
+                    saved.turn + 1, why == Keep::Resumed ? " (resumed)" : "", ", digest ", digest);
+  engine::EventBus::Of().Send(
+      StageKeptEvent{saved.stage, saved.turn, why == Keep::Resumed, digest});
+}
+
+void PanelGame::EndKeptStage() {
+  StatusManager& status = SaveManager::Status();
+  if (status.InitSuccess()) status.EndStageInPlay();
 }
 
 void PanelGame::InitMapSize() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,7 @@ class BoardManager;
 class BtnBottom;
 class GameController;
 struct GradeTemplate;
+struct SavedStage;
 template <class T>
 class TemplateTable;
 
@@ -82,6 +84,20 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
 
   // Level start and display.
   void StarGame();
+  // Why the stage in play is saved now: a new turn starts (after a volley, a revive or the
+  // start booster), a prop acted while the turn waits (the prop's own save writes it), or a
+  // saved stage has just been put back.
+  enum class Keep { TurnStart, Prop, Resumed };
+  // Saves the stage in play with the record, while the level waits for a shot; sends
+  // StageKeptEvent unless `why` is Prop.
+  void KeepStage(Keep why);
+  // The saved stage the level resumes when it opens: the one found at start, on the stage the
+  // record is on, that the game can put back. One that it cannot is kept aside (the player is
+  // told) and none comes back.
+  static std::optional<SavedStage> StageToResume();
+  // Puts `saved` back on the board: the turn it starts, as it was. The win streak is lost
+  // (the stage was left mid-way); the booster the stage had goes on.
+  void ResumeStage(const SavedStage& saved);
   void InitMapSize();
   // False when the stage cannot be read: the fault is told and StageUnreadableEvent sent.
   bool SetMapData(int level);
@@ -174,9 +190,11 @@ class PanelGame : public engine::PanelBase, public BoardHost, public AimHost {
   void RefreshCoins();
   bool PropActs(Prop prop, const BtnBottom* button) const;
   void UseProp(Prop prop, BtnBottom* button, const std::function<void()>& apply);
-  // The stage is left (restart, home): its volley is called off and its pending end steps
-  // are dropped.
+  // The stage is left (restart, home): its volley is called off, its pending end steps are
+  // dropped and it is no longer saved as in play.
   void LeaveStage();
+  // The stage has ended or been left: its saved turn goes with the next save.
+  static void EndKeptStage();
   bool isStageOf(int run) const;
   void Blink(engine::GameObject* marker, engine::Tween& blink, float lowAlpha);
   void StopBlink(engine::GameObject* marker, engine::Tween& blink);

@@ -57,8 +57,12 @@ void PanelGame::UseProp(Prop prop, BtnBottom* button, const std::function<void()
     engine::Log::Info("[PanelGame] prop ", static_cast<int>(prop), " refused: not now");
     return;
   }
+  // NOTE: the prop acts first and what it did is kept with the stage; the prop's own save
+  // (the count, or the diamonds) then writes both in one transaction, so a game ended in
+  // between never charges for a prop it then forgets.
   if (SaveManager::GetProp(prop) >= 1) {
     apply();
+    KeepStage(Keep::Prop);
     SaveManager::AddProp(prop, -1);
     if (button) button->UpDateUI();
   } else {
@@ -68,8 +72,9 @@ void PanelGame::UseProp(Prop prop, BtnBottom* button, const std::function<void()
       engine::Log::Warning("[PanelGame] the item table has no price for prop ",
                            static_cast<int>(prop));
     if (item && SaveManager::GetCoins() >= item->diamondPrice) {
-      SaveManager::AddCoin(-item->diamondPrice);
       apply();
+      KeepStage(Keep::Prop);
+      SaveManager::AddCoin(-item->diamondPrice);
     }
   }
   RefreshCoins();
@@ -118,11 +123,15 @@ bool PanelGame::isStageOf(int run) const {
 void PanelGame::LeaveStage() {
   ++stageRun_;
   if (controller) controller->StopVolley();
+  StatusManager& status = SaveManager::Status();
+  if (status.InitSuccess() && status.EndStageInPlay()) status.SaveData();
 }
 
 void PanelGame::GameWin() {
   OnBtnRecycleBall();
   ReportLevelEnd(true);
+  // The stage goes from the saves with the step to the next one, in one transaction.
+  EndKeptStage();
   SaveManager::UpLevel();
   // A stage left in the meantime (restart, home) shows no result.
   DelayCall(kWinResultDelay, [this, run = stageRun_] {
@@ -159,6 +168,8 @@ void PanelGame::GameDead() {
 
 void PanelGame::GameLose() {
   ReportLevelEnd(false);
+  StatusManager& status = SaveManager::Status();
+  if (status.InitSuccess() && status.EndStageInPlay()) status.SaveData();
   ShowBooster(BoosterType::Lose, [this] { ShowGameOver(); });
 }
 
@@ -204,6 +215,7 @@ void PanelGame::InitBooster() {
 
 void PanelGame::SwitchBooster() {
   if (controller) controller->OnBoosterStart();
+  KeepStage(Keep::TurnStart);
 }
 
 void PanelGame::NextLevel() {

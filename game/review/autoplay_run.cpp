@@ -221,6 +221,23 @@ class FaultWatch : public engine::Component {
   }
 };
 
+// Stops the process once the stage in play is saved at the start of turn `turn`: the saves are
+// then as a game killed at that moment leaves them.
+class StopAtTurn : public engine::Component {
+ public:
+  int turn = 0;
+  void Awake() override {
+    engine::EventBus::Of().Register<StageKeptEvent>(this, [this](StageKeptEvent& e) {
+      if (e.turn + 1 != turn) return;
+      std::printf("autoplay: stage %d saved at the start of turn %d%s, digest %s; stopping\n",
+                  e.stage, turn, e.resumed ? " (resumed)" : "", e.digest.c_str());
+      std::fflush(stdout);
+      std::raise(SIGSTOP);
+    });
+  }
+  void OnDestroy() override { engine::EventBus::Of().UnregisterAll(this); }
+};
+
 // Ends the window's run once the recorder is done.
 class QuitWhenDone : public engine::Component {
  public:
@@ -280,6 +297,7 @@ bool PlayRunFromHome(const AutoplayOptions& run, const engine::AppOptions& base,
   heartbeat.recorder = &recorder;
   FaultWatch& faults = host.AddComponent<FaultWatch>();
   faults.watchdog = &watchdog;
+  if (run.stopAtTurn > 0) host.AddComponent<StopAtTurn>().turn = run.stopAtTurn;
   if (run.headless) {
     while (!recorder.done() && !engine.quitRequested() && !gStopSignal) engine.Tick();
   } else {

@@ -16,6 +16,7 @@ struct AutoplayOptions {
   std::optional<std::pair<int, int>> levels;  // --levels A-B
   std::uint64_t seed = 1;                     // --seed S, written into the report
   std::string reportPath;                     // --report FILE.json
+  int stopAtTurn = 0;                         // --stop-at-turn N; 0: never
   std::string dataDir;                        // --data-dir DIR; empty: a scratch folder
   bool headless = false;
   bool devLog = false;
@@ -36,6 +37,10 @@ struct AutoplayOptions {
 // as JSON (per stage: level, result, attempts, turns, score, stars, frames, balls_fired,
 // wall_seconds of its last attempt). SIGINT or SIGTERM stops the run after the frame under
 // way, leaving the report of the stages that ended and no scratch folder (status 128 + signal).
+//
+// With `--stop-at-turn N` the process stops itself (SIGSTOP) right after the stage in play has
+// been saved at the start of turn N (a stage resumed at turn N included), so that a test or a
+// script can kill it there with SIGKILL, as a player's game ends, and start it again.
 //
 // `options` are the app options the command line gave (engine seed, assets, setup); without
 // `--data-dir` the run keeps its saves in a temporary folder, so the player's own saves are

@@ -156,10 +156,34 @@ bool LevelBot::TapWidget(engine::GameObject* widget) {
 
 // --- choosing the aim ---------------------------------------------------------------------
 
+void LevelBot::NotePlay(const PanelGame& panel) {
+  const int stage = SaveManager::GetLevel();
+  const int shots = panel.controller->ShootTimes;
+  if (stage == playStage_ && shots >= playShots_) {
+    playShots_ = shots;
+    return;
+  }
+  playStage_ = stage;
+  playShots_ = shots;
+  auto it =
+      std::find_if(plays_.begin(), plays_.end(), [stage](auto& p) { return p.first == stage; });
+  if (it == plays_.end()) {
+    plays_.push_back({stage, 1});
+  } else {
+    ++it->second;
+  }
+}
+
 float LevelBot::ChooseAngle() {
   PanelGame* panel = Level();
   if (!panel || !panel->controller) return 90;
+  NotePlay(*panel);
   CollectTargets(*panel);
+  int plays = 1;
+  for (const auto& [stage, n] : plays_) plays = stage == playStage_ ? n : plays;
+  random_.Seed(
+      engine().options().seed * 1000003ull + static_cast<std::uint64_t>(playStage_) * 7919ull +
+      static_cast<std::uint64_t>(playShots_) * 131ull + static_cast<std::uint64_t>(plays) * 17ull);
   const float offset = random_.Range(0.0f, kAngleStep);
   float best = 0;
   float bestAngle = 90 + offset;

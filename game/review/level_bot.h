@@ -31,8 +31,10 @@ class PanelGame;
 // The aim is chosen from circle casts along the path a ball would take (bounces included):
 // every brick the path meets scores, the lower its row the more, earlier contacts more than
 // later ones, and the lowest row most of all once it nears the bottom. The candidate angles
-// are shifted by a small offset drawn from the bot's own generator, seeded with the engine's
-// seed, so a run is the same for the same seed.
+// are shifted by a small offset drawn from a generator of the bot's own, seeded anew for each
+// turn from the engine's seed, the stage, the turn and how often this bot has begun the stage:
+// a run is the same for the same seed, and a turn played again from the same board (a stage
+// resumed in a new game) is aimed as it was the first time.
 //
 // Add it to any object of the scene, before the level screen opens or once it is open.
 class LevelBot : public engine::Component {
@@ -74,7 +76,13 @@ class LevelBot : public engine::Component {
   const Target* TargetAt(engine::Vec2 p) const;
   engine::Vec2 ScreenOf(engine::Vec2 world) const;
 
+  // Follows the stages the level screen plays: a new play of a stage counts in plays_.
+  void NotePlay(const PanelGame& panel);
+
   engine::Random random_;
+  std::vector<std::pair<int, int>> plays_;  // (stage, plays begun) in the order met
+  int playStage_ = 0;
+  int playShots_ = -1;
   TouchScript touches_;
   std::vector<Target> targets_;
   int lowestRow_ = 0;  // the lowest row a counting brick stands on

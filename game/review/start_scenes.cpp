@@ -11,6 +11,7 @@
 #include "engine/platform/device.h"
 #include "engine/ui/panel_manager.h"
 #include "game/data/save_manager.h"
+#include "game/data/stage_in_play.h"
 #include "game/data/status_manager.h"
 #include "game/screens/panel_home.h"
 #include "game/screens/panel_pop_quit.h"
@@ -37,6 +38,25 @@ SaveNotice* FindNotice(engine::Engine& engine) {
     if (auto* notice = scene.root(i)->GetComponent<SaveNotice>()) return notice;
   }
   return nullptr;
+}
+
+// The home screen with stage 7 in play, as a game ended mid-stage leaves it.
+void BuildContinueScene(engine::Engine& engine, const StartOptions& options) {
+  StartWithoutLoadingScreen(engine, options);
+  StatusManager& status = SaveManager::Status();
+  status.gameData.level = 7;
+  SavedStage stage;
+  stage.stage = 7;
+  stage.turn = 3;
+  stage.ballBaseNum = 53;
+  stage.tryBallSkin = stage.tryEfxSkin = -1;
+  stage.random = engine.random().State();
+  stage.bricks = {{1, 0, 0, 12, 1, "", "brick", 5, 6, true, false, 9, true}};
+  // Saved as play saves it (in the scene's scratch folder) and found as a start finds it.
+  status.SetStageInPlay(stage);
+  status.SaveData();
+  status.ReloadStageInPlay();
+  engine::PanelManager::Of().Open<PanelHome>(std::make_shared<PanelHomeData>());
 }
 
 }  // namespace
@@ -92,6 +112,18 @@ void AddStartReviewScenes(engine::SceneCatalog& catalog, const StartOptions& opt
         },
         "the keyboard focus on the home screen: Tab, Down and Right put it on the settings");
   }
+  catalog.Add(
+      "home-continue-en",
+      [options](engine::Engine& e) {
+        BuildContinueScene(e, WithLanguage(e, options, engine::SystemLanguage::English));
+      },
+      "the home screen with a stage in play saved: Play reads \"Continue stage 7\"");
+  catalog.Add(
+      "home-continue-zh",
+      [options](engine::Engine& e) {
+        BuildContinueScene(e, WithLanguage(e, options, engine::SystemLanguage::ChineseSimplified));
+      },
+      "the same in Chinese");
   catalog.Add(
       "home-quit",
       [options](engine::Engine& e) {

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/res/resource_loader.h"
 #include "engine/ui/panel_manager.h"
+#include "game/data/stage_in_play.h"
 #include "game/level/game_controller.h"
 #include "game/level/game_state.h"
 #include "game/level/level_screens.h"
@@ -81,6 +82,11 @@ bool LevelScreenLink::IsStageRunning() {
 
 void LevelScreenLink::OpenPause() {
   LevelScreens::Of().Open(LevelScreen::Pause);
+}
+
+int LevelScreenLink::StageToContinue() {
+  std::optional<SavedStage> saved = PanelGame::StageToResume();
+  return saved ? saved->stage : 0;
 }
 
 }  // namespace game

@@ -20,6 +20,9 @@ struct LevelScreenLink {
   static bool IsStageRunning();
   // Opens the pause screen over the level (the level screen's own pause opener).
   static void OpenPause();
+  // The stage the level screen would resume from the saves (0: none; a saved stage it cannot
+  // put back is then kept aside and the player told).
+  static int StageToContinue();
 };
 
 }  // namespace game

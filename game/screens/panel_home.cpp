@@ -9,9 +9,11 @@
 #include "engine/ui/panel_manager.h"
 #include "engine/ui/text.h"
 #include "game/analytics/analyic_logic.h"
+#include "game/data/g_language.h"
 #include "game/data/game_config.h"
 #include "game/data/save_manager.h"
 #include "game/screens/img_lucky_draw.h"
+#include "game/screens/level_screen_link.h"
 #include "game/screens/panel_base_frame.h"
 #include "game/screens/panel_pop_quit.h"
 #include "game/screens/panel_pop_setting.h"
@@ -63,7 +65,12 @@ void PanelHome::ShowCircle() {
 }
 
 void PanelHome::InitUI() {
-  if (TextPlayTitle) TextPlayTitle->SetText(StageCaption(SaveManager::GetLevel()));
+  if (TextPlayTitle) {
+    const int resume = LevelScreenLink::StageToContinue();
+    TextPlayTitle->SetText(
+        resume > 0 ? LocalizedFormat(GLanguage::common_continue_stage, std::to_string(resume))
+                   : StageCaption(SaveManager::GetLevel()));
+  }
   CheckLuckyDraw();
   engine().Get<engine::SoundPlayer>().PlayMusic(kMusic);
 }
@@ -79,6 +86,12 @@ void PanelHome::CheckLuckyDraw() {
 }
 
 void PanelHome::OnBtnPlayClick() {
+  // A stage in play goes on where it was left; its preview was seen when it began.
+  if (LevelScreenLink::StageToContinue() > 0) {
+    Close();
+    LevelScreenLink::OpenLevel();
+    return;
+  }
   engine::PanelManager::Of().Open<PanelPreview>();
 }
 

@@ -17,7 +17,8 @@ class ImgLuckyDraw;
 struct PanelHomeData : engine::PanelData {};
 
 // The hub between stages: shows the stage the player is on and offers Play, which opens the
-// level preview, the skin screen with its reminder mark, and the settings. The panel drives
+// level preview (or, with a stage in play saved, reads "Continue stage N" and goes straight back
+// into it), the skin screen with its reminder mark, and the settings. The panel drives
 // only the widgets it finds.
 class PanelHome : public engine::PanelBase {
  public:

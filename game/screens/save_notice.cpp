@@ -35,6 +35,8 @@ const char* SaveNotice::TextKey(const SaveTrouble& trouble) {
       return GLanguage::save_not_saved;
     case SaveTrouble::Kind::Emptied:
       return GLanguage::save_emptied;
+    case SaveTrouble::Kind::StageKeptAside:
+      return GLanguage::save_stage_kept_aside;
   }
   return GLanguage::save_not_saved;
 }
@@ -44,6 +46,8 @@ void SaveNotice::LateUpdate() {
   if (banner_.Get() && now >= hideAt_) Hide();
   auto* status = engine().Find<StatusManager>();
   if (!status) return;
+  // One banner at a time: the next trouble waits until the one on show has gone.
+  if (banner_.Get()) return;
   if (auto trouble = status->TakeTrouble()) Show(*trouble);
 }
 

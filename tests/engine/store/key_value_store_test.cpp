@@ -54,6 +54,22 @@ TEST_F(KeyValueStoreTest, SaveReplacesTheValue) {
   EXPECT_EQ(store().Load<bool>("GDPR").value, true);
 }
 
+// Several keys change together or not at all: a failing change leaves every key as it was.
+TEST_F(KeyValueStoreTest, CommitChangesEveryKeyOrNone) {
+  ASSERT_TRUE(store().SaveRaw("record", "1"));
+  ASSERT_TRUE(store().SaveRaw("stage", "\"turn 3\""));
+  ASSERT_TRUE(store().Commit({{"record", "2"}, {"stage", std::nullopt}, {"other", "[]"}}));
+  EXPECT_EQ(store().LoadRaw("record"), "2");
+  EXPECT_FALSE(store().KeyExists("stage"));
+  EXPECT_EQ(store().LoadRaw("other"), "[]");
+
+  EXPECT_FALSE(store().Commit({{"record", "3"}, {"other", std::nullopt}, {"stage", "not json"}}));
+  RestartEngine();
+  EXPECT_EQ(store().LoadRaw("record"), "2");
+  EXPECT_EQ(store().LoadRaw("other"), "[]");
+  EXPECT_FALSE(store().KeyExists("stage"));
+}
+
 TEST_F(KeyValueStoreTest, KeyAndFileExistence) {
   EXPECT_FALSE(store().FileExists("SaveData.es3"));
   EXPECT_FALSE(store().KeyExists("bricks.es3", "SaveData.es3"));
