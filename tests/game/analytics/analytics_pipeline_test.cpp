@@ -216,7 +216,8 @@ TEST(AnalyticsPipelineTest, AMisbehavingReceiverCostsBoundedTimeAndLosesNothing)
     ASSERT_TRUE(WaitFor(
         [&] {
           auto s = pipeline->stats();
-          return c.takesTheBatch ? s.delivered == 3 : s.failedPosts >= 1;
+          // A slow machine may fail the first post before the last event is written.
+          return c.takesTheBatch ? s.delivered == 3 : s.failedPosts >= 1 && s.onDisk == 3;
         },
         5s));
     EXPECT_LT(Clock::now() - start, 3s);  // one request's time limit, plus a margin
