@@ -20,6 +20,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (owner_) owner_->scene().SetLive(*this, on && owner_->activeInHierarchy());
   if (!owner_ || !owner_->activeInHierarchy() || destroying_) return;
   if (on && !enabledNotified_) {
     enabledNotified_ = true;

@@ -1,20 +1,28 @@
 #include "engine/core/component_list.h"
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 
 namespace engine {
 
 void ComponentList::Add(Component* c) {
   c->slots_[slot_] = static_cast<std::uint32_t>(items_.size());
   items_.push_back(c);
+  live_.push_back(c->enabled() && c->gameObject().activeInHierarchy());
 }
 
 void ComponentList::Remove(Component* c) {
   std::uint32_t& at = c->slots_[slot_];
   if (at == kNone || at >= items_.size() || items_[at] != c) return;
   items_[at] = nullptr;
+  live_[at] = 0;
   at = kNone;
   ++holes_;
+}
+
+void ComponentList::SetLive(const Component* c, bool live) {
+  const std::uint32_t at = c->slots_[slot_];
+  if (at != kNone && at < items_.size() && items_[at] == c) live_[at] = live;
 }
 
 bool ComponentList::Contains(const Component* c) const {
@@ -25,17 +33,21 @@ bool ComponentList::Contains(const Component* c) const {
 void ComponentList::Compact() {
   if (holes_ == 0) return;
   std::size_t out = 0;
-  for (Component* c : items_) {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    Component* c = items_[i];
     if (!c) continue;
     c->slots_[slot_] = static_cast<std::uint32_t>(out);
+    live_[out] = live_[i];
     items_[out++] = c;
   }
   items_.resize(out);
+  live_.resize(out);
   holes_ = 0;
 }
 
 void ComponentList::Clear() {
   items_.clear();
+  live_.clear();
   holes_ = 0;
 }
 

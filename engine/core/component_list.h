@@ -11,6 +11,10 @@ class Component;
 // The components one frame pass calls, in the order they were made. Removing one is O(1)
 // (each component remembers its place in every list); the holes close when the list is
 // compacted between passes, so a pass never sees its list move under it.
+//
+// Beside each entry the list keeps whether it may be active and enabled (its object active in
+// the hierarchy and the component enabled), kept up as either changes: a pass reads that byte
+// for the pooled and hidden components instead of the components themselves.
 class ComponentList {
  public:
   // Which of a component's places this list keeps.
@@ -21,6 +25,8 @@ class ComponentList {
 
   void Add(Component* c);
   void Remove(Component* c);
+  // Whether the component's entry may be called; no-op for one not in the list.
+  void SetLive(const Component* c, bool live);
   bool Contains(const Component* c) const;
   // Closes the holes left by removals and renumbers the places.
   void Compact();
@@ -29,11 +35,13 @@ class ComponentList {
 
   std::size_t size() const { return items_.size(); }
   Component* operator[](std::size_t i) const { return items_[i]; }
+  bool live(std::size_t i) const { return live_[i] != 0; }
   std::size_t holes() const { return holes_; }
 
  private:
   Slot slot_;
   std::vector<Component*> items_;
+  std::vector<std::uint8_t> live_;  // beside items_; 0 for holes
   std::size_t holes_ = 0;
 };
 

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstdio>
 
+#include "engine/core/thread_clock.h"
+
 namespace engine {
 
 namespace {
@@ -70,6 +72,7 @@ void Engine::ForEachSystem(Fn fn) {
 }
 
 void Engine::Tick(double realDelta) {
+  const double begun = measureFrames_ ? ThreadClock::Seconds() : 0;
   int steps = time_.BeginFrame(realDelta);
   ForEachSystem([](EngineSystem& s) { s.OnFrameStart(); });
   scene_->RunStarts();
@@ -86,6 +89,7 @@ void Engine::Tick(double realDelta) {
   scene_->RunLateUpdate();
   scene_->FlushDestroys();
   ForEachSystem([](EngineSystem& s) { s.OnFrameEnd(); });
+  if (measureFrames_) lastFrameSeconds_ = ThreadClock::Seconds() - begun;
 }
 
 void Engine::TickFrames(int frames, double realDelta) {

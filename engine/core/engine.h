@@ -53,6 +53,12 @@ class Engine {
 
   // Runs one frame of `realDelta` seconds on the virtual clock.
   void Tick(double realDelta = 1.0 / 60.0);
+  // When on, each frame measures the processor time it took on this thread, drawing
+  // included (see ThreadClock): what the frame costs the device, whatever else the machine
+  // runs. Off by default; it costs two clock reads a frame.
+  void SetMeasureFrames(bool on) { measureFrames_ = on; }
+  // The last measured frame's processor time in seconds (0 before the first).
+  double lastFrameSeconds() const { return lastFrameSeconds_; }
   // Runs `frames` frames of 1/60 s.
   void TickFrames(int frames, double realDelta = 1.0 / 60.0);
   // Runs frames of 1/60 s until `seconds` of real time have passed.
@@ -109,6 +115,8 @@ class Engine {
   std::vector<EngineSystem*> ordered_;
   Engine* previous_ = nullptr;
   bool quitRequested_ = false;
+  bool measureFrames_ = false;
+  double lastFrameSeconds_ = 0;
   int exitStatus_ = 0;
   bool aborted_ = false;
 };

@@ -16,6 +16,7 @@ void GameObject::RefreshActiveInHierarchy() {
   bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (now == activeInHierarchy_) return;  // then the subtree holds already
   activeInHierarchy_ = now;
+  for (auto& c : components_) scene_->SetLive(*c, now && c->enabled_);
   for (auto& child : children_) child->RefreshActiveInHierarchy();
 }
 

@@ -38,8 +38,7 @@ Vec2 RectTransform::ComputeSize() const {
 void RectTransform::SetSize(Vec2 s) {
   RectTransform* p = parent();
   Vec2 parentSize = p ? p->size() : Vec2{};
-  sizeDelta_ = s - Vec2::Scale(parentSize, anchorMax_ - anchorMin_);
-  Touch();
+  Change(sizeDelta_, s - Vec2::Scale(parentSize, anchorMax_ - anchorMin_));
 }
 
 Rect RectTransform::rect() const {
@@ -60,8 +59,7 @@ Vec2 RectTransform::localPosition() const {
   return AnchorReference() + anchoredPosition_;
 }
 void RectTransform::SetLocalPosition(Vec2 p) {
-  anchoredPosition_ = p - AnchorReference();
-  Touch();
+  Change(anchoredPosition_, p - AnchorReference());
 }
 
 std::uint64_t RectTransform::ComputeWorldVersion() const {
@@ -93,15 +91,16 @@ void RectTransform::SetPosition(Vec2 world) {
   SetLocalPosition(p ? p->worldToLocal().Apply(world) : world);
 }
 
-float RectTransform::rotation() const {
+float RectTransform::ComputeRotation() const {
   RectTransform* p = parent();
-  return p ? p->rotation() + localRotation_ : localRotation_;
+  rotation_ = p ? p->rotation() + localRotation_ : localRotation_;
+  dirty_ &= ~kRotation;
+  return rotation_;
 }
 
 void RectTransform::SetRotation(float worldDegrees) {
   RectTransform* p = parent();
-  localRotation_ = p ? worldDegrees - p->rotation() : worldDegrees;
-  Touch();
+  Change(localRotation_, p ? worldDegrees - p->rotation() : worldDegrees);
 }
 
 Vec2 RectTransform::lossyScale() const {

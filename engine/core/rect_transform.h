@@ -45,31 +45,17 @@ class RectTransform : public Object {
   Vec2 pivot() const { return pivot_; }
   Vec2 anchoredPosition() const { return anchoredPosition_; }
   Vec2 sizeDelta() const { return sizeDelta_; }
-  void SetAnchorMin(Vec2 v) {
-    anchorMin_ = v;
-    Touch();
-  }
-  void SetAnchorMax(Vec2 v) {
-    anchorMax_ = v;
-    Touch();
-  }
+  void SetAnchorMin(Vec2 v) { Change(anchorMin_, v); }
+  void SetAnchorMax(Vec2 v) { Change(anchorMax_, v); }
   void SetAnchors(Vec2 min, Vec2 max) {
+    if (anchorMin_ == min && anchorMax_ == max) return;
     anchorMin_ = min;
     anchorMax_ = max;
     Touch();
   }
-  void SetPivot(Vec2 v) {
-    pivot_ = v;
-    Touch();
-  }
-  void SetAnchoredPosition(Vec2 v) {
-    anchoredPosition_ = v;
-    Touch();
-  }
-  void SetSizeDelta(Vec2 v) {
-    sizeDelta_ = v;
-    Touch();
-  }
+  void SetPivot(Vec2 v) { Change(pivot_, v); }
+  void SetAnchoredPosition(Vec2 v) { Change(anchoredPosition_, v); }
+  void SetSizeDelta(Vec2 v) { Change(sizeDelta_, v); }
 
   // The rect's size in its own local space (before scale).
   Vec2 size() const { return (dirty_ & kSize) ? ComputeSize() : size_; }
@@ -81,20 +67,14 @@ class RectTransform : public Object {
   Vec2 localPosition() const;
   void SetLocalPosition(Vec2 p);
   float localRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) {
-    localRotation_ = degrees;
-    Touch();
-  }
+  void SetLocalRotation(float degrees) { Change(localRotation_, degrees); }
   Vec2 localScale() const { return localScale_; }
-  void SetLocalScale(Vec2 s) {
-    localScale_ = s;
-    Touch();
-  }
+  void SetLocalScale(Vec2 s) { Change(localScale_, s); }
 
   // World space: through every parent.
   Vec2 position() const;
   void SetPosition(Vec2 world);
-  float rotation() const;
+  float rotation() const { return (dirty_ & kRotation) ? ComputeRotation() : rotation_; }
   void SetRotation(float worldDegrees);
   // World scale, assuming no skew (true for the game's transforms).
   Vec2 lossyScale() const;
@@ -107,8 +87,8 @@ class RectTransform : public Object {
   // The four corners of the rect in world space: lower-left, upper-left, upper-right, lower-right.
   void GetWorldCorners(Vec2 out[4]) const;
 
-  // World matrix, size and world version are kept between queries; a change here marks this
-  // transform and its subtree for recomputation (a transform that must be recomputed always
+  // World matrix, rotation, size and world version are kept between queries; a change here marks
+  // this transform and its subtree for recomputation (a transform that must be recomputed always
   // has a subtree that must be too, so marking stops where it finds one).
   //
   // Change tracking (physics polls it instead of recomputing world transforms): every setter
@@ -126,13 +106,28 @@ class RectTransform : public Object {
   static std::uint64_t changeCount() { return sVersionCounter; }
 
  private:
+  // A setter that stores what is already there changes nothing: the caches and the versions
+  // stay, so a layout that sets the same values every frame costs its subtree nothing.
+  template <class T>
+  void Change(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    Touch();
+  }
   Vec2 AnchorReference() const;
   void MarkDirty() const;
   Vec2 ComputeSize() const;
   Affine ComputeLocalToWorld() const;
   std::uint64_t ComputeWorldVersion() const;
+  float ComputeRotation() const;
 
-  enum Cached : std::uint8_t { kWorld = 1, kSize = 2, kWorldVersion = 4, kAllCached = 7 };
+  enum Cached : std::uint8_t {
+    kWorld = 1,
+    kSize = 2,
+    kWorldVersion = 4,
+    kRotation = 8,
+    kAllCached = 15
+  };
 
   GameObject* owner_;
   Vec2 anchorMin_{0.5f, 0.5f};
@@ -147,6 +142,7 @@ class RectTransform : public Object {
   mutable Vec2 size_{};
   mutable Affine world_{};
   mutable std::uint64_t worldVersion_ = 0;
+  mutable float rotation_ = 0;
   inline static std::uint64_t sVersionCounter = 0;
 };
 

@@ -77,6 +77,13 @@ void Scene::Unregister(Component* c) {
   lateUpdates_.Remove(c);
 }
 
+void Scene::SetLive(const Component& c, bool live) {
+  starts_.SetLive(&c, live);
+  fixedUpdates_.SetLive(&c, live);
+  updates_.SetLive(&c, live);
+  lateUpdates_.SetLive(&c, live);
+}
+
 void Scene::CompactComponents() {
   if (iterating_ > 0) return;
   starts_.Compact();
@@ -89,6 +96,7 @@ void Scene::RunStarts() {
   ++iterating_;
   std::size_t n = starts_.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (!starts_.live(i)) continue;
     Component* c = starts_[i];
     if (c && !c->started_ && c->isActiveAndEnabled()) {
       c->started_ = true;
@@ -105,6 +113,7 @@ void Scene::RunPass(ComponentList& list, std::uint8_t pass, Call call) {
   ++iterating_;
   std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (!list.live(i)) continue;
     Component* c = list[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     call(*c);

@@ -49,6 +49,7 @@ class Scene {
 
  private:
   friend class GameObject;
+  friend class Component;
   void Register(Component* c);
   void Unregister(Component* c);
   std::unique_ptr<GameObject> Detach(GameObject& object);
@@ -56,6 +57,8 @@ class Scene {
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
   void CompactComponents();
+  // Keeps the lists' live flags with the component's enabled flag and its object's activity.
+  void SetLive(const Component& c, bool live);
   // Calls `call` on every started, active and enabled component of `list`; one that turns out
   // not to override that pass (its bit cleared) leaves the list.
   template <class Call>

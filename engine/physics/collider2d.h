@@ -85,6 +85,12 @@ class Collider2D : public Component {
   // True when a transform change since the last build needs the shape rebuilt; moves an own
   // body to a moved transform.
   bool SyncFromTransform();
+  // The body this collider's object carries moved the transform from version `before` to
+  // `after`: a move changes neither scale nor size, so a collider that had seen `before` has
+  // nothing to check for `after`.
+  void MovedByItsBody(std::uint64_t before, std::uint64_t after) {
+    if (syncedVersion_ == before) syncedVersion_ = after;
+  }
   bool isRegistered() const { return registered_; }
   std::size_t registryIndex = 0;
 

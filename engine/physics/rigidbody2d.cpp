@@ -233,10 +233,14 @@ void Rigidbody2D::SyncToTransform() {
       body_->GetAngularVelocity() == 0) {
     return;
   }
+  const std::uint64_t before = transform().worldVersion();
   b2Vec2 p = body_->GetPosition();
   transform().SetPosition({p.x, p.y});
   if (!fixedRotation_) transform().SetRotation(body_->GetAngle() * kRadToDeg);
   syncedVersion_ = transform().worldVersion();
+  for (Collider2D* c : colliders_) {
+    if (&c->gameObject() == &gameObject()) c->MovedByItsBody(before, syncedVersion_);
+  }
 }
 
 }  // namespace engine

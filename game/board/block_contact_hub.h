@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/core/rect_grid.h"
 #include "engine/core/rect_transform.h"
 
 namespace engine {
@@ -24,7 +25,9 @@ struct OnCollisionEnterEvent;
 //
 // A brick is called only when one of the contact's points lies in its trigger box, which is
 // all a brick does with a contact; the boxes are kept in one flat list beside the bricks and
-// taken again whenever a transform or a brick's hit shape changed since they were taken.
+// taken again whenever a transform or a brick's hit shape changed since they were taken. A
+// full board is looked up through a grid over the boxes, so a contact tests the few bricks
+// around its points instead of all of them; the bricks are still called in the list's order.
 class BlockContactHub : public engine::EngineSystem {
  public:
   explicit BlockContactHub(engine::Engine& engine);
@@ -45,11 +48,19 @@ class BlockContactHub : public engine::EngineSystem {
   };
   bool BoxesStale() const;
   void TakeBoxes();
+  // The first brick from `from` on (and before `end`) whose box holds one of the contact's
+  // points; `end` when none.
+  std::size_t NextHit(const OnCollisionEnterEvent& e, std::size_t from, std::size_t end);
 
   engine::EventBus* bus_;
   std::vector<Entry> bricks_;
   std::uint64_t transformsAt_ = 0, shapesAt_ = 0;
   bool boxesTaken_ = false;
+  bool gridStale_ = true;
+  engine::RectGrid grid_;
+  std::vector<engine::Rect> gridBoxes_;
+  std::vector<std::uint8_t> gridUse_;
+  std::vector<std::uint32_t> candidates_;
   int dispatching_ = 0;
   bool holes_ = false;
 };

@@ -34,6 +34,7 @@
 #include "game/level/game_controller.h"
 #include "game/level/level_events.h"
 #include "game/level/panel_game.h"
+#include "game/review/bot_time.h"
 #include "game/review/level_bot.h"
 #include "game/review/screen_bot.h"
 #include "game/review/screen_run.h"
@@ -277,6 +278,8 @@ bool PlayRunFromHome(const AutoplayOptions& run, const engine::AppOptions& base,
     return false;
   }
   engine::Engine& engine = app.engine();
+  engine.SetMeasureFrames(true);
+  BotTime::SetCounting(true);
   engine::GameObject& host = engine.scene().CreateObject("Bots");
   host.AddComponent<FirstStage>().stage = first;
   LevelBot& levelBot = host.AddComponent<LevelBot>();
@@ -304,6 +307,7 @@ bool PlayRunFromHome(const AutoplayOptions& run, const engine::AppOptions& base,
     host.AddComponent<QuitWhenDone>().recorder = &recorder;
     app.Run();
   }
+  BotTime::SetCounting(false);
   // The game told why it stopped; an unreadable stage is in the records and fails the run.
   return engine.exitStatus() == 0 || faults.faulted;
 }

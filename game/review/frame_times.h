@@ -4,8 +4,9 @@
 
 namespace game {
 
-// How long a stage's frames took on the wall clock: the median, the 99th percentile and the
-// longest, in milliseconds. A frame far above the median is one a player feels as a hitch.
+// How long a stage's frames took, in milliseconds of processor time (the frame's whole work,
+// drawing included where it draws, less what the bots did in it): the median, the 99th
+// percentile and the longest. A frame far above the median is one a player feels as a hitch.
 struct FrameTimeSummary {
   double medianMs = 0;
   double p99Ms = 0;

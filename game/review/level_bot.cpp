@@ -23,6 +23,7 @@
 #include "game/level/level_events.h"
 #include "game/level/panel_game.h"
 #include "game/level/shoot_line.h"
+#include "game/review/bot_time.h"
 
 namespace game {
 
@@ -62,6 +63,7 @@ engine::Vec2 LevelBot::ScreenOf(engine::Vec2 world) const {
 }
 
 void LevelBot::Update() {
+  BotTime::Scope bot;
   if (touches_.Step(engine().Get<engine::Input>())) return;
   auto& panels = engine::PanelManager::Of();
   engine::PanelBase* top = panels.Top();

@@ -24,6 +24,7 @@
 #include "game/level/level_events.h"
 #include "game/level/level_screens.h"
 #include "game/level/panel_game.h"
+#include "game/review/bot_time.h"
 #include "game/review/level_bot.h"
 #include "game/screens/panel_booster.h"
 #include "game/screens/panel_booster_detail.h"
@@ -125,6 +126,7 @@ void ScreenBot::OnDestroy() {
 }
 
 void ScreenBot::Update() {
+  BotTime::Scope bot;
   ++frame_;
   WatchResult();
   auto& panels = engine::PanelManager::Of();

@@ -1,5 +1,7 @@
 #include "game/review/screen_run.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -8,6 +10,7 @@
 #include "game/data/status_manager.h"
 #include "game/level/game_controller.h"
 #include "game/level/panel_game.h"
+#include "game/review/bot_time.h"
 #include "game/review/screen_bot.h"
 #include "game/screens/panel_home.h"
 
@@ -55,9 +58,10 @@ void StageRecorder::Update() {
     return;
   }
   ++playFrames_;
-  const auto now = std::chrono::steady_clock::now();
-  if (playFrames_ > 1) frameTimes_.Add(std::chrono::duration<double>(now - lastFrame_).count());
-  lastFrame_ = now;
+  // The bots ran before this in this frame; the engine measured the frame before it.
+  const double bots = BotTime::Take();
+  if (playFrames_ > 1) frameTimes_.Add(std::max(0.0, engine().lastFrameSeconds() - botsBefore_));
+  botsBefore_ = bots;
   const GameController* controller = Controller();
   const int turns = controller ? controller->ShootTimes : 0;
   if (playFrames_ >= options.limits.frames || turns > options.limits.turns) {

@@ -66,7 +66,7 @@ class StageRecorder : public engine::Component {
   bool done_ = false;
   std::int64_t playFrames_ = 0;
   FrameTimes frameTimes_;
-  std::chrono::steady_clock::time_point lastFrame_;
+  double botsBefore_ = 0;  // the bots' time in the frame before
   std::int64_t idleFrames_ = 0;
 };
 

@@ -216,6 +216,35 @@ TEST_F(ClearingTest, LinesBreakOrHitTheirCellsAndSpareTheSender) {
   }
 }
 
+// A full patch of bricks is looked up through the hub's grid: each contact still takes one
+// life from exactly the bricks whose boxes hold one of its points, seams and corners included.
+TEST_F(ClearingTest, BallContactsOnAFullPatchHitTheBricksUnderTheirPoints) {
+  struct Case {
+    const char* name;
+    std::vector<engine::Vec2> points;
+    std::set<std::pair<int, int>> cells;
+  };
+  const std::vector<Case> cases = {
+      {"a cell's centre", {CellCentre(5, 5)}, {{5, 5}}},
+      {"the seam of two", {{kCell * 4, kCell * 5.5f}}, {{3, 5}, {4, 5}}},
+      {"the corner of four", {{kCell * 4, kCell * 5}}, {{3, 4}, {4, 4}, {3, 5}, {4, 5}}},
+      {"the patch's far corner", {{kCell * 11, kCell * 9}}, {{10, 8}}},
+      {"below the patch", {CellCentre(5, 0)}, {}},
+      {"two points far apart", {CellCentre(0, 2), CellCentre(10, 8)}, {{0, 2}, {10, 8}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill();
+    game::OnCollisionEnterEvent e;
+    for (engine::Vec2 p : c.points) e.contacts.push_back({p, {0, 1}});
+    engine::EventBus::Of().Send(e);
+    EXPECT_EQ(Hit(), c.cells);
+    for (auto& [cell, b] : bricks) game::BoardManager::Instance().RecycleBlock(*b);
+    bricks.clear();
+    engine->Tick();
+  }
+}
+
 TEST_F(BoardTest, ColourBandsFollowLifeAtBandWidthTen) {
   Block* b = Place(1, 3, 3, 25, 10);
   EXPECT_EQ(b->lifeType, 2);
