@@ -41,6 +41,7 @@
 #include "game/level/level_events.h"
 #include "game/level/panel_game.h"
 #include "game/level/shoot_line.h"
+#include "game/screens/panel_gdpr.h"
 #include "game/screens/panel_home.h"
 #include "game/screens/panel_preview.h"
 
@@ -123,6 +124,12 @@ P* WaitForPanel(engine::Engine& engine) {
 // Play on the level preview, then the level waits for an aim.
 game::PanelGame* PlayFromHome(engine::Engine& engine, std::string& error) {
   auto& panels = engine.Get<engine::PanelManager>();
+  // A first start asks for consent over the home screen before anything else can be tapped.
+  if (panels.IsOpen<game::PanelGDPR>() &&
+      !Tap(engine, *panels.Get<game::PanelGDPR>(), "BtnAccept")) {
+    error = "the consent page has no Accept button";
+    return nullptr;
+  }
   game::PanelHome* home = panels.Get<game::PanelHome>();
   if (!home || !Tap(engine, *home, "BtnPlay")) {
     error = "no Play button on the home screen";
