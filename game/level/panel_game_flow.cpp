@@ -220,6 +220,10 @@ void PanelGame::SwitchBooster() {
 
 void PanelGame::NextLevel() {
   LeaveStage();
+  // The preview opens over the level: it shows the coming stage, not the last one's score.
+  ResetScoreDisplay();
+  if (ImgStar2) ImgStar2->SetActive(false);
+  if (ImgStar3) ImgStar3->SetActive(false);
   LevelScreens::Of().Open(LevelScreen::Preview);
 }
 

@@ -339,6 +339,21 @@ TEST_F(LevelPlayTest, ARestartBeforeTheResultDropsIt) {
   EXPECT_TRUE(IsOpen<game::PanelPreview>());
 }
 
+// The preview of the next stage opens over a level that no longer shows the last one's score.
+TEST_F(LevelPlayTest, ThePreviewOfTheNextStageHidesTheLastScoreAndStars) {
+  PlayLevel({{1, 1, 5, 3}});
+  TouchShot(90);
+  ASSERT_TRUE(TickUntil([this] { return controller->inGameStatus(GameState::NEXT); }, 600));
+  ASSERT_NE(TextOf(Get<game::PanelGame>(), "TxtScore"), "0");
+  engine::EventBus::Of().Send(game::NextLevelEvent{});
+  engine->TickFrames(1);
+  ASSERT_TRUE(IsOpen<game::PanelPreview>());
+  game::PanelGame& level = Get<game::PanelGame>();
+  EXPECT_EQ(TextOf(level, "TxtScore"), "0");
+  EXPECT_FALSE(level.gameObject().Find("ImgStar2")->activeSelf());
+  EXPECT_FALSE(level.gameObject().Find("ImgStar3")->activeSelf());
+}
+
 // --- Back -----------------------------------------------------------------------------------
 
 TEST_F(LevelPlayTest, BackPausesTheStageClosesPopUpsAndAsksOnHome) {
