@@ -18,6 +18,7 @@
 #include "game/board/block.h"
 #include "game/data/prop.h"
 #include "game/data/save_manager.h"
+#include "game/generator/brick_kind.h"
 #include "game/level/ball_skin.h"
 #include "game/level/game_controller.h"
 #include "game/level/level_events.h"
@@ -116,7 +117,7 @@ void LevelBot::WatchVolley(PanelGame& panel) {
 // Extra balls in hand go into the same turn.
 bool LevelBot::TryProp(PanelGame& panel) {
   GameController& controller = *panel.controller;
-  if (!panel.isDangerShown() || propTurn_ == controller.ShootTimes) return false;
+  if (!UsesProps() || !panel.isDangerShown() || propTurn_ == controller.ShootTimes) return false;
   propTurn_ = controller.ShootTimes;
   const bool removeInHand = SaveManager::GetProp(Prop::REMOVE) > 0;
   const bool quakeInHand = SaveManager::GetProp(Prop::QUAKE) > 0;
@@ -215,7 +216,11 @@ void LevelBot::CollectTargets(PanelGame& panel) {
     t.maxY = std::max({c[0].y, c[1].y, c[2].y, c[3].y}) + kProbe;
     t.row = record->posY;
     t.counting = record->blockType <= 1;
+    t.id = record->id;
+    const levelgen::BrickKind* kind = levelgen::FindBrickKind(record->id);
+    t.passThrough = kind && !kind->solid;
     if (t.counting) lowestRow_ = std::min(lowestRow_, t.row);
+    if (t.counting) closestRow = std::min(closestRow, t.row);
     targets_.push_back(t);
   }
 }
@@ -257,15 +262,15 @@ float LevelBot::ScorePath(engine::Vec2 direction) {
 
 // --- a whole level ------------------------------------------------------------------------
 
-LevelBotRecord PlayLevelWithBot(engine::Engine& engine, int level, const LevelBotLimits& limits) {
+LevelBotRecord PlayLevelWithBot(engine::Engine& engine, int level, const LevelBotLimits& limits,
+                                LevelBot* bot) {
   LevelBotRecord record;
   record.level = level;
   const auto started = std::chrono::steady_clock::now();
   const int token = 0;  // the owner of this run's subscription
   engine::EventBus::Of().Register<ShootBallEvent>(
       &token, [&record](ShootBallEvent&) { ++record.ballsFired; });
-  engine::GameObject& host = engine.scene().CreateObject("LevelBot");
-  host.AddComponent<LevelBot>();
+  if (!bot) engine.scene().CreateObject("LevelBot").AddComponent<LevelBot>();
   record.result = "stuck";
   for (; record.frames < limits.frames; ++record.frames) {
     engine.Tick();

@@ -50,42 +50,55 @@ class LevelBot : public engine::Component {
   int propsTapped = 0;
   int recalls = 0;
   float lastAngle = 0;  // degrees from the right-pointing horizontal
+  // The lowest row a counting brick has stood on when the bot looked at the board (row 0 is
+  // the bottom, where the stage is lost).
+  int closestRow = 1 << 20;
 
   // The aim the bot would take now, in degrees (90 when there is no level to aim at).
-  float ChooseAngle();
+  virtual float ChooseAngle();
   // The score of one candidate aim along `direction` (unit) from the launch point.
   float ScorePath(engine::Vec2 direction);
 
   void Awake() override;
   void Update() override;
 
- private:
+ protected:
+  // A brick on the board as the bot sees it: its box (widened by kProbe), its row upwards
+  // from the bottom, its id, whether it counts for winning, and whether balls pass through it.
   struct Target {
     float minX, minY, maxX, maxY;
     int row;
     bool counting;
+    int id = 0;
+    bool passThrough = false;
   };
 
+  // Whether the bot spends props when the board nears the bottom.
+  virtual bool UsesProps() const { return true; }
+
   PanelGame* Level() const;
+  void CollectTargets(PanelGame& panel);
+  const Target* TargetAt(engine::Vec2 p) const;
+
+  engine::Random random_;
+  std::vector<Target> targets_;
+  int lowestRow_ = 0;  // the lowest row a counting brick stands on
+
+ private:
   void PlayTurn(PanelGame& panel);
   void WatchVolley(PanelGame& panel);
   bool TryProp(PanelGame& panel);
   void Aim(PanelGame& panel, float degrees);
   bool TapWidget(engine::GameObject* widget);
-  void CollectTargets(PanelGame& panel);
-  const Target* TargetAt(engine::Vec2 p) const;
   engine::Vec2 ScreenOf(engine::Vec2 world) const;
 
   // Follows the stages the level screen plays: a new play of a stage counts in plays_.
   void NotePlay(const PanelGame& panel);
 
-  engine::Random random_;
   std::vector<std::pair<int, int>> plays_;  // (stage, plays begun) in the order met
   int playStage_ = 0;
   int playShots_ = -1;
   TouchScript touches_;
-  std::vector<Target> targets_;
-  int lowestRow_ = 0;  // the lowest row a counting brick stands on
   int volleyFrames_ = 0;
   int playFrames_ = 0;  // frames the level has waited for an aim this turn
   int aimedTurn_ = -1;  // the controller's shot count when the last aim was made
@@ -115,9 +128,10 @@ struct LevelBotLimits {
 };
 
 // Plays the level screen already open in `engine` (BuildLevelScene) with a LevelBot until the
-// level is won or lost, or a limit is reached ("stuck").
+// level is won or lost, or a limit is reached ("stuck"). `bot`, when given, is the bot that
+// plays (already on the scene); otherwise a LevelBot is added.
 LevelBotRecord PlayLevelWithBot(engine::Engine& engine, int level,
-                                const LevelBotLimits& limits = {});
+                                const LevelBotLimits& limits = {}, LevelBot* bot = nullptr);
 
 // The report of an autoplay run as JSON: {"seed": S, "levels": [{...}, ...]}, each level
 // with level, result, attempts, turns, score, stars, frames, balls_fired and wall_seconds (of
