@@ -4,10 +4,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "game/generator/brick_kind.h"
 #include "game/generator/brick_table.h"
+#include "game/generator/difficulty_curve.h"
 #include "game/generator/level_fairness.h"
 #include "game/generator/level_pattern.h"
 #include "game/generator/rng.h"
@@ -47,8 +49,9 @@ bool Featured(int id, int stage) {
 
 class Builder {
  public:
-  Builder(int stage, std::uint64_t seed)
-      : stage_(std::max(stage, 1)),
+  Builder(int stage, std::uint64_t seed, double lifeScale)
+      : lifeScale_(std::clamp(lifeScale, kLeastLifeScale, kMostLifeScale)),
+        stage_(std::max(stage, 1)),
         level_(std::min(stage_, kPlateauStage)),
         rng_(seed ^ (static_cast<std::uint64_t>(stage_) * 0xD1B54A32D192ED03ULL)) {}
 
@@ -59,6 +62,7 @@ class Builder {
     OpenWalls();
     AssignLives();
     FitPace();
+    ScaleLives();
     return std::move(grid_);
   }
 
@@ -245,6 +249,27 @@ class Builder {
     }
   }
 
+  // The shaped difficulty: the counting lives times the life scale, then lowered again where
+  // that asks for more than kMostShapedLoad of the player's hits.
+  void ScaleLives() {
+    if (lifeScale_ == 1) return;
+    BrickTable table = BrickTable::Default();
+    const auto scale = [&](double factor) {
+      for (int r = 0; r < grid_.rows; ++r) {
+        for (int x = 0; x < kRowCells; ++x) {
+          if (!table.IsCounting(grid_.Id(x, r))) continue;
+          grid_.Life(x, r) = std::max(1, static_cast<int>(std::lround(grid_.Life(x, r) * factor)));
+        }
+      }
+    };
+    scale(lifeScale_);
+    for (int pass = 0; pass < 6; ++pass) {
+      const double load = JudgeLevel(grid_, table, stage_).peakLoad;
+      if (load <= kMostShapedLoad) return;
+      scale(kMostShapedLoad / load * 0.98);
+    }
+  }
+
   // Bricks that never break must not wall anything in: if they do, they become plain bricks.
   void OpenWalls() {
     BrickTable table = BrickTable::Default();
@@ -257,6 +282,7 @@ class Builder {
     }
   }
 
+  double lifeScale_;
   int stage_;
   int level_;
   Rng rng_;
@@ -288,19 +314,25 @@ int FirstStageOf(int id) {
   return 0;
 }
 
-LevelGrid GenerateLevel(int stage, std::uint64_t seed) {
-  return Builder(stage, seed).Build();
+LevelGrid GenerateLevel(int stage, std::uint64_t seed, double lifeScale) {
+  return Builder(stage, seed, lifeScale).Build();
 }
 
-std::string GenerateLevelText(int stage, std::uint64_t seed) {
-  return GenerateLevel(stage, seed)
-      .ToText({"stage=" + std::to_string(stage), "seed=" + std::to_string(seed)});
+std::string GenerateLevelText(int stage, std::uint64_t seed, double lifeScale) {
+  std::vector<std::string> header = {"stage=" + std::to_string(stage),
+                                     "seed=" + std::to_string(seed)};
+  if (lifeScale != 1) {
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "life_scale=%.3f", lifeScale);
+    header.push_back(scale);
+  }
+  return GenerateLevel(stage, seed, lifeScale).ToText(header);
 }
 
 std::optional<std::string> GeneratedLevelText(std::string_view resourceName) {
   std::optional<int> stage = StageOfName(resourceName);
   if (!stage || *stage <= kShippedLevels) return std::nullopt;
-  return GenerateLevelText(*stage);
+  return GenerateLevelText(*stage, kDefaultSeed, TailLifeScale());
 }
 
 }  // namespace game::levelgen

@@ -19,16 +19,25 @@ inline constexpr std::uint64_t kDefaultSeed = 20240611;
 // wide, giant, ice, blockers, hidden numbers, tough bricks.
 int FirstStageOf(int id);
 
-// The level of `stage` (1 and up), the same for the same stage and seed. Every level passes
-// JudgeLevel with the default brick table.
-LevelGrid GenerateLevel(int stage, std::uint64_t seed = kDefaultSeed);
+// The lives of a level are at most this share of the hits the player can deal (JudgeLevel's
+// load), whatever the life scale asks for.
+inline constexpr double kMostShapedLoad = 0.9;
+inline constexpr double kLeastLifeScale = 0.2;
+inline constexpr double kMostLifeScale = 4.0;
 
-// GenerateLevel written as a level file.
-std::string GenerateLevelText(int stage, std::uint64_t seed = kDefaultSeed);
+// The level of `stage` (1 and up), the same for the same stage, seed and life scale. The
+// lives of its counting bricks are the generator's own times `lifeScale` (kept within
+// kLeastLifeScale..kMostLifeScale, and lowered where the load would pass kMostShapedLoad):
+// the difficulty measure picks the scale that puts the stage on the curve
+// (difficulty_curve.h). Every level passes JudgeLevel with the default brick table.
+LevelGrid GenerateLevel(int stage, std::uint64_t seed = kDefaultSeed, double lifeScale = 1);
+
+// GenerateLevel written as a level file; a scale other than 1 is named in its header.
+std::string GenerateLevelText(int stage, std::uint64_t seed = kDefaultSeed, double lifeScale = 1);
 
 // Text provider for the resource loader: answers "resources://Maps/mapdataN" (or
-// "Maps/mapdataN") for N past the shipped levels with the generated level of stage N, and
-// nullopt for every other name.
+// "Maps/mapdataN") for N past the shipped levels with the generated level of stage N (at the
+// curve's tail scale, TailLifeScale), and nullopt for every other name.
 std::optional<std::string> GeneratedLevelText(std::string_view resourceName);
 
 }  // namespace game::levelgen

@@ -1,6 +1,9 @@
 // levelgen: writes level files.
-//   levelgen --stage N [--seed S]                       the level of stage N on standard output
-//   levelgen --from A --to B --out DIR [--seed S]        DIR/mapdataA.txt ... DIR/mapdataB.txt
+//   levelgen --stage N [--seed S] [--life-scale X]      the level of stage N on standard output
+//   levelgen --from A --to B --out DIR [--seed S]        DIR/mapdataA.txt ... DIR/mapdataB.txt;
+//                                                        a file already there keeps the life
+//                                                        scale its header names (the shaped
+//                                                        curve), a new one is at scale 1
 //   levelgen --check ASSETS_DIR                          checks ASSETS_DIR/Maps, one line a problem
 #include <charconv>
 #include <cstdint>
@@ -23,11 +26,12 @@ struct Options {
   std::optional<int> stage, from, to;
   std::optional<std::string> out, check;
   std::uint64_t seed = kDefaultSeed;
+  double lifeScale = 1;
 };
 
 int Usage(const std::string& why) {
   std::cerr << "levelgen: " << why << "\n"
-            << "usage: levelgen --stage N [--seed S]\n"
+            << "usage: levelgen --stage N [--seed S] [--life-scale X]\n"
             << "       levelgen --from A --to B --out DIR [--seed S]\n"
             << "       levelgen --check ASSETS_DIR\n";
   return 2;
@@ -55,6 +59,12 @@ std::string Parse(int argc, char** argv, Options& o) {
       auto seed = Number<std::uint64_t>(value);
       if (!seed) return "--seed needs a whole number";
       o.seed = *seed;
+    } else if (flag == "--life-scale") {
+      auto scale = Number<double>(value);
+      if (!scale || *scale < kLeastLifeScale || *scale > kMostLifeScale)
+        return "--life-scale needs a number from " + std::to_string(kLeastLifeScale) + " to " +
+               std::to_string(kMostLifeScale);
+      o.lifeScale = *scale;
     } else if (flag == "--out") {
       o.out = std::string(value);
     } else if (flag == "--check") {
@@ -66,6 +76,18 @@ std::string Parse(int argc, char** argv, Options& o) {
   return {};
 }
 
+// The life scale the header of the level file at `path` names; 1 without one.
+double LifeScaleOf(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  constexpr std::string_view kKey = "life_scale=";
+  for (std::string line; std::getline(in, line) && line.rfind("[layer]", 0) != 0;) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(kKey, 0) != 0) continue;
+    if (auto scale = Number<double>(std::string_view(line).substr(kKey.size()))) return *scale;
+  }
+  return 1;
+}
+
 int WriteRange(const Options& o) {
   if (!o.from || !o.to || !o.out) return Usage("--from, --to and --out go together");
   if (*o.to < *o.from) return Usage("--to is before --from");
@@ -74,8 +96,9 @@ int WriteRange(const Options& o) {
   for (int stage = *o.from; stage <= *o.to; ++stage) {
     std::filesystem::path path =
         std::filesystem::path(*o.out) / ("mapdata" + std::to_string(stage) + ".txt");
+    const double scale = LifeScaleOf(path);
     std::ofstream file(path, std::ios::binary);
-    file << GenerateLevelText(stage, o.seed);
+    file << GenerateLevelText(stage, o.seed, scale);
     if (!file) {
       std::cerr << "levelgen: " << path.string() << ": cannot write\n";
       return 1;
@@ -98,7 +121,7 @@ int main(int argc, char** argv) {
   if (std::string error = Parse(argc, argv, o); !error.empty()) return Usage(error);
   if (o.check) return Check(*o.check);
   if (o.stage) {
-    std::cout << GenerateLevelText(*o.stage, o.seed);
+    std::cout << GenerateLevelText(*o.stage, o.seed, o.lifeScale);
     return 0;
   }
   if (o.from || o.to || o.out) return WriteRange(o);

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "game/generator/brick_table.h"
+#include "game/generator/difficulty_curve.h"
 #include "game/generator/level_checker.h"
+#include "game/generator/level_fairness.h"
 #include "game/generator/level_text_reader.h"
 
 namespace game::levelgen {
@@ -57,13 +59,48 @@ TEST(LevelGenerator, EarlyLevelsAreShortAndSimple) {
 }
 
 TEST(LevelGenerator, AnswersOnlyStagesPastTheShippedOnes) {
-  EXPECT_EQ(GeneratedLevelText("resources://Maps/mapdata301"), GenerateLevelText(301));
-  EXPECT_EQ(GeneratedLevelText("Maps/mapdata5000"), GenerateLevelText(5000));
+  EXPECT_EQ(GeneratedLevelText("resources://Maps/mapdata301"),
+            GenerateLevelText(301, kDefaultSeed, TailLifeScale()));
+  EXPECT_EQ(GeneratedLevelText("Maps/mapdata5000"),
+            GenerateLevelText(5000, kDefaultSeed, TailLifeScale()));
   for (const char* name :
        {"resources://Maps/mapdata300", "Maps/mapdata1", "Maps/mapdata0301", "Maps/mapdata301x",
         "Maps/mapdata", "Template/BrickTemplate", "Maps/mapdata99999999999"}) {
     EXPECT_FALSE(GeneratedLevelText(name)) << name;
   }
+}
+
+// The life scale the difficulty measure picks moves the lives of the counting bricks and
+// nothing else, the file names it, and however high it asks to go the level stays fair.
+TEST(LevelGenerator, TheLifeScaleMovesOnlyTheCountingLivesAndStaysFair) {
+  const BrickTable table = BrickTable::Default();
+  const auto countingLife = [&](const LevelGrid& g) {
+    long long sum = 0;
+    for (std::size_t i = 0; i < g.ids.size(); ++i)
+      sum += table.IsCounting(g.ids[i]) ? g.lives[i] : 0;
+    return sum;
+  };
+  for (int stage : {30, 150, 290}) {
+    SCOPED_TRACE(stage);
+    const LevelGrid plain = GenerateLevel(stage);
+    const LevelGrid easier = GenerateLevel(stage, kDefaultSeed, 0.5);
+    const LevelGrid hardest = GenerateLevel(stage, kDefaultSeed, kMostLifeScale);
+    EXPECT_EQ(easier.ids, plain.ids);
+    EXPECT_EQ(hardest.ids, plain.ids);
+    EXPECT_LT(countingLife(easier), countingLife(plain));
+    EXPECT_GT(countingLife(hardest), countingLife(plain));
+    for (std::size_t i = 0; i < plain.ids.size(); ++i) {
+      if (!table.IsCounting(plain.ids[i])) {
+        EXPECT_EQ(hardest.lives[i], plain.lives[i]);
+      }
+    }
+    EXPECT_LE(JudgeLevel(hardest, table, stage).peakLoad, kMostShapedLoad);
+    const std::string text = GenerateLevelText(stage, kDefaultSeed, kMostLifeScale);
+    for (const LevelProblem& p : CheckLevelText("shaped", text, table, stage))
+      ADD_FAILURE() << p.Text();
+  }
+  EXPECT_NE(GenerateLevelText(5, kDefaultSeed, 0.75).find("life_scale=0.750\n"), std::string::npos);
+  EXPECT_EQ(GenerateLevelText(5).find("life_scale"), std::string::npos);
 }
 
 }  // namespace

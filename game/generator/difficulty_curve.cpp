@@ -1,0 +1,36 @@
+#include "game/generator/difficulty_curve.h"
+
+#include <algorithm>
+
+namespace game::levelgen {
+
+namespace {
+
+constexpr int kLearnt = 10;       // stages won nearly always
+constexpr double kLearntRate = 0.95;
+constexpr double kFrom = 0.92;    // the climb starts here after the learnt stages ...
+constexpr double kTo = 0.55;      // ... and ends here
+constexpr int kTail = 300;        // ... at this stage
+constexpr double kHardDip = 0.15;
+constexpr double kEasyLift = 0.07;
+
+}  // namespace
+
+bool IsHardStage(int stage) {
+  return stage >= 2 * kLearnt && stage % 10 == 0;
+}
+
+double TargetWinRate(int stage) {
+  if (stage <= kLearnt) return kLearntRate;
+  const double climb = std::min(1.0, static_cast<double>(stage - kLearnt) / (kTail - kLearnt));
+  double rate = kFrom + (kTo - kFrom) * climb;
+  if (IsHardStage(stage)) rate -= kHardDip;
+  if (IsHardStage(stage - 1)) rate += kEasyLift;
+  return rate;
+}
+
+double TailLifeScale() {
+  return 1.0;
+}
+
+}  // namespace game::levelgen
