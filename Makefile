@@ -4,7 +4,7 @@ ARGS ?=
 # The formatter is pinned: scripts/install-deps installs this exact version.
 CLANG_FORMAT ?= clang-format-14
 
-.PHONY: play build configure-release test bench deps soak resume-soak tsan client-test contact-sheet fuzz clean format format-check
+.PHONY: play build configure-release test bench deps soak resume-soak difficulty tsan client-test contact-sheet fuzz clean format format-check
 
 deps:
 	@scripts/install-deps
@@ -45,6 +45,18 @@ soak: build
 # as it was saved and go on as the uninterrupted play did (tools/resume_soak.sh).
 resume-soak: build
 	@tools/resume_soak.sh
+
+# How hard the stages are for people: the player models play every stage DIFFICULTY_TRIES
+# times per setting over DIFFICULTY_JOBS worker processes, into build/difficulty.csv and
+# build/difficulty.png (the win rate against the stage). Minutes, not part of `make test`.
+DIFFICULTY_LEVELS ?= 1-300
+DIFFICULTY_TRIES ?= 20
+DIFFICULTY_SEED ?= 1
+DIFFICULTY_JOBS ?= $(JOBS)
+difficulty: build
+	@build/release/brickvolley --headless --difficulty --levels $(DIFFICULTY_LEVELS) \
+		--tries $(DIFFICULTY_TRIES) --seed $(DIFFICULTY_SEED) --jobs $(DIFFICULTY_JOBS) \
+		--report build/difficulty.csv
 
 # The threads of the game (the remote settings worker, the analytics queue and the
 # install-referrer post) under ThreadSanitizer: the settings and analytics tests (but the one

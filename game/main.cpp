@@ -20,6 +20,7 @@
 #include "game/app/game_setup.h"
 #include "game/data/remote_config_manager.h"
 #include "game/review/autoplay_run.h"
+#include "game/review/difficulty_run.h"
 
 namespace {
 
@@ -78,6 +79,17 @@ int RenderContactSheets(const game::CommandLine& cl, const std::filesystem::path
   return engine::RenderContactSheets(catalog, base, variants, cl.contactSheetDir, std::cerr);
 }
 
+game::DifficultyOptions DifficultyOf(const game::CommandLine& cl) {
+  game::DifficultyOptions run;
+  if (cl.levels) run.levels = *cl.levels;
+  run.tries = cl.tries.value_or(run.tries);
+  run.jobs = cl.jobs.value_or(0);
+  run.seed = cl.seed;
+  run.reportPath = cl.reportPath;
+  run.shapeDir = cl.shapeDir;
+  return run;
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "brickvolley: %s\n", message.c_str());
   return 1;
@@ -123,7 +135,7 @@ int main(int argc, char** argv) {
       return Fail("cannot write the screenshot " + cl->screenshotPath + ": " + *problem);
   }
   const bool plainStart =
-      !cl->autoplay && cl->screenshotPath.empty() && cl->contactSheetDir.empty();
+      !cl->autoplay && !cl->difficulty && cl->screenshotPath.empty() && cl->contactSheetDir.empty();
   if (!cl->dataDir.empty() || plainStart) {
     const std::filesystem::path dir =
         cl->dataDir.empty() ? game::DefaultDataDir() : std::filesystem::path(cl->dataDir);
@@ -133,6 +145,7 @@ int main(int argc, char** argv) {
 
   if (!cl->contactSheetDir.empty()) return RenderContactSheets(*cl, assets, catalog);
   if (cl->autoplay) return game::RunAutoplay(AutoplayOf(*cl), OptionsOf(*cl, assets));
+  if (cl->difficulty) return game::RunDifficulty(DifficultyOf(*cl), OptionsOf(*cl, assets));
 
   // Only a plain start plays on the player's record. A scene or a screenshot shows the game as
   // it starts on a new phone, in a save folder of its own, unless --data-dir names one.

@@ -77,6 +77,21 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
          cl.stopAtTurn = static_cast<int>(n);
          return true;
        }},
+      {"--tries",
+       [&](const std::string& v) {
+         long long n = 0;
+         if (!ParseInt(v, 1, 10000, n)) return false;
+         cl.tries = static_cast<int>(n);
+         return true;
+       }},
+      {"--jobs",
+       [&](const std::string& v) {
+         long long n = 0;
+         if (!ParseInt(v, 1, 1024, n)) return false;
+         cl.jobs = static_cast<int>(n);
+         return true;
+       }},
+      {"--shape", [&](const std::string& v) { return !(cl.shapeDir = v).empty(); }},
       {"--report",
        [&](const std::string& v) {
          cl.reportPath = v;
@@ -125,6 +140,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       {"-h", &cl.help},
       {"--headless", &cl.headless},
       {"--autoplay", &cl.autoplay},
+      {"--difficulty", &cl.difficulty},
       {"--check-assets", &cl.checkAssets},
       {"--dev-log", &cl.devLog},
       {"--product", &cl.product},
@@ -159,6 +175,18 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       return std::nullopt;
     }
   }
+  if (cl.difficulty && cl.autoplay) {
+    error = "--difficulty and --autoplay are two different runs";
+    return std::nullopt;
+  }
+  if (cl.difficulty && !cl.dataDir.empty()) {
+    error = "--difficulty plays every stage in a scratch save folder of its own: no --data-dir";
+    return std::nullopt;
+  }
+  if ((cl.tries || cl.jobs || !cl.shapeDir.empty()) && !cl.difficulty) {
+    error = "--tries, --jobs and --shape go with --difficulty";
+    return std::nullopt;
+  }
   if (!cl.screenshotPath.empty() && cl.scene.empty()) {
     error = "--screenshot needs --scene NAME";
     return std::nullopt;
@@ -173,11 +201,16 @@ std::string CommandLine::Usage(const std::string& program) {
   --headless              run without a window
   --frames N              run N frames, then exit
   --autoplay              let the bot play through the real input path
-  --levels A-B            the stages the bot plays (with --autoplay)
+  --levels A-B            the stages the bot plays (with --autoplay or --difficulty)
   --seed S                seed of the random generator (default 1)
   --report FILE.json      per-level report of an autoplay run
   --stop-at-turn N        (with --autoplay) stop the process (SIGSTOP) once the stage in play
                           is saved at the start of turn N, for a test to kill it there
+  --difficulty            measure how hard stages are for people: the player models play
+                          each stage --tries N times (default 20) per setting, over --jobs N
+                          worker processes (default: every core); --report FILE.csv writes
+                          the table and FILE.png the plot of win rate against stage;
+                          --shape DIR puts the stages on the curve, their files into DIR
   --screenshot FILE.png --scene NAME [--frames N]
                           render a scene offscreen to a PNG and exit
   --contact-sheet DIR     render every scene in English and Chinese into one PNG per language

@@ -13,6 +13,10 @@ struct CommandLine {
   bool headless = false;
   std::optional<int> frames;  // --frames N: run N frames, then exit
   bool autoplay = false;
+  bool difficulty = false;                    // --difficulty: the player models measure stages
+  std::optional<int> tries;                   // --tries N (with --difficulty)
+  std::optional<int> jobs;                    // --jobs N (with --difficulty)
+  std::string shapeDir;                       // --shape DIR (with --difficulty)
   std::optional<std::pair<int, int>> levels;  // --levels A-B
   std::uint64_t seed = 1;
   std::string reportPath;         // --report FILE.json

@@ -6,11 +6,11 @@ namespace game::levelgen {
 
 namespace {
 
-constexpr int kLearnt = 10;       // stages won nearly always
+constexpr int kLearnt = 10;  // stages won nearly always
 constexpr double kLearntRate = 0.95;
-constexpr double kFrom = 0.92;    // the climb starts here after the learnt stages ...
-constexpr double kTo = 0.55;      // ... and ends here
-constexpr int kTail = 300;        // ... at this stage
+constexpr double kFrom = 0.92;  // the climb starts here after the learnt stages ...
+constexpr double kTo = 0.55;    // ... and ends here
+constexpr int kTail = 300;      // ... at this stage
 constexpr double kHardDip = 0.15;
 constexpr double kEasyLift = 0.07;
 

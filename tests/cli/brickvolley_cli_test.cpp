@@ -315,6 +315,35 @@ TEST(BrickVolleyCli, AutoplayStoppedMidRunKeepsItsReportAndLeavesNoScratchFolder
   EXPECT_NE(text.find("\"level\": 1"), std::string::npos) << text;
 }
 
+// The difficulty measure gives the same table for the same seed however many workers share
+// the stages, and draws its plot beside the table.
+TEST(BrickVolleyCli, TheDifficultyRunRepeatsItselfForASeed) {
+  const std::string run = "--headless --difficulty --levels 1-2 --tries 1 --seed 5 --report ";
+  const std::string one = Tmp("difficulty-one.csv"), two = Tmp("difficulty-two.csv");
+  const auto a = RunGame(run + one + " --jobs 1");
+  const auto b = RunGame(run + two + " --jobs 2");
+  ASSERT_EQ(a.exitCode, 0) << a.output;
+  ASSERT_EQ(b.exitCode, 0) << b.output;
+  EXPECT_NE(a.output.find("2 stages, 1 tries a stage per setting, seed 5"), std::string::npos)
+      << a.output;
+  const std::string table = ReadFile(one);
+  EXPECT_EQ(table, ReadFile(two));
+  EXPECT_EQ(table.rfind("stage,stage_turns,new_tries,", 0), 0u) << table;
+  EXPECT_NE(table.find("\n2,"), std::string::npos) << table;
+  EXPECT_EQ(ReadFile(Tmp("difficulty-one.png")).substr(0, 4), "\x89PNG");
+}
+
+// Shaping writes each stage's level, generated at the life scale the measure settled on, where
+// it was asked to, and the level names its scale.
+TEST(BrickVolleyCli, ShapingWritesTheStagesItPutsOnTheCurve) {
+  const std::string dir = Tmp("shaped");
+  std::filesystem::remove_all(dir);
+  const auto r = RunGame("--headless --difficulty --levels 3 --tries 1 --shape " + dir);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("stage 3: target 95%, life scale "), std::string::npos) << r.output;
+  EXPECT_NE(ReadFile(dir + "/mapdata3.txt").find("stage=3\n"), std::string::npos);
+}
+
 // Places a run cannot write to are told at once, one line each, with status 1.
 TEST(BrickVolleyCli, UnwritablePlacesAreToldBeforeTheRun) {
   const std::string file = Tmp("a-file");
@@ -329,6 +358,8 @@ TEST(BrickVolleyCli, UnwritablePlacesAreToldBeforeTheRun) {
        "the save folder " + file + " cannot be used: a file stands there"},
       {"--headless --frames 1 --data-dir " + file + "/saves",
        "the save folder " + file + "/saves cannot be used: it cannot be made"},
+      {"--headless --difficulty --levels 1 --tries 1 --report " + Tmp("no-such-folder/d.csv"),
+       "cannot write " + Tmp("no-such-folder/d.csv")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

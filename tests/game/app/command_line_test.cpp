@@ -49,12 +49,28 @@ TEST(CommandLineTest, RejectsBadInputWithAMessageNamingTheFlag) {
       {{"--lang", "fr"}, "bad value 'fr' for option '--lang'"},
       {{"--screenshot", "x.png"}, "--screenshot needs --scene NAME"},
       {{"--headless=1"}, "unknown option '--headless=1'"},
+      {{"--difficulty", "--tries", "0"}, "bad value '0' for option '--tries'"},
+      {{"--difficulty", "--jobs", "x"}, "bad value 'x' for option '--jobs'"},
+      {{"--tries", "5"}, "--tries, --jobs and --shape go with --difficulty"},
+      {{"--difficulty", "--autoplay"}, "--difficulty and --autoplay are two different runs"},
+      {{"--difficulty", "--data-dir", "d"},
+       "--difficulty plays every stage in a scratch save folder of its own: no --data-dir"},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(Parse(c.args, &error)) << c.expected;
     EXPECT_EQ(error, c.expected);
   }
+}
+
+TEST(CommandLineTest, TheDifficultyRunTakesItsTriesAndJobs) {
+  auto cl = Parse({"--headless", "--difficulty", "--levels", "1-300", "--tries", "20", "--jobs=6",
+                   "--report", "d.csv"});
+  ASSERT_TRUE(cl);
+  EXPECT_TRUE(cl->difficulty);
+  EXPECT_EQ(cl->tries, 20);
+  EXPECT_EQ(cl->jobs, 6);
+  EXPECT_EQ(cl->levels, std::make_pair(1, 300));
 }
 
 TEST(CommandLineTest, SingleLevelIsARangeOfOne) {

@@ -24,8 +24,8 @@ constexpr float kRad = 3.14159265f / 180.0f;
 // blast up on the left (row 7), and in between a wall on row 4 with a one-cell gap in column 5
 // above the launch point.
 const std::vector<Brick> kBoard = {
-    {1, 40, 9, 2}, {6, 40, 1, 7}, {1, 40, 2, 4}, {1, 40, 3, 4}, {1, 40, 4, 4},
-    {1, 40, 6, 4}, {1, 40, 7, 4}, {1, 40, 8, 4},
+    {1, 40, 9, 2}, {6, 40, 1, 7}, {1, 40, 2, 4}, {1, 40, 3, 4},
+    {1, 40, 4, 4}, {1, 40, 6, 4}, {1, 40, 7, 4}, {1, 40, 8, 4},
 };
 
 class PlayerBotTest : public LevelScreenTest {
@@ -145,7 +145,8 @@ TEST_F(PlayerBotTest, PlaysThroughTheAimLineAndNeverSpendsAProp) {
   Record(game::LevelScreen::ReBirth);
   Record(game::LevelScreen::GameOver);
   StartLevelText(FixtureMap("loop_lose.txt"));
-  game::SaveManager::AddProp(game::Prop::REMOVE, 1 - game::SaveManager::GetProp(game::Prop::REMOVE));
+  game::SaveManager::AddProp(game::Prop::REMOVE,
+                             1 - game::SaveManager::GetProp(game::Prop::REMOVE));
   int volleys = 0;
   engine::EventBus::Of().Register<game::ShootStartEvent>(
       this, [&volleys](game::ShootStartEvent&) { ++volleys; });
