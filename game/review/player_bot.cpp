@@ -49,27 +49,21 @@ bool SegmentMeetsBox(engine::Vec2 from, engine::Vec2 to, float minX, float minY,
 }  // namespace
 
 PlayerModel PlayerModel::NewPlayer() {
-  PlayerModel m;
-  m.name = "new";
-  m.aimSpreadDegrees = 6;
-  m.carelessness = 0.35f;
-  m.lowestPreference = 1;
-  m.gapPreference = 0.3f;
-  m.specialPreference = 0.8f;
-  m.hitWorth = 0.25f;
-  return m;
+  return {.name = "new",
+          .aimSpreadDegrees = 6,
+          .carelessness = 0.35f,
+          .gapPreference = 0.3f,
+          .specialPreference = 0.8f,
+          .hitWorth = 0.25f};
 }
 
 PlayerModel PlayerModel::Practised() {
-  PlayerModel m;
-  m.name = "practised";
-  m.aimSpreadDegrees = 1;
-  m.carelessness = 0.1f;
-  m.lowestPreference = 1;
-  m.gapPreference = 0.1f;
-  m.specialPreference = 0.8f;
-  m.hitWorth = 0.5f;
-  return m;
+  return {.name = "practised",
+          .aimSpreadDegrees = 1,
+          .carelessness = 0.1f,
+          .gapPreference = 0.1f,
+          .specialPreference = 0.8f,
+          .hitWorth = 0.5f};
 }
 
 std::vector<PlayerModel> PlayerModel::Settings() {
