@@ -12,8 +12,9 @@ double TargetWinRate(int stage);
 // Whether `stage` is one of the planned hard stages.
 bool IsHardStage(int stage);
 
-// The lives of a generated stage past the shipped files are the generator's own times this:
-// the tail of the shaped curve, as the measure of the last shipped stages found it.
-double TailLifeScale();
+// The life scale of a generated stage past the shipped files: the tail of the shaped curve.
+// The difficulty measure of the last shipped stages decided it (the median scale it settled
+// on for stages 251-299, and for the hard and the easier stages of 201-300).
+double TailLifeScale(int stage);
 
 }  // namespace game::levelgen

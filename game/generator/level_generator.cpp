@@ -332,7 +332,7 @@ std::string GenerateLevelText(int stage, std::uint64_t seed, double lifeScale) {
 std::optional<std::string> GeneratedLevelText(std::string_view resourceName) {
   std::optional<int> stage = StageOfName(resourceName);
   if (!stage || *stage <= kShippedLevels) return std::nullopt;
-  return GenerateLevelText(*stage, kDefaultSeed, TailLifeScale());
+  return GenerateLevelText(*stage, kDefaultSeed, TailLifeScale(*stage));
 }
 
 }  // namespace game::levelgen

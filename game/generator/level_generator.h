@@ -37,7 +37,7 @@ std::string GenerateLevelText(int stage, std::uint64_t seed = kDefaultSeed, doub
 
 // Text provider for the resource loader: answers "resources://Maps/mapdataN" (or
 // "Maps/mapdataN") for N past the shipped levels with the generated level of stage N (at the
-// curve's tail scale, TailLifeScale), and nullopt for every other name.
+// curve's tail scale, TailLifeScale(N)), and nullopt for every other name.
 std::optional<std::string> GeneratedLevelText(std::string_view resourceName);
 
 }  // namespace game::levelgen

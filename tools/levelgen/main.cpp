@@ -1,9 +1,12 @@
 // levelgen: writes level files.
 //   levelgen --stage N [--seed S] [--life-scale X]      the level of stage N on standard output
+//                                                        (past the shipped stages at the
+//                                                        curve's tail scale, as the game makes it)
 //   levelgen --from A --to B --out DIR [--seed S]        DIR/mapdataA.txt ... DIR/mapdataB.txt;
 //                                                        a file already there keeps the life
 //                                                        scale its header names (the shaped
-//                                                        curve), a new one is at scale 1
+//                                                        curve), a new one is at scale 1 (past the
+//                                                        shipped stages: the tail's)
 //   levelgen --check ASSETS_DIR                          checks ASSETS_DIR/Maps, one line a problem
 #include <charconv>
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/generator/difficulty_curve.h"
 #include "game/generator/level_checker.h"
 #include "game/generator/level_generator.h"
 
@@ -26,7 +30,7 @@ struct Options {
   std::optional<int> stage, from, to;
   std::optional<std::string> out, check;
   std::uint64_t seed = kDefaultSeed;
-  double lifeScale = 1;
+  std::optional<double> lifeScale;  // default: 1, or the curve's tail past the shipped stages
 };
 
 int Usage(const std::string& why) {
@@ -76,8 +80,8 @@ std::string Parse(int argc, char** argv, Options& o) {
   return {};
 }
 
-// The life scale the header of the level file at `path` names; 1 without one.
-double LifeScaleOf(const std::filesystem::path& path) {
+// The life scale the header of the level file at `path` names; `otherwise` without one.
+double LifeScaleOf(const std::filesystem::path& path, double otherwise) {
   std::ifstream in(path, std::ios::binary);
   constexpr std::string_view kKey = "life_scale=";
   for (std::string line; std::getline(in, line) && line.rfind("[layer]", 0) != 0;) {
@@ -85,7 +89,12 @@ double LifeScaleOf(const std::filesystem::path& path) {
     if (line.rfind(kKey, 0) != 0) continue;
     if (auto scale = Number<double>(std::string_view(line).substr(kKey.size()))) return *scale;
   }
-  return 1;
+  return otherwise;
+}
+
+// The scale of a stage no file shapes: 1, or the curve's tail past the shipped stages.
+double DefaultScale(int stage) {
+  return stage > kShippedLevels ? TailLifeScale(stage) : 1;
 }
 
 int WriteRange(const Options& o) {
@@ -96,7 +105,7 @@ int WriteRange(const Options& o) {
   for (int stage = *o.from; stage <= *o.to; ++stage) {
     std::filesystem::path path =
         std::filesystem::path(*o.out) / ("mapdata" + std::to_string(stage) + ".txt");
-    const double scale = LifeScaleOf(path);
+    const double scale = LifeScaleOf(path, DefaultScale(stage));
     std::ofstream file(path, std::ios::binary);
     file << GenerateLevelText(stage, o.seed, scale);
     if (!file) {
@@ -121,7 +130,7 @@ int main(int argc, char** argv) {
   if (std::string error = Parse(argc, argv, o); !error.empty()) return Usage(error);
   if (o.check) return Check(*o.check);
   if (o.stage) {
-    std::cout << GenerateLevelText(*o.stage, o.seed, o.lifeScale);
+    std::cout << GenerateLevelText(*o.stage, o.seed, o.lifeScale.value_or(DefaultScale(*o.stage)));
     return 0;
   }
   if (o.from || o.to || o.out) return WriteRange(o);

@@ -60,9 +60,9 @@ TEST(LevelGenerator, EarlyLevelsAreShortAndSimple) {
 
 TEST(LevelGenerator, AnswersOnlyStagesPastTheShippedOnes) {
   EXPECT_EQ(GeneratedLevelText("resources://Maps/mapdata301"),
-            GenerateLevelText(301, kDefaultSeed, TailLifeScale()));
+            GenerateLevelText(301, kDefaultSeed, TailLifeScale(301)));
   EXPECT_EQ(GeneratedLevelText("Maps/mapdata5000"),
-            GenerateLevelText(5000, kDefaultSeed, TailLifeScale()));
+            GenerateLevelText(5000, kDefaultSeed, TailLifeScale(5000)));
   for (const char* name :
        {"resources://Maps/mapdata300", "Maps/mapdata1", "Maps/mapdata0301", "Maps/mapdata301x",
         "Maps/mapdata", "Template/BrickTemplate", "Maps/mapdata99999999999"}) {
