@@ -329,6 +329,27 @@ std::string GenerateLevelText(int stage, std::uint64_t seed, double lifeScale) {
   return GenerateLevel(stage, seed, lifeScale).ToText(header);
 }
 
+double LifeScaleInText(std::string_view text, double otherwise) {
+  constexpr std::string_view kKey = "life_scale=";
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.starts_with("[layer]")) break;
+    if (!line.starts_with(kKey)) continue;
+    line.remove_prefix(kKey.size());
+    double scale = 0;
+    auto [at, ec] = std::from_chars(line.data(), line.data() + line.size(), scale);
+    if (ec == std::errc() && at == line.data() + line.size()) return scale;
+  }
+  return otherwise;
+}
+
+double DefaultLifeScale(int stage) {
+  return stage > kShippedLevels ? TailLifeScale(stage) : 1;
+}
+
 std::optional<std::string> GeneratedLevelText(std::string_view resourceName) {
   std::optional<int> stage = StageOfName(resourceName);
   if (!stage || *stage <= kShippedLevels) return std::nullopt;

@@ -35,6 +35,12 @@ LevelGrid GenerateLevel(int stage, std::uint64_t seed = kDefaultSeed, double lif
 // GenerateLevel written as a level file; a scale other than 1 is named in its header.
 std::string GenerateLevelText(int stage, std::uint64_t seed = kDefaultSeed, double lifeScale = 1);
 
+// The life scale a level file's header names (GenerateLevelText), or `otherwise` without one.
+double LifeScaleInText(std::string_view text, double otherwise);
+
+// The scale of a stage no file shapes: 1, or the curve's tail past the shipped stages.
+double DefaultLifeScale(int stage);
+
 // Text provider for the resource loader: answers "resources://Maps/mapdataN" (or
 // "Maps/mapdataN") for N past the shipped levels with the generated level of stage N (at the
 // curve's tail scale, TailLifeScale(N)), and nullopt for every other name.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -66,7 +67,14 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
 // Returns the stage's line.
 std::string ShapeStage(const DifficultyOptions& run, const engine::AppOptions& options, int stage) {
   const double target = levelgen::TargetWinRate(stage);
-  double scale = 1, bestScale = 1, bestRate = -1;
+  // From where the stage stands: the scale its file names.
+  std::ifstream shipped(
+      options.engine.assetsDir / "Maps" / ("mapdata" + std::to_string(stage) + ".txt"),
+      std::ios::binary);
+  const std::string current((std::istreambuf_iterator<char>(shipped)),
+                            std::istreambuf_iterator<char>());
+  double scale = levelgen::LifeScaleInText(current, levelgen::DefaultLifeScale(stage));
+  double bestScale = scale, bestRate = -1;
   std::string bestText;
   int rounds = 0;
   for (; rounds < kShapeRounds && !gStageWorkersStop; ++rounds) {

@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "game/generator/difficulty_curve.h"
 #include "game/generator/level_checker.h"
 #include "game/generator/level_generator.h"
 
@@ -80,21 +80,11 @@ std::string Parse(int argc, char** argv, Options& o) {
   return {};
 }
 
-// The life scale the header of the level file at `path` names; `otherwise` without one.
-double LifeScaleOf(const std::filesystem::path& path, double otherwise) {
+// The life scale the level file at `path` names, or the stage's default.
+double LifeScaleOf(const std::filesystem::path& path, int stage) {
   std::ifstream in(path, std::ios::binary);
-  constexpr std::string_view kKey = "life_scale=";
-  for (std::string line; std::getline(in, line) && line.rfind("[layer]", 0) != 0;) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind(kKey, 0) != 0) continue;
-    if (auto scale = Number<double>(std::string_view(line).substr(kKey.size()))) return *scale;
-  }
-  return otherwise;
-}
-
-// The scale of a stage no file shapes: 1, or the curve's tail past the shipped stages.
-double DefaultScale(int stage) {
-  return stage > kShippedLevels ? TailLifeScale(stage) : 1;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return LifeScaleInText(text, DefaultLifeScale(stage));
 }
 
 int WriteRange(const Options& o) {
@@ -105,7 +95,7 @@ int WriteRange(const Options& o) {
   for (int stage = *o.from; stage <= *o.to; ++stage) {
     std::filesystem::path path =
         std::filesystem::path(*o.out) / ("mapdata" + std::to_string(stage) + ".txt");
-    const double scale = LifeScaleOf(path, DefaultScale(stage));
+    const double scale = LifeScaleOf(path, stage);
     std::ofstream file(path, std::ios::binary);
     file << GenerateLevelText(stage, o.seed, scale);
     if (!file) {
@@ -130,7 +120,8 @@ int main(int argc, char** argv) {
   if (std::string error = Parse(argc, argv, o); !error.empty()) return Usage(error);
   if (o.check) return Check(*o.check);
   if (o.stage) {
-    std::cout << GenerateLevelText(*o.stage, o.seed, o.lifeScale.value_or(DefaultScale(*o.stage)));
+    std::cout << GenerateLevelText(*o.stage, o.seed,
+                                   o.lifeScale.value_or(DefaultLifeScale(*o.stage)));
     return 0;
   }
   if (o.from || o.to || o.out) return WriteRange(o);

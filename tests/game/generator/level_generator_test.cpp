@@ -101,6 +101,9 @@ TEST(LevelGenerator, TheLifeScaleMovesOnlyTheCountingLivesAndStaysFair) {
   }
   EXPECT_NE(GenerateLevelText(5, kDefaultSeed, 0.75).find("life_scale=0.750\n"), std::string::npos);
   EXPECT_EQ(GenerateLevelText(5).find("life_scale"), std::string::npos);
+  EXPECT_DOUBLE_EQ(LifeScaleInText(GenerateLevelText(5, kDefaultSeed, 0.75), 1), 0.75);
+  EXPECT_DOUBLE_EQ(LifeScaleInText(GenerateLevelText(5), 0.5), 0.5) << "no scale named";
+  EXPECT_DOUBLE_EQ(LifeScaleInText("[layer]\nlife_scale=2\n", 1), 1) << "only the header counts";
 }
 
 }  // namespace
