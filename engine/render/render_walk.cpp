@@ -92,6 +92,7 @@ void BuildDrawList(const Scene& scene, DrawList& list) {
   list.Clear();
   for (std::size_t i = 0; i < scene.rootCount(); ++i) Build(*scene.root(i), 0, list);
   list.SetSortingOrder(0);
+  list.Finish();
 }
 
 }  // namespace engine
