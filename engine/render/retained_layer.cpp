@@ -50,17 +50,16 @@ std::uint64_t MixBytes(std::uint64_t h, const void* data, std::size_t n) {
   return Mix(h, v);
 }
 
-// Tells commands apart cheaply: what they draw with, how much, and a few of their vertices
-// (a command that moved or changed colour moves or changes every one of them).
+// Tells commands apart cheaply: what they draw with, how much, where (the box the draw list
+// kept) and their first vertex (colour included); the rest of the vertices is not read.
 std::uint64_t Print(const DrawCommand& c) {
   std::uint64_t h = Mix(c.texture.id, static_cast<std::uint64_t>(c.blend) << 1 | c.clipped);
   h = Mix(h, c.vertices.size() << 32 | c.indices.size());
   if (c.clipped) h = MixBytes(h, &c.clip, sizeof c.clip);
-  const std::size_t n = c.vertices.size();
-  if (n <= 8) return MixBytes(h, c.vertices.data(), n * sizeof(DrawVertex));
-  for (std::size_t i : {std::size_t{0}, n / 2, n - 1})
-    h = MixBytes(h, &c.vertices[i], sizeof(DrawVertex));
-  return h;
+  if (c.vertices.empty()) return h;
+  const float box[4] = {c.lower.x, c.lower.y, c.upper.x, c.upper.y};
+  h = MixBytes(h, box, sizeof box);
+  return MixBytes(h, &c.vertices[0], sizeof(DrawVertex));
 }
 
 bool SameClip(const DrawCommand& a, const DrawCommand& b) {
@@ -191,9 +190,8 @@ std::vector<SDL_Rect> RetainedLayer::Damage(const Frame& frame,
   head_ = 0;
   if (!valid_ || !(frame == frame_)) return {SDL_Rect{0, 0, frame.width, frame.height}};
   const std::size_t m = keptCount_;
-  const Alignment align = Align(m, count, [&](std::size_t a, std::size_t b) {
-    return Same(kept_[a].command, *commands[b]);
-  });
+  const Alignment align = Align(
+      m, count, [&](std::size_t a, std::size_t b) { return Same(kept_[a].command, *commands[b]); });
   head_ = align.head;
   std::vector<SDL_Rect> rects;
   for (std::size_t i = align.head; i < align.head + align.removed; ++i)
