@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -62,10 +64,10 @@ class MiniLevel : public engine::Renderable {
  public:
   engine::TextureRef disc, brick[2];
   int frame = 0;
-  int missingBrick = -1;         // not drawn
-  int recolouredBrick = -1;      // drawn in another colour
-  Vec2 movedBrick{0, 0};         // brick 3 drawn this far off its place
-  bool background = true;        // a backdrop over the whole viewport, or the clear colour
+  int missingBrick = -1;     // not drawn
+  int recolouredBrick = -1;  // drawn in another colour
+  Vec2 movedBrick{0, 0};     // brick 3 drawn this far off its place
+  bool background = true;    // a backdrop over the whole viewport, or the clear colour
   void Draw(engine::DrawList& list) override {
     Vec2 c[4];
     if (background) {
@@ -90,8 +92,8 @@ class MiniLevel : public engine::Renderable {
     }
     // A quad turned with the frame goes to SDL as triangles.
     float a = frame * 0.3f, ca = std::cos(a) * 0.6f, sa = std::sin(a) * 0.6f;
-    Vec2 turned[4] = {{-ca + sa, -sa - ca}, {-ca - sa, -sa + ca}, {ca - sa, sa + ca},
-                      {ca + sa, sa - ca}};
+    Vec2 turned[4] = {
+        {-ca + sa, -sa - ca}, {-ca - sa, -sa + ca}, {ca - sa, sa + ca}, {ca + sa, sa - ca}};
     list.AddQuad(disc, turned, {0, 0, 1, 1}, {1, 1, 1, 0.8f});
     list.AddQuad({}, Corners(c, -2.5f, 4.3f, 5, 0.7f), {0, 0, 1, 1}, {0.1f, 0.1f, 0.2f, 0.85f});
   }
@@ -101,9 +103,10 @@ class RetainedLayerTest : public testing_support::EngineTest {
  protected:
   // The frames of one renderer that keeps the layer against those of one that draws every
   // frame anew; both have the same textures under the same ids.
-  void ExpectSameFrames(engine::SdlRenderer& kept) {
+  void ExpectSameFrames(engine::SdlRenderer& kept, bool windows = false) {
     fresh = std::make_unique<engine::SdlRenderer>(*engine);
-    ASSERT_TRUE(fresh->CreateOffscreen(size.x, size.y));
+    ASSERT_TRUE(windows ? fresh->CreateWindow(size.x, size.y, "fresh")
+                        : fresh->CreateOffscreen(size.x, size.y));
     fresh->SetRetainedLayer(false);
     level = &engine->scene().CreateObject("Level").AddComponent<MiniLevel>();
     const std::vector<engine::Renderer*> both{&kept, fresh.get()};
@@ -118,8 +121,8 @@ class RetainedLayerTest : public testing_support::EngineTest {
       level->frame = frame;
       if (frame == 3) level->recolouredBrick = 7;
       if (frame == 4) level->recolouredBrick = -1;
-      if (frame == 5) level->missingBrick = 10;   // one command fewer
-      if (frame == 7) level->missingBrick = -1;   // and back
+      if (frame == 5) level->missingBrick = 10;  // one command fewer
+      if (frame == 7) level->missingBrick = -1;  // and back
       if (frame == 8) level->movedBrick = {1.2f, -2.1f};
       if (frame == 9) {
         for (engine::Renderer* r : both) r->SetClearColor({0.2f, 0.05f, 0.1f, 1});
@@ -176,6 +179,22 @@ TEST_F(RetainedLayerTest, FramesWithBarsBesideTheViewportAreThoseDrawnAnew) {
   auto& kept = *owned;
   engine->Install<engine::Renderer>(std::move(owned));
   ExpectSameFrames(kept);
+}
+
+TEST_F(RetainedLayerTest, WindowFramesAreThoseDrawnAnew) {
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  auto owned = std::make_unique<engine::SdlRenderer>(*engine);
+  bool made = owned->CreateWindow(size.x, size.y, "kept");  // the video driver is chosen now
+  if (old)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+  if (!made) GTEST_SKIP() << "no dummy video driver";
+  auto& kept = *owned;
+  engine->Install<engine::Renderer>(std::move(owned));
+  ExpectSameFrames(kept, true);
 }
 
 }  // namespace
