@@ -143,12 +143,17 @@ DrawList::Batch DrawList::AddBatch(TextureRef texture, std::size_t vertexCount,
 
 std::vector<const DrawCommand*> DrawList::Sorted() const {
   std::vector<const DrawCommand*> out;
+  Sorted(out);
+  return out;
+}
+
+void DrawList::Sorted(std::vector<const DrawCommand*>& out) const {
+  out.clear();
   out.reserve(commands_.size());
   for (const auto& c : commands_) out.push_back(&c);
   std::stable_sort(out.begin(), out.end(), [](const DrawCommand* a, const DrawCommand* b) {
     return a->sortingOrder < b->sortingOrder;
   });
-  return out;
 }
 
 }  // namespace engine

@@ -72,6 +72,8 @@ class DrawList {
   const std::vector<DrawCommand>& commands() const { return commands_; }
   // Commands in draw order.
   std::vector<const DrawCommand*> Sorted() const;
+  // The same into `out`, whose buffer is reused.
+  void Sorted(std::vector<const DrawCommand*>& out) const;
 
  private:
   // The command new triangles go into; `vertices` is how many are about to be added.

@@ -183,17 +183,21 @@ std::size_t RetainedLayer::Split(const std::vector<const DrawCommand*>& commands
   return split;
 }
 
-std::vector<SDL_Rect> RetainedLayer::Damage(const Frame& frame,
-                                            const std::vector<const DrawCommand*>& commands,
-                                            const std::vector<SDL_Rect>& bounds,
-                                            std::size_t count) {
+const std::vector<SDL_Rect>& RetainedLayer::Damage(const Frame& frame,
+                                                   const std::vector<const DrawCommand*>& commands,
+                                                   const std::vector<SDL_Rect>& bounds,
+                                                   std::size_t count) {
   head_ = 0;
-  if (!valid_ || !(frame == frame_)) return {SDL_Rect{0, 0, frame.width, frame.height}};
+  std::vector<SDL_Rect>& rects = damage_;  // kept for its buffer
+  rects.clear();
+  if (!valid_ || !(frame == frame_)) {
+    rects.push_back({0, 0, frame.width, frame.height});
+    return rects;
+  }
   const std::size_t m = keptCount_;
   const Alignment align = Align(
       m, count, [&](std::size_t a, std::size_t b) { return Same(kept_[a].command, *commands[b]); });
   head_ = align.head;
-  std::vector<SDL_Rect> rects;
   for (std::size_t i = align.head; i < align.head + align.removed; ++i)
     AddDamage(rects, kept_[i].bounds);
   for (std::size_t i = align.head; i < count; ++i) {

@@ -44,8 +44,7 @@ class RetainedLayer {
 
   // The pixels every command may write (conservatively), within `clip` (its clip, or the
   // viewport); empty for a command that draws nothing.
-  static SDL_Rect Bounds(const DrawCommand& c, const SDL_Rect& clip, float cx, float cy,
-                         float ppu);
+  static SDL_Rect Bounds(const DrawCommand& c, const SDL_Rect& clip, float cx, float cy, float ppu);
 
   // Chooses how many of `commands` the layer holds this frame; `bounds` are theirs.
   std::size_t Split(const std::vector<const DrawCommand*>& commands,
@@ -53,8 +52,10 @@ class RetainedLayer {
 
   // The rects (within the target) to redraw so the layer holds `commands[0, count)`: the
   // whole target when the kept pixels are not of `frame`.
-  std::vector<SDL_Rect> Damage(const Frame& frame, const std::vector<const DrawCommand*>& commands,
-                               const std::vector<SDL_Rect>& bounds, std::size_t count);
+  // The rects are valid until the next call.
+  const std::vector<SDL_Rect>& Damage(const Frame& frame,
+                                      const std::vector<const DrawCommand*>& commands,
+                                      const std::vector<SDL_Rect>& bounds, std::size_t count);
   // Keeps `commands[0, count)` as the layer's commands, and the target's pixels in `damage`
   // (which the backend has just redrawn). The target must not need locking.
   void Keep(const Frame& frame, const std::vector<const DrawCommand*>& commands,
@@ -84,6 +85,7 @@ class RetainedLayer {
   std::vector<std::uint32_t> pixels_;  // frame_.width × frame_.height
   std::vector<Kept> kept_;
   std::size_t keptCount_ = 0;
+  std::vector<SDL_Rect> damage_;
   std::size_t head_ = 0;  // of the kept commands, how many Damage found unchanged
   // Last frame's commands, told apart cheaply (for choosing the split only).
   std::vector<std::uint64_t> lastPrints_;

@@ -484,7 +484,7 @@ void SdlRenderer::Impl::PresentRetained(const std::vector<const DrawCommand*>& c
       cx,
       cy,
       ppu};
-  std::vector<SDL_Rect> damage = layer.Damage(frame, commands, bounds, split);
+  const std::vector<SDL_Rect>& damage = layer.Damage(frame, commands, bounds, split);
   FlushSdl();
   bool wholeRedraw = damage.size() == 1 && damage[0].x <= 0 && damage[0].y <= 0 &&
                      damage[0].w >= whole.w && damage[0].h >= whole.h;
