@@ -9,8 +9,8 @@
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/render/rgba_image.h"
 #include "engine/render/retained_layer.h"
+#include "engine/render/rgba_image.h"
 #include "engine/render/sdl_texture_store.h"
 #include "engine/render/tinted_blit.h"
 
