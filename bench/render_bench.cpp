@@ -1,7 +1,7 @@
 // One offscreen frame of a busy volley as a player sees it: the level's background, 132
 // numbered bricks, 300 balls trailing their skin's trail effect and 200 particle quads, drawn
-// by the software renderer at the default window size; the same frame without trails; and
-// the draw list alone.
+// by the software renderer at the default window size; the same frame while the balls fly on;
+// the same frame without trails; and the draw list alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -110,23 +110,31 @@ engine::EngineOptions BenchOptions() {
 // A player's frame in a big volley: the level's background and grid, 132 numbered bricks,
 // 300 balls each trailing its skin's trail effect, and a burst of shards. The balls fly up
 // and sideways for half a second first, so each trail is a full streak of fading particles.
-void TrailedFrames(benchmark::State& state, bool trails) {
+void TrailedFrames(benchmark::State& state, bool trails, bool moving = false) {
   engine::Engine e(BenchOptions());
   engine::Renderer* renderer = StartOffscreen(e, state);
   if (!renderer) return;
   engine::RegisterFxComponents(e.Get<engine::ComponentRegistry>());
   BuildScene(e, trails);
   engine::GameObject& root = *e.scene().root(0);
-  for (int frame = 0; frame < 30; ++frame) {
+  int frame = 0;
+  auto fly = [&] {
+    // Up and sideways, turning back down every second so the balls stay on the screen.
+    float up = (frame++ / 60) % 2 ? -12.0f : 12.0f;
     for (std::size_t i = 0; i < root.childCount(); ++i) {
       engine::GameObject& ball = *root.child(i);
       if (ball.name() != "Ball") continue;
       auto& t = ball.transform();
-      t.SetAnchoredPosition(t.anchoredPosition() + engine::Vec2{static_cast<float>(i % 7) - 3, 12});
+      t.SetAnchoredPosition(t.anchoredPosition() + engine::Vec2{static_cast<float>(i % 7) - 3, up});
     }
     e.Tick(1 / 60.0);
+  };
+  while (frame < 30) fly();
+  if (moving) {
+    for (auto _ : state) fly();  // the tick draws the frame
+  } else {
+    for (auto _ : state) renderer->RenderFrame();
   }
-  for (auto _ : state) renderer->RenderFrame();
   int particles = 0;
   for (std::size_t i = 0; i < root.childCount(); ++i) {
     if (auto* trail = root.child(i)->GetComponentInChildren<engine::ParticleSystem>()) {
@@ -142,6 +150,13 @@ void BM_RenderFrame(benchmark::State& state) {
   TrailedFrames(state, true);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+// The balls flying on, a frame each time (its update included): what moves is drawn anew over
+// what stays.
+void BM_RenderFrameMoving(benchmark::State& state) {
+  TrailedFrames(state, true, true);
+}
+BENCHMARK(BM_RenderFrameMoving)->Unit(benchmark::kMillisecond);
 
 // The same frame without the trails: what the balls' trails cost.
 void BM_RenderFrameNoTrails(benchmark::State& state) {

@@ -212,28 +212,38 @@ void ParticleSystem::Draw(DrawList& list) {
                        {uv.x, uv.y},
                        {uv.x + uv.width, uv.y},
                        {uv.x + uv.width, uv.y + uv.height}};
-  std::vector<DrawVertex>& vertices = drawVertices_;
-  std::vector<std::uint16_t>& indices = drawIndices_;
-  vertices.clear();
-  indices.clear();
-  vertices.reserve(particles_.size() * 4);
-  indices.reserve(particles_.size() * 6);
+  if (settings_.hasSortingOrder) list.SetSortingOrder(settings_.sortingOrder);
+  // Written straight into the system's own draw command.
+  const std::size_t n = particles_.size();
+  DrawList::Batch batch = list.AddBatch(sprite_->texture, n * 4, n * 6, settings_.blend);
+  DrawVertex* v = batch.vertices;
+  std::uint16_t* ix = batch.indices;
   for (const Particle& p : particles_) {
     float life = p.age / p.lifetime;
     float size = p.size * settings_.sizeOverLifetime.Evaluate(life) * scale;
     Color c = Multiply(p.color, settings_.colorOverLifetime.Evaluate(life));
     c.a *= alpha_;
     Vec2 centre = local ? toWorld.Apply(p.position) : p.position;
-    Vec2 ax = Vec2{size * aspect * 0.5f, 0}.Rotated(p.rotation + spin);
-    Vec2 ay = Vec2{0, size * 0.5f}.Rotated(p.rotation + spin);
-    auto base = static_cast<std::uint16_t>(vertices.size());
-    const Vec2 corners[4] = {centre - ax - ay, centre - ax + ay, centre + ax + ay,
-                             centre + ax - ay};
-    for (int k = 0; k < 4; ++k) vertices.push_back({corners[k], uvs[k], c});
-    for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<std::uint16_t>(base + k));
+    // Both half axes turn by the same angle: one cosine and sine for the two (none when the
+    // particle is upright), with Vec2::Rotated's arithmetic.
+    Vec2 hx{size * aspect * 0.5f, 0}, hy{0, size * 0.5f};
+    float turn = p.rotation + spin;
+    float cs = 1, sn = 0;
+    if (turn != 0) {
+      float r = turn * 3.14159265358979f / 180.0f;
+      cs = std::cos(r);
+      sn = std::sin(r);
+    }
+    Vec2 ax{hx.x * cs - hx.y * sn, hx.x * sn + hx.y * cs};
+    Vec2 ay{hy.x * cs - hy.y * sn, hy.x * sn + hy.y * cs};
+    const auto base = static_cast<std::uint16_t>(batch.firstVertex + (v - batch.vertices));
+    v[0] = {centre - ax - ay, uvs[0], c};
+    v[1] = {centre - ax + ay, uvs[1], c};
+    v[2] = {centre + ax + ay, uvs[2], c};
+    v[3] = {centre + ax - ay, uvs[3], c};
+    v += 4;
+    for (int k : {0, 1, 2, 0, 2, 3}) *ix++ = static_cast<std::uint16_t>(base + k);
   }
-  if (settings_.hasSortingOrder) list.SetSortingOrder(settings_.sortingOrder);
-  list.AddTriangles(sprite_->texture, vertices, indices, settings_.blend);
 }
 
 }  // namespace engine

@@ -80,8 +80,6 @@ class ParticleSystem : public Renderable {
 
   ParticleSettings settings_;
   std::vector<Particle> particles_;
-  std::vector<DrawVertex> drawVertices_;  // kept between frames: drawing allocates nothing
-  std::vector<std::uint16_t> drawIndices_;
   std::function<void()> onFinished_;
   const Sprite* sprite_ = nullptr;
   float elapsed_ = 0;

@@ -9,6 +9,7 @@ void DrawList::Clear() {
   // allocated again (a few hundred of each a frame).
   for (DrawCommand& c : commands_) spare_.push_back(std::move(c));
   commands_.clear();
+  pending_ = false;
   clips_.clear();
   sortingOrder_ = 0;
   sequence_ = 0;
@@ -35,7 +36,40 @@ bool DrawList::IsClippedAway(const Rect& r) const {
   return r.x > c.x + c.width || r.x + r.width < c.x || r.y > c.y + c.height || r.y + r.height < c.y;
 }
 
-DrawCommand& DrawList::Target(TextureRef texture, BlendMode blend) {
+void DrawList::Include(DrawCommand& c, std::size_t first) {
+  const std::size_t n = c.vertices.size();
+  if (first >= n) return;
+  const DrawVertex* v = c.vertices.data();
+  float x0 = first == 0 ? v[first].position.x : c.lower.x;
+  float y0 = first == 0 ? v[first].position.y : c.lower.y;
+  float x1 = first == 0 ? v[first].position.x : c.upper.x;
+  float y1 = first == 0 ? v[first].position.y : c.upper.y;
+  bool unknown = c.boundless;
+  for (std::size_t i = first; i < n; ++i) {
+    const float x = v[i].position.x, y = v[i].position.y;
+    x0 = x < x0 ? x : x0;
+    x1 = x > x1 ? x : x1;
+    y0 = y < y0 ? y : y0;
+    y1 = y > y1 ? y : y1;
+    unknown |= (x != x) | (y != y);
+  }
+  c.lower = {x0, y0};
+  c.upper = {x1, y1};
+  c.boundless = unknown;
+}
+
+void DrawList::TakePendingBatch() {
+  if (!pending_) return;
+  pending_ = false;
+  Include(commands_[pendingCommand_], pendingFirst_);
+}
+
+void DrawList::Finish() {
+  TakePendingBatch();
+}
+
+DrawCommand& DrawList::Target(TextureRef texture, BlendMode blend, std::size_t vertices) {
+  TakePendingBatch();
   bool clipped = !clips_.empty();
   Rect clip = clipped ? clips_.back() : Rect{};
   // Batch with the previous command when nothing that matters for drawing differs.
@@ -46,7 +80,7 @@ DrawCommand& DrawList::Target(TextureRef texture, BlendMode blend) {
         (!clipped || (last.clip.x == clip.x && last.clip.y == clip.y &&
                       last.clip.width == clip.width && last.clip.height == clip.height));
     if (last.texture == texture && last.blend == blend && last.sortingOrder == sortingOrder_ &&
-        sameClip && last.vertices.size() < 60000) {
+        sameClip && last.vertices.size() + vertices < 60000) {
       return last;
     }
   }
@@ -64,6 +98,7 @@ DrawCommand& DrawList::Target(TextureRef texture, BlendMode blend) {
   c.blend = blend;
   c.clipped = clipped;
   c.clip = clip;
+  c.boundless = false;
   return c;
 }
 
@@ -78,11 +113,12 @@ void DrawList::AddQuad(TextureRef texture, const Vec2 corners[4], const Rect& uv
   c.vertices.push_back({corners[3], {uv.x + uv.width, uv.y + uv.height}, color});
   for (std::uint16_t i : {0, 1, 2, 0, 2, 3})
     c.indices.push_back(static_cast<std::uint16_t>(base + i));
+  Include(c, base);
 }
 
 void DrawList::AddTriangles(TextureRef texture, const std::vector<DrawVertex>& vertices,
                             const std::vector<std::uint16_t>& indices, BlendMode blend) {
-  DrawCommand& c = Target(texture, blend);
+  DrawCommand& c = Target(texture, blend, vertices.size());
   auto base = static_cast<std::uint16_t>(c.vertices.size());
   c.vertices.insert(c.vertices.end(), vertices.begin(), vertices.end());
   std::size_t at = c.indices.size();
@@ -90,16 +126,34 @@ void DrawList::AddTriangles(TextureRef texture, const std::vector<DrawVertex>& v
   std::uint16_t* out = c.indices.data() + at;
   for (std::size_t k = 0; k < indices.size(); ++k)
     out[k] = static_cast<std::uint16_t>(base + indices[k]);
+  Include(c, base);
+}
+
+DrawList::Batch DrawList::AddBatch(TextureRef texture, std::size_t vertexCount,
+                                   std::size_t indexCount, BlendMode blend) {
+  DrawCommand& c = Target(texture, blend, vertexCount);
+  std::size_t first = c.vertices.size(), at = c.indices.size();
+  c.vertices.resize(first + vertexCount);
+  c.indices.resize(at + indexCount);
+  pending_ = true;
+  pendingCommand_ = static_cast<std::size_t>(&c - commands_.data());
+  pendingFirst_ = first;
+  return {c.vertices.data() + first, c.indices.data() + at, first};
 }
 
 std::vector<const DrawCommand*> DrawList::Sorted() const {
   std::vector<const DrawCommand*> out;
+  Sorted(out);
+  return out;
+}
+
+void DrawList::Sorted(std::vector<const DrawCommand*>& out) const {
+  out.clear();
   out.reserve(commands_.size());
   for (const auto& c : commands_) out.push_back(&c);
   std::stable_sort(out.begin(), out.end(), [](const DrawCommand* a, const DrawCommand* b) {
     return a->sortingOrder < b->sortingOrder;
   });
-  return out;
 }
 
 }  // namespace engine

@@ -28,6 +28,10 @@ struct DrawCommand {
   Rect clip;  // world units, when clipped
   std::vector<DrawVertex> vertices;
   std::vector<std::uint16_t> indices;
+  // The box around its vertices (world units), kept by the draw list as they are added, so
+  // the renderer need not read them all again; `boundless` when a coordinate is not a number.
+  Vec2 lower, upper;
+  bool boundless = false;
 };
 
 // What renderables fill each frame. The renderer draws the commands sorted by sorting order,
@@ -52,14 +56,38 @@ class DrawList {
   // Arbitrary triangles (fills, radial gauges, lines).
   void AddTriangles(TextureRef texture, const std::vector<DrawVertex>& vertices,
                     const std::vector<std::uint16_t>& indices, BlendMode blend = BlendMode::Alpha);
+  // Room for `vertexCount` vertices and `indexCount` indices at the end of a command with
+  // this texture and blend mode, for the caller to fill in place (a particle system writes its
+  // quads there). Indices are written as in the command: `firstVertex` is where the batch's
+  // vertices start in it. The pointers are valid until the list is next added to.
+  struct Batch {
+    DrawVertex* vertices = nullptr;
+    std::uint16_t* indices = nullptr;
+    std::size_t firstVertex = 0;
+  };
+  Batch AddBatch(TextureRef texture, std::size_t vertexCount, std::size_t indexCount,
+                 BlendMode blend = BlendMode::Alpha);
+  // Ends the frame's drawing: the last batch's box is taken (BuildDrawList calls it).
+  void Finish();
   const std::vector<DrawCommand>& commands() const { return commands_; }
   // Commands in draw order.
   std::vector<const DrawCommand*> Sorted() const;
+  // The same into `out`, whose buffer is reused.
+  void Sorted(std::vector<const DrawCommand*>& out) const;
 
  private:
-  DrawCommand& Target(TextureRef texture, BlendMode blend);
+  // The command new triangles go into; `vertices` is how many are about to be added.
+  DrawCommand& Target(TextureRef texture, BlendMode blend, std::size_t vertices = 0);
+
+  // Widens the box of `c` by its vertices from `first` on.
+  static void Include(DrawCommand& c, std::size_t first);
+  void TakePendingBatch();
 
   std::vector<DrawCommand> commands_;
+  // The batch whose vertices the caller is writing: its command and first vertex, boxed at
+  // the next addition (the vertices are still in cache) or at Finish.
+  std::size_t pendingCommand_ = 0, pendingFirst_ = 0;
+  bool pending_ = false;
   std::vector<DrawCommand> spare_;  // last frame's commands, kept for their buffers
   std::vector<Rect> clips_;
   int sortingOrder_ = 0;

@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <unordered_map>
 
@@ -68,6 +69,7 @@ struct FontLibrary::Impl {
     std::int64_t lastUsed = 0;
   };
   std::unordered_map<std::string, Entry> runs;
+  std::string key;  // Run's look-up key, kept for its buffer
   TextureFactory* factory = nullptr;
 
   TTF_Font* Font(int pixelSize, bool bold) {
@@ -158,7 +160,13 @@ const GlyphRun* FontLibrary::Run(std::string_view utf8, int pixelSize, bool bold
   auto* renderer = engine_.Find<Renderer>();
   if (!renderer) return nullptr;
   impl_->factory = renderer;
-  std::string key = std::to_string(pixelSize) + (bold ? "b:" : ":");
+  // The key is made in a buffer kept for it: a hundred texts look their runs up each frame.
+  std::string& key = impl_->key;
+  key.clear();
+  char digits[16];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, pixelSize);
+  key.append(digits, end);
+  key.append(bold ? "b:" : ":");
   key.append(utf8);
   std::int64_t frame = engine_.time().frameCount();
   if (auto it = impl_->runs.find(key); it != impl_->runs.end()) {

@@ -14,39 +14,50 @@ namespace engine {
 
 namespace {
 
-// `c` as a T, or null: dynamic_cast's answer, kept per dynamic type. The walk asks it about
-// every component of every object each frame, and dynamic_cast climbs the class tree and
-// compares type names each time; a scene holds only a few dozen component types.
-template <class T>
-T* As(Component* c) {
-  if (!c) return nullptr;
+// What the walk needs to know of a component: whether it draws, and whether it is a sorting
+// group, found with dynamic_cast once per dynamic type. The walk asks it about every component
+// of every object each frame, and dynamic_cast climbs the class tree and compares type names
+// each time; a scene holds only a few dozen component types.
+struct Kind {
+  Renderable* renderable = nullptr;
+  SortingGroup* sorting = nullptr;
+};
+
+Kind KindOf(Component* c) {
+  if (!c) return {};
   struct Slot {
     const std::type_info* type = nullptr;
-    std::ptrdiff_t offset = 0;  // from the component to its T, when it is one
-    bool is = false;
+    std::ptrdiff_t renderable = -1;  // offset from the component to its Renderable, or -1
+    std::ptrdiff_t sorting = -1;     // likewise to its SortingGroup
   };
   static thread_local std::array<Slot, 64> slots;
   const std::type_info& type = typeid(*c);
   Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % slots.size()];
+  char* base = reinterpret_cast<char*>(c);
   if (slot.type != &type) {
-    T* t = dynamic_cast<T*>(c);
-    std::ptrdiff_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
-    slot = {&type, offset, t != nullptr};
-    return t;
+    auto* r = dynamic_cast<Renderable*>(c);
+    auto* g = dynamic_cast<SortingGroup*>(c);
+    slot = {&type, r ? reinterpret_cast<char*>(r) - base : -1,
+            g ? reinterpret_cast<char*>(g) - base : -1};
   }
-  return slot.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset) : nullptr;
-}
-
-int SortingOf(const GameObject& object, int inherited) {
-  for (std::size_t i = 0; i < object.componentCount(); ++i) {
-    auto* group = As<SortingGroup>(object.component(i));
-    if (group && group->enabled() && group->overrideSorting()) return group->sortingOrder();
-  }
-  return inherited;
+  return {slot.renderable < 0 ? nullptr : reinterpret_cast<Renderable*>(base + slot.renderable),
+          slot.sorting < 0 ? nullptr : reinterpret_cast<SortingGroup*>(base + slot.sorting)};
 }
 
 bool IsDrawn(Component* c) {
   return c->enabled() && !c->isBeingDestroyed();
+}
+
+// The object's drawing components (at most this many are looked at on the stack; objects
+// with more take the slow way), and the sorting order its subtree draws at.
+constexpr std::size_t kInlineRenderables = 8;
+
+int SortingOf(const GameObject& object, int inherited) {
+  for (std::size_t i = 0; i < object.componentCount(); ++i) {
+    SortingGroup* group = KindOf(object.component(i)).sorting;
+    if (group && group->enabled() && group->overrideSorting()) return group->sortingOrder();
+  }
+  return inherited;
 }
 
 void Visit(const GameObject& object, int inherited,
@@ -54,7 +65,7 @@ void Visit(const GameObject& object, int inherited,
   if (!object.activeSelf()) return;
   int order = SortingOf(object, inherited);
   for (std::size_t i = 0; i < object.componentCount(); ++i) {
-    auto* r = As<Renderable>(object.component(i));
+    Renderable* r = KindOf(object.component(i)).renderable;
     if (r && IsDrawn(r)) visit(*r, order);
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) Visit(*object.child(i), order, visit);
@@ -62,20 +73,51 @@ void Visit(const GameObject& object, int inherited,
 
 void Build(const GameObject& object, int inherited, DrawList& list) {
   if (!object.activeSelf()) return;
-  int order = SortingOf(object, inherited);
-  std::size_t n = object.componentCount();
-  bool any = false;
+  // One look at each component finds both the sorting group and what draws.
+  const std::size_t n = object.componentCount();
+  int order = inherited;
+  bool grouped = false;
+  Renderable* drawn[kInlineRenderables];
+  std::size_t count = 0;
+  bool more = false;  // drawing components past the inline ones
   for (std::size_t i = 0; i < n; ++i) {
-    auto* r = As<Renderable>(object.component(i));
-    if (!r || !IsDrawn(r)) continue;
-    any = true;
-    list.SetSortingOrder(order);
-    r->Draw(list);
+    Kind k = KindOf(object.component(i));
+    if (!grouped && k.sorting && k.sorting->enabled() && k.sorting->overrideSorting()) {
+      order = k.sorting->sortingOrder();
+      grouped = true;
+    }
+    if (k.renderable && IsDrawn(k.renderable)) {
+      if (count < kInlineRenderables)
+        drawn[count++] = k.renderable;
+      else
+        more = true;
+    }
+  }
+  if (more) {
+    // Rare: an object with many drawing components; walk them in order again.
+    count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      Renderable* r = KindOf(object.component(i)).renderable;
+      if (!r || !IsDrawn(r)) continue;
+      list.SetSortingOrder(order);
+      r->Draw(list);
+    }
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      list.SetSortingOrder(order);
+      drawn[i]->Draw(list);
+    }
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) Build(*object.child(i), order, list);
-  if (!any) return;
+  if (!more) {
+    for (std::size_t i = count; i-- > 0;) {
+      list.SetSortingOrder(order);
+      drawn[i]->DrawAfterChildren(list);
+    }
+    return;
+  }
   for (std::size_t i = n; i-- > 0;) {
-    auto* r = As<Renderable>(object.component(i));
+    Renderable* r = KindOf(object.component(i)).renderable;
     if (!r || !IsDrawn(r)) continue;
     list.SetSortingOrder(order);
     r->DrawAfterChildren(list);
@@ -92,6 +134,7 @@ void BuildDrawList(const Scene& scene, DrawList& list) {
   list.Clear();
   for (std::size_t i = 0; i < scene.rootCount(); ++i) Build(*scene.root(i), 0, list);
   list.SetSortingOrder(0);
+  list.Finish();
 }
 
 }  // namespace engine

@@ -28,7 +28,8 @@ void Renderer::OnFrameEnd() {
 
 void Renderer::RenderFrame() {
   BuildDrawList(engine_.scene(), list_);
-  Present(list_.Sorted());
+  list_.Sorted(sorted_);
+  Present(sorted_);
 }
 
 }  // namespace engine

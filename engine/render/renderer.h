@@ -71,6 +71,7 @@ class Renderer : public EngineSystem, public TextureFactory {
  private:
   Engine& engine_;
   DrawList list_;
+  std::vector<const DrawCommand*> sorted_;  // the list in draw order, kept for its buffer
   Vec2 outputSize_{1080, 1920};
   Rect viewport_{0, 0, 1080, 1920};
   Color clearColor_{0.055f, 0.086f, 0.188f, 1};  // field background #0E1630

@@ -9,6 +9,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/retained_layer.h"
 #include "engine/render/rgba_image.h"
 #include "engine/render/sdl_texture_store.h"
 #include "engine/render/tinted_blit.h"
@@ -62,7 +63,24 @@ struct SdlRenderer::Impl {
   bool CoversWithFill(const DrawCommand& c, const SDL_Rect& area, float cx, float cy,
                       float ppu) const;
 
+  // The pixels of the frame's leading commands, kept between frames (on by default).
+  RetainedLayer layer;
+  bool retained = true;
+  std::size_t keptCommands = 0;         // of the last frame, in the layer
+  std::vector<SDL_Rect> clips, bounds;  // per command of the frame being drawn
+  void PresentRetained(const std::vector<const DrawCommand*>& commands, const SDL_Rect& whole,
+                       const SDL_Rect& vp, Color clearColor, float cx, float cy, float ppu);
+  // Black bars outside the viewport and the clear colour inside, within `area`.
+  void FillBackground(const SDL_Rect& area, const SDL_Rect& whole, const SDL_Rect& vp,
+                      Color clearColor);
+  // The command's clip in output pixels (the viewport when it has none).
+  static SDL_Rect ClipOf(const DrawCommand& c, const SDL_Rect& vp, float cx, float cy, float ppu);
+  // Draws `c` within its clip and, when given, `within`.
+  void DrawCommandIn(const DrawCommand& c, const SDL_Rect& commandClip, const SDL_Rect* within,
+                     float cx, float cy, float ppu);
+
   void DestroyAll() {
+    layer.Drop();
     textures.Clear();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
@@ -362,6 +380,15 @@ void SdlRenderer::SetDirectWrites(bool on) {
   impl_->directWrites = on;
 }
 
+std::size_t SdlRenderer::keptCommands() const {
+  return impl_->keptCommands;
+}
+
+void SdlRenderer::SetRetainedLayer(bool on) {
+  impl_->retained = on;
+  if (!on) impl_->layer.Drop();
+}
+
 bool SdlRenderer::hasWindow() const {
   return impl_->window != nullptr;
 }
@@ -388,7 +415,94 @@ TextureRef SdlRenderer::CreateTexture(int width, int height,
 }
 
 void SdlRenderer::DestroyTexture(TextureRef texture) {
+  impl_->layer.Forget(texture.id);
   impl_->textures.Destroy(texture.id);
+}
+
+void SdlRenderer::Impl::FillBackground(const SDL_Rect& area, const SDL_Rect& whole,
+                                       const SDL_Rect& vp, Color clearColor) {
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  clip = whole;
+  if (vp.x > 0 || vp.y > 0 || vp.w < whole.w || vp.h < whole.h) {
+    SDL_Rect bars;
+    if (SDL_IntersectRect(&area, &whole, &bars)) Fill(bars, {0, 0, 0, 255});
+  }
+  SDL_Rect inside;
+  if (SDL_IntersectRect(&area, &vp, &inside))
+    Fill(inside, {clearColor.R8(), clearColor.G8(), clearColor.B8(), 255});
+}
+
+SDL_Rect SdlRenderer::Impl::ClipOf(const DrawCommand& c, const SDL_Rect& vp, float cx, float cy,
+                                   float ppu) {
+  if (!c.clipped) return vp;
+  // World y runs up, pixels run down: the clip's top edge is its max y.
+  int x0 = Round(cx + c.clip.x * ppu);
+  int x1 = Round(cx + (c.clip.x + c.clip.width) * ppu);
+  int y0 = Round(cy - (c.clip.y + c.clip.height) * ppu);
+  int y1 = Round(cy - c.clip.y * ppu);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlRenderer::Impl::DrawCommandIn(const DrawCommand& c, const SDL_Rect& commandClip,
+                                      const SDL_Rect* within, float cx, float cy, float ppu) {
+  if (c.indices.empty() || commandClip.w <= 0 || commandClip.h <= 0) return;
+  SDL_Rect at = commandClip;
+  if (within && !SDL_IntersectRect(&commandClip, within, &at)) return;
+  SDL_Texture* tex = nullptr;
+  if (c.texture.id != 0) {
+    tex = textures.Get(c.texture.id);
+    if (!tex) return;
+    SDL_SetTextureBlendMode(tex, ToSdl(c.blend));
+  }
+  SDL_RenderSetClipRect(renderer, &at);
+  clip = at;
+  blend = ToSdl(c.blend);
+  SDL_SetRenderDrawBlendMode(renderer, blend);
+  DrawCommandPixels(c, tex, cx, cy, ppu);
+}
+
+void SdlRenderer::Impl::PresentRetained(const std::vector<const DrawCommand*>& commands,
+                                        const SDL_Rect& whole, const SDL_Rect& vp, Color clearColor,
+                                        float cx, float cy, float ppu) {
+  const std::size_t n = commands.size();
+  clips.resize(n);
+  bounds.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    clips[i] = ClipOf(*commands[i], vp, cx, cy, ppu);
+    bounds[i] = RetainedLayer::Bounds(*commands[i], clips[i], cx, cy, ppu);
+  }
+  std::size_t split = layer.Split(commands, bounds);
+  keptCommands = split;
+  RetainedLayer::Frame frame{
+      target,
+      target->w,
+      target->h,
+      target->pitch,
+      target->format->format,
+      vp,
+      SDL_MapRGBA(target->format, clearColor.R8(), clearColor.G8(), clearColor.B8(), 255),
+      cx,
+      cy,
+      ppu};
+  const std::vector<SDL_Rect>& damage = layer.Damage(frame, commands, bounds, split);
+  FlushSdl();
+  bool wholeRedraw = damage.size() == 1 && damage[0].x <= 0 && damage[0].y <= 0 &&
+                     damage[0].w >= whole.w && damage[0].h >= whole.h;
+  if (!wholeRedraw) layer.RestoreOverdraw(*target);
+  layer.ClearOverdraw();
+  for (const SDL_Rect& d : damage) {
+    FillBackground(d, whole, vp, clearColor);
+    for (std::size_t i = 0; i < split; ++i) {
+      if (SDL_HasIntersection(&bounds[i], &d))
+        DrawCommandIn(*commands[i], clips[i], &d, cx, cy, ppu);
+    }
+  }
+  FlushSdl();
+  layer.Keep(frame, commands, bounds, split, damage, *target);
+  for (std::size_t i = split; i < n; ++i) {
+    DrawCommandIn(*commands[i], clips[i], nullptr, cx, cy, ppu);
+    layer.AddOverdraw(bounds[i]);
+  }
 }
 
 void SdlRenderer::Present(const std::vector<const DrawCommand*>& commands) {
@@ -402,50 +516,32 @@ void SdlRenderer::Present(const std::vector<const DrawCommand*>& commands) {
   Rect vp = viewport();
   SDL_Rect vpPixels{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width),
                     static_cast<int>(vp.height)};
-  // Plain fills: the blend mode left from the last frame must not mix the clear colour in.
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   Vec2 out = outputSize();
   SDL_Rect whole{0, 0, static_cast<int>(out.x), static_cast<int>(out.y)};
-  impl_->clip = whole;
-  if (vpPixels.x > 0 || vpPixels.y > 0 || vpPixels.w < whole.w || vpPixels.h < whole.h) {
-    impl_->Fill(whole, {0, 0, 0, 255});
-  }
   const Camera& camera = engine().Get<Camera>();
   float ppu = camera.pixelsPerUnit();
   float cx = vp.x + vp.width * 0.5f, cy = vp.y + vp.height * 0.5f;
-  // A screen background hides the clear colour entirely: then the clear is a wasted pass
-  // over every pixel.
-  if (commands.empty() || !impl_->CoversWithFill(*commands.front(), vpPixels, cx, cy, ppu)) {
-    Color clear = clearColor();
-    impl_->Fill(vpPixels, {clear.R8(), clear.G8(), clear.B8(), 255});
-  }
-  for (const DrawCommand* c : commands) {
-    if (c->indices.empty()) continue;
-    SDL_Texture* tex = nullptr;
-    if (c->texture.id != 0) {
-      tex = impl_->textures.Get(c->texture.id);
-      if (!tex) continue;
-      SDL_SetTextureBlendMode(tex, ToSdl(c->blend));
-    } else {
-      SDL_SetRenderDrawBlendMode(r, ToSdl(c->blend));
+  SDL_Rect targetRect{0, 0, impl_->target ? impl_->target->w : 0,
+                      impl_->target ? impl_->target->h : 0};
+  if (impl_->retained && impl_->blitTarget && targetRect.w == whole.w && targetRect.h == whole.h) {
+    impl_->PresentRetained(commands, whole, vpPixels, clearColor(), cx, cy, ppu);
+  } else {
+    impl_->layer.Drop();
+    impl_->keptCommands = 0;
+    // Plain fills: the blend mode left from the last frame must not mix the clear colour in.
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    impl_->clip = whole;
+    if (vpPixels.x > 0 || vpPixels.y > 0 || vpPixels.w < whole.w || vpPixels.h < whole.h) {
+      impl_->Fill(whole, {0, 0, 0, 255});
     }
-    if (c->clipped) {
-      // World y runs up, pixels run down: the clip's top edge is its max y.
-      int x0 = Round(cx + c->clip.x * ppu);
-      int x1 = Round(cx + (c->clip.x + c->clip.width) * ppu);
-      int y0 = Round(cy - (c->clip.y + c->clip.height) * ppu);
-      int y1 = Round(cy - c->clip.y * ppu);
-      if (x1 <= x0 || y1 <= y0) continue;
-      SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
-      SDL_RenderSetClipRect(r, &clip);
-      impl_->clip = clip;
-    } else {
-      SDL_RenderSetClipRect(r, &vpPixels);
-      impl_->clip = vpPixels;
+    // A screen background hides the clear colour entirely: then the clear is a wasted pass
+    // over every pixel.
+    if (commands.empty() || !impl_->CoversWithFill(*commands.front(), vpPixels, cx, cy, ppu)) {
+      Color clear = clearColor();
+      impl_->Fill(vpPixels, {clear.R8(), clear.G8(), clear.B8(), 255});
     }
-    impl_->blend = ToSdl(c->blend);
-    SDL_SetRenderDrawBlendMode(r, impl_->blend);
-    impl_->DrawCommandPixels(*c, tex, cx, cy, ppu);
+    for (const DrawCommand* c : commands)
+      impl_->DrawCommandIn(*c, Impl::ClipOf(*c, vpPixels, cx, cy, ppu), nullptr, cx, cy, ppu);
   }
   SDL_RenderSetClipRect(r, nullptr);
   SDL_RenderPresent(r);

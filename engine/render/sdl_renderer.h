@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -34,6 +35,12 @@ class SdlRenderer : public Renderer {
   void SetDirectWrites(bool on);
   // How many pre-scaled copies of texture regions are kept now.
   std::size_t scaledCopies() const;
+  // With direct writes, the pixels of the frame's leading commands (what did not change:
+  // the background, the board, the bricks) are kept between frames, and only the rects where
+  // they changed are drawn again, under what moves (on by default). The pixels are the same.
+  void SetRetainedLayer(bool on);
+  // How many of the last frame's commands the kept layer held.
+  std::size_t keptCommands() const;
 
   TextureRef CreateTexture(int width, int height, const std::vector<std::uint8_t>& rgba) override;
   void DestroyTexture(TextureRef texture) override;
