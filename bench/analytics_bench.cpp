@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bench/bench_dirs.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "game/analytics/analyic_logic.h"
@@ -22,15 +23,11 @@
 
 namespace {
 
-std::filesystem::path BenchAssetsDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
-}
-
 // A product build with consent, analytics started and every service ready. No data dir: the
 // queue lives in memory, so the worker's disk writes do not pace the main thread here.
 void BM_LogEvent(benchmark::State& state) {
   engine::EngineOptions options;
-  options.assetsDir = BenchAssetsDir();
+  options.assetsDir = bench::BenchAssetsDir();
   engine::Engine engine(options);
   engine.scene().CreateObject("Managers").AddComponent<game::TestManager>().product = true;
   game::SaveManager::Status().InitData();

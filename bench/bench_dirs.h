@@ -11,10 +11,10 @@
 
 namespace bench {
 
-// BV_ASSETS, else the assets folder beside bench/.
+// BV_ASSETS, else the source tree's assets folder (its absolute path is set by the build).
 inline std::filesystem::path BenchAssetsDir() {
   if (const char* env = std::getenv("BV_ASSETS")) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+  return BV_SOURCE_ASSETS;
 }
 
 // A fresh folder under the system's temporary folder, removed with the object.

@@ -2,6 +2,7 @@
 // brick, and the earthquake prop shakes every brick at once.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -36,7 +37,12 @@ struct Board {
   explicit Board(int count, int life) : engine(Options()) {
     engine::Log::SetEnabled(false);
     engine.Get<engine::ResourceLoader>().SetRoot(bench::BenchAssetsDir());
-    game::TemplateManager::Instance().LoadAllDatas();
+    if (auto problem = game::TemplateManager::Instance().LoadAllDatas()) {
+      // Without the tables every brick below would be built from nothing.
+      std::fprintf(stderr, "board_bench: %s (assets: %s)\n", problem->ToString().c_str(),
+                   bench::BenchAssetsDir().c_str());
+      std::exit(1);
+    }
     auto& registry = engine::ComponentRegistry::Of();
     engine::RegisterUiComponents(registry);
     engine::RegisterFxComponents(registry);

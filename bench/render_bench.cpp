@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_dirs.h"
 #include "engine/art/sprite_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -100,10 +101,7 @@ engine::Renderer* StartOffscreen(engine::Engine& e, benchmark::State& state) {
 engine::EngineOptions BenchOptions() {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   engine::EngineOptions options;
-  if (const char* assets = std::getenv("BV_ASSETS"))
-    options.assetsDir = assets;
-  else
-    options.assetsDir = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+  options.assetsDir = bench::BenchAssetsDir();
   return options;
 }
 

@@ -49,5 +49,7 @@ endfunction()
 function(bv_bench name)
   add_executable(${name} ${name}.cpp)
   target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+  # The source tree's assets, as an absolute path: __FILE__ is relative under ccache's base dir.
+  target_compile_definitions(${name} PRIVATE BV_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
   bv_warnings(${name})
 endfunction()
