@@ -28,6 +28,16 @@ float AverageScale(const Affine& m) {
   return 0.5f * (std::sqrt(m.a * m.a + m.b * m.b) + std::sqrt(m.c * m.c + m.d * m.d));
 }
 
+const Sprite* SpriteOf(const ParticleSettings& s) {
+  return SpriteLibrary::Of().Get(s.sprite.empty() ? kDefaultSprite : s.sprite);
+}
+
+// Width over height of each particle: the settings' aspect on top of the sprite's own shape.
+float ParticleAspect(const ParticleSettings& s, const Sprite* sprite = nullptr) {
+  if (!sprite) sprite = SpriteOf(s);
+  return s.aspect * (sprite->size.y > 0 ? sprite->size.x / sprite->size.y : 1.0f);
+}
+
 }  // namespace
 
 void ParticleSystem::SetSettings(ParticleSettings settings) {
@@ -192,6 +202,15 @@ void ParticleSystem::Finish() {
   }
 }
 
+Vec2 ParticleSystem::LargestParticle() const {
+  float curve = settings_.sizeOverLifetime.keys.empty() ? 1.0f : 0.0f;
+  for (const auto& [t, v] : settings_.sizeOverLifetime.keys) curve = std::max(curve, std::abs(v));
+  const float start =
+      std::max(std::abs(settings_.startSize.min), std::abs(settings_.startSize.max));
+  const float height = start * curve * AverageScale(EmitterToWorld());
+  return {height * std::abs(ParticleAspect(settings_)), height};
+}
+
 Affine ParticleSystem::EmitterToWorld() const {
   // Parents' scales are left out on purpose: effects keep their size under a scaled canvas.
   return Affine::FromTRS(transform().position(), transform().rotation(), transform().localScale());
@@ -199,14 +218,12 @@ Affine ParticleSystem::EmitterToWorld() const {
 
 void ParticleSystem::Draw(DrawList& list) {
   if (particles_.empty()) return;
-  if (!sprite_)
-    sprite_ = SpriteLibrary::Of().Get(settings_.sprite.empty() ? kDefaultSprite : settings_.sprite);
+  if (!sprite_) sprite_ = SpriteOf(settings_);
   bool local = settings_.space == SimulationSpace::Local;
   Affine toWorld = local ? EmitterToWorld() : Affine{};
   float scale = local ? AverageScale(toWorld) : 1.0f;
   float spin = local ? transform().rotation() : 0.0f;
-  float aspect =
-      settings_.aspect * (sprite_->size.y > 0 ? sprite_->size.x / sprite_->size.y : 1.0f);
+  float aspect = ParticleAspect(settings_, sprite_);
   const Rect& uv = sprite_->uv;
   const Vec2 uvs[4] = {{uv.x, uv.y + uv.height},
                        {uv.x, uv.y},

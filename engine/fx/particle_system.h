@@ -49,6 +49,11 @@ class ParticleSystem : public Renderable {
   // Advances the system by `seconds` (Update does this each frame).
   void Simulate(float seconds);
 
+  // The largest (width, height) in world units a particle of these settings can grow to: the
+  // biggest start size on the peak of the size curve, shaped by the sprite and the aspect and
+  // scaled as the emitter scales it when drawn.
+  Vec2 LargestParticle() const;
+
   // Emitting, or particles still alive.
   bool isPlaying() const { return playing_; }
   bool isEmitting() const { return emitting_; }

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iomanip>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/art/sprite_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/fx/particle_system.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/resource_loader.h"
 #include "game/app/game_setup.h"
@@ -94,13 +97,44 @@ std::string Lower(std::string_view name) {
   return out;
 }
 
+// The screen is 10 world units tall: a particle that can grow past this is a fault of the
+// data (a size written in canvas units, a curve key a hundred times too big), and costs the
+// renderer a picture of millions of pixels each frame.
+constexpr float kMaxParticleWorldUnits = 12;
+
+std::string PathIn(const engine::GameObject& root, const engine::GameObject& g) {
+  if (&g == &root || !g.parent()) return g.name();
+  return PathIn(root, *g.parent()) + "/" + g.name();
+}
+
+// A line for every particle system of `built` whose particles can grow past a screen.
+void CheckParticleSizes(const engine::GameObject& built, const std::string& label,
+                        std::vector<std::string>& faults) {
+  std::vector<engine::ParticleSystem*> systems;
+  built.GetComponentsInChildren(systems, true);
+  for (const engine::ParticleSystem* system : systems) {
+    const engine::Vec2 size = system->LargestParticle();
+    if (std::max(size.x, size.y) <= kMaxParticleWorldUnits) continue;
+    std::ostringstream line;
+    line << std::setprecision(3) << label << ": " << PathIn(built, system->gameObject())
+         << ": its particles grow to " << size.x << " x " << size.y << " world units, over the "
+         << kMaxParticleWorldUnits << " allowed (the screen is 10 tall): see its size, "
+         << "sizeOverLifetime and aspect";
+    faults.push_back(line.str());
+  }
+}
+
 // Builds `prefab` as the game would, with every component, under a sleeping holder so that
-// nothing wakes; the first fault, or empty.
-std::string Build(engine::Engine& e, const engine::Prefab& prefab) {
+// nothing wakes, and checks the sizes of its particles; the first fault that stops the build,
+// or empty.
+std::string Build(engine::Engine& e, const engine::Prefab& prefab, const std::string& label,
+                  std::vector<std::string>& faults) {
   engine::GameObject& holder = e.scene().CreateObject("AssetCheck");
   holder.SetActive(false);
   std::string error;
-  e.Get<engine::ResourceLoader>().Instantiate(prefab, &holder, &error);
+  if (engine::GameObject* built =
+          e.Get<engine::ResourceLoader>().Instantiate(prefab, &holder, &error))
+    CheckParticleSizes(*built, label, faults);
   e.scene().Destroy(holder);
   return error;
 }
@@ -169,7 +203,7 @@ void AssetChecker::CheckPrefabs(engine::Engine& e, std::vector<std::string>& fau
       }
       if (std::string types = loader.CheckTypes(*prefab); !types.empty())
         faults.push_back(label + ": " + types);
-      else if (std::string built = Build(e, *prefab); !built.empty())
+      else if (std::string built = Build(e, *prefab, label, faults); !built.empty())
         faults.push_back(built);
       std::ifstream in(assets_ / folder / (name + ".json"));
       std::vector<std::string> wanted;

@@ -252,7 +252,8 @@ class EffectLoop : public engine::Component {
   void Spawn() {
     if (current_) gameObject().scene().Destroy(*current_);
     std::string error;
-    current_ = engine::ResourceLoader::Of().Instantiate(name_, &gameObject(), &error);
+    // The effect file, not a layout of the same name (the skin shop's effect cell is one).
+    current_ = engine::ResourceLoader::Of().InstantiateEffect(name_, &gameObject(), &error);
     if (!current_) {
       engine::Log::Warning("Gallery: effect ", name_, ": ", error);
       return;

@@ -76,6 +76,8 @@ TEST(BrickVolleyCli, CheckAssetsNamesEveryFaultOfABrokenCopy) {
   fs::copy(BV_SOURCE_ASSETS, copy, fs::copy_options::recursive);
   Replace(copy / "Template/ChestTemplate.txt", "1|5|1|", "1|5|999|");    // no item 999
   Replace(copy / "Template/GradeTemplate.txt", "\r\n7|", "\r\nseven|");  // id not a number
+  // a glow a hundred times its size
+  Replace(copy / "effects/efx_ui_bufflight.json", "\"size\": 0.75,", "\"size\": 75,");
   std::string level = ReadFile(copy / "Maps/mapdata7.txt");
   WriteFile(copy / "Maps/mapdata7.txt",
             level.substr(0, level.rfind('.')) + ",\n");  // no closing full stop
@@ -83,7 +85,8 @@ TEST(BrickVolleyCli, CheckAssetsNamesEveryFaultOfABrokenCopy) {
   auto r = RunGame("--check-assets --assets " + copy.string());
   EXPECT_EQ(r.exitCode, 1) << r.output;
   for (const char* needle :
-       {"ChestTemplate.txt: row", "999", "GradeTemplate.txt: row", "mapdata7"}) {
+       {"ChestTemplate.txt: row", "999", "GradeTemplate.txt: row", "mapdata7",
+        "effects/efx_ui_bufflight.json: efx_ui_bufflight: its particles grow to 82.5 x 82.5"}) {
     EXPECT_NE(r.output.find(needle), std::string::npos) << needle << " missing in:\n" << r.output;
   }
 }
