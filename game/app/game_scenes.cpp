@@ -82,6 +82,8 @@ engine::SceneCatalog MakeSceneCatalog(const StartOptions& start) {
   AddLevelShot(catalog, "level-danger", LevelShot::Danger, "the danger warning");
   AddLevelShot(catalog, "level-too-flat", LevelShot::TooFlat,
                "an aim dragged flatter than allowed: its own sign, the line kept (--frames 1)");
+  AddLevelShot(catalog, "level-grade", LevelShot::Grade,
+               "the turn's grade banner, held at its biggest, with the bricks come down near it");
   AddTriedSkinShots(catalog);
   AddSkinScenes(catalog, start);
   AddEndScenes(catalog);

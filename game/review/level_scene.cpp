@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/fx/animator.h"
 #include "engine/input/input.h"
 #include "engine/res/component_registry.h"
 #include "engine/ui/panel_manager.h"
@@ -85,6 +86,24 @@ bool Danger(engine::Engine& engine, PanelGame& panel) {
   return false;
 }
 
+// The board come down to the danger rows, the bricks as near the banner as play brings them,
+// and the widest grade word shown and held where it is biggest (its pop), whatever the
+// screenshot's frame count.
+bool Grade(engine::Engine& engine, PanelGame& panel) {
+  constexpr int kWidestGrade = 5;
+  constexpr int kPopFrames = 11;  // 0.18 s: the word at its largest
+  if (!Danger(engine, panel)) return false;
+  const std::size_t index = kWidestGrade - 1;
+  if (index >= panel.gradeAnimator.size() || !panel.gradeAnimator[index]) {
+    engine::Log::Error("[LevelScene] the level has no grade ", kWidestGrade);
+    return false;
+  }
+  panel.ShowGrade(kWidestGrade, {});
+  engine.TickFrames(kPopFrames);
+  panel.gradeAnimator[index]->SetSpeed(0);
+  return true;
+}
+
 }  // namespace
 
 PanelGame* BuildLevelScene(engine::Engine& engine, int stage) {
@@ -128,6 +147,8 @@ bool PutLevelInState(engine::Engine& engine, LevelShot shot) {
     case LevelShot::TooFlat:
       DragTooFlat(engine, *panel);
       return true;
+    case LevelShot::Grade:
+      return Grade(engine, *panel);
   }
   return false;
 }

@@ -21,6 +21,7 @@ enum class LevelShot {
   Volley,     // mid-volley with 50 balls in the air
   Danger,     // the board has come down to row 1: the danger warning blinks
   TooFlat,    // the drag goes on flatter than an aim may be: the line keeps the last aim
+  Grade,      // the board down to row 1 and the widest grade banner held at its biggest
 };
 
 // Plays the level built by BuildLevelScene up to `shot`, through the engine's frames and

@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
+#include "engine/fx/animator.h"
 #include "engine/fx/fx_components.h"
 #include "engine/physics/physics_components.h"
 #include "engine/render/sdl_renderer.h"
@@ -25,6 +26,8 @@
 #include "engine/ui/ui_components.h"
 #include "game/app/game_scenes.h"
 #include "game/app/game_setup.h"
+#include "game/board/block.h"
+#include "game/level/panel_game.h"
 #include "game/screens/btn_coin.h"
 #include "support/engine_test.h"
 
@@ -186,6 +189,38 @@ TEST_F(ScreenLookTest, TheDiamondCounterHasOnePlaceAndSizeOnEveryScreen) {
     EXPECT_NEAR(counter->right, first->right, 1);
     EXPECT_NEAR(counter->bottom, first->bottom, 1);
     EXPECT_NEAR(counter->top, first->top, 1);
+  }
+}
+
+// Every grade banner, through the whole of its pop and fade, stays off the board: it never
+// lies over a brick, nor over the rows bricks come down to, on a board come down near it.
+TEST_F(ScreenLookTest, TheGradeBannerNeverLiesOverTheBoard) {
+  Show("level-grade");
+  auto* level = engine::PanelManager::Of().Get<game::PanelGame>();
+  ASSERT_NE(level, nullptr);
+  GameObject* board = level->gameObject().Find("GameLayout");
+  ASSERT_NE(board, nullptr);
+  std::vector<CanvasRect> bricks{RectOf(*board)};
+  std::vector<game::Block*> blocks;
+  board->GetComponentsInChildren<game::Block>(blocks);
+  ASSERT_FALSE(blocks.empty()) << "the scene shows no bricks";
+  for (game::Block* b : blocks) bricks.push_back(RectOf(b->gameObject()));
+  ASSERT_FALSE(level->gradeAnimator.empty());
+  for (std::size_t i = 0; i < level->gradeAnimator.size(); ++i) {
+    engine::Animator* animator = level->gradeAnimator[i];
+    ASSERT_NE(animator, nullptr);
+    SCOPED_TRACE(animator->gameObject().name());
+    level->ShowGrade(static_cast<int>(i) + 1, {});
+    animator->SetSpeed(1);
+    for (int step = 0; step < 30 && animator->gameObject().activeSelf(); ++step) {
+      const CanvasRect banner = RectOf(animator->gameObject());
+      for (const CanvasRect& brick : bricks)
+        ASSERT_FALSE(banner.Overlaps(brick, 0))
+            << step * 0.05f << " s in, the banner (" << banner.bottom << " to " << banner.top
+            << " up) lies over the board or a brick (" << brick.bottom << " to " << brick.top
+            << ")";
+      animator->Advance(0.05f);
+    }
   }
 }
 
