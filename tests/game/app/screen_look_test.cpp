@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/art/sprite_library.h"
@@ -18,6 +22,7 @@
 #include "engine/fx/animator.h"
 #include "engine/fx/fx_components.h"
 #include "engine/physics/physics_components.h"
+#include "engine/platform/device.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/res/component_registry.h"
 #include "engine/ui/button.h"
@@ -50,8 +55,13 @@ class ScreenLookTest : public testing_support::EngineTest {
  protected:
   // Builds `scene` as the game's --screenshot does and lets its panels finish opening. With
   // `drawn` the frames are drawn offscreen at 540 x 960.
-  void Show(const std::string& scene, bool drawn = false, int frames = 45) {
+  void Show(const std::string& scene, bool drawn = false, const std::string& language = "en") {
+    // Each scene on an empty save folder, as --screenshot gives it one of its own.
+    engine.reset();
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
     RestartEngine();
+    engine->Get<engine::Device>().SetLanguageOverride(language);
     if (drawn) {
       auto r = std::make_unique<engine::SdlRenderer>(*engine);
       ASSERT_TRUE(r->CreateOffscreen(540, 960));
@@ -65,7 +75,47 @@ class ScreenLookTest : public testing_support::EngineTest {
     engine::RegisterPhysicsComponents(registry);
     game::SetupGameEngine(*engine);
     ASSERT_TRUE(game::MakeSceneCatalog().Build(scene, *engine)) << scene;
-    engine->TickFrames(frames);
+    engine->TickFrames(45);
+  }
+
+  // A button as the player sees it, and where it sits in the tree (child indices from the
+  // root), to tell a button inside another.
+  struct ButtonSeen {
+    std::string name;
+    CanvasRect rect;
+    std::vector<std::size_t> place;
+    bool Holds(const ButtonSeen& o) const {
+      return place.size() < o.place.size() &&
+             std::equal(place.begin(), place.end(), o.place.begin());
+    }
+  };
+  // What the look tests read off one screen.
+  struct ScreenSeen {
+    std::vector<ButtonSeen> buttons;    // the top panel's, that the player can press
+    std::optional<CanvasRect> counter;  // the diamond counter the player sees
+  };
+
+  // `scene` shown in `language`, measured once for every test that looks at it.
+  const ScreenSeen& Seen(const std::string& scene, const std::string& language) {
+    static std::map<std::pair<std::string, std::string>, ScreenSeen> seen;
+    auto [at, fresh] = seen.try_emplace({scene, language});
+    if (!fresh) return at->second;
+    Show(scene, false, language);
+    for (engine::Button* b : ButtonsOnTop())
+      at->second.buttons.push_back(
+          {b->gameObject().name(), RectOf(b->gameObject()), PlaceOf(b->gameObject())});
+    at->second.counter = VisibleCounter();
+    return at->second;
+  }
+
+  static std::vector<std::size_t> PlaceOf(const GameObject& g) {
+    std::vector<std::size_t> place;
+    for (const GameObject* at = &g; at->parent(); at = at->parent()) {
+      const GameObject& up = *at->parent();
+      for (std::size_t i = 0; i < up.childCount(); ++i)
+        if (up.child(i) == at) place.insert(place.begin(), i);
+    }
+    return place;
   }
 
   void TearDown() override {
@@ -154,23 +204,32 @@ const char* const kScreens[] = {"home-en",
                                 "luckydraw-upgrade",
                                 "slot-stop"};
 
+// The languages every screen is looked at in.
+const char* const kLanguages[] = {"en", "zh-Hans"};
+
+// The scene showing `scene` in `language`: a scene named for English has a Chinese twin.
+std::string InLanguage(std::string scene, std::string_view language) {
+  if (language != "en" && scene.ends_with("-en")) scene.replace(scene.size() - 3, 3, "-zh");
+  return scene;
+}
+
 TEST_F(ScreenLookTest, EveryButtonIsAThumbWideAndNoTwoLieOverOneAnother) {
-  for (const char* scene : kScreens) {
-    SCOPED_TRACE(scene);
-    Show(scene);
-    std::vector<engine::Button*> buttons = ButtonsOnTop();
-    EXPECT_FALSE(buttons.empty());
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-      const CanvasRect a = RectOf(buttons[i]->gameObject());
-      EXPECT_GE(a.shortSide(), 119.5f) << buttons[i]->gameObject().name();
-      for (std::size_t j = i + 1; j < buttons.size(); ++j) {
-        // A button inside another (a skin cell's buy button) takes the touch first: the
-        // cell answers only where none of its own buttons lies.
-        const GameObject& x = buttons[i]->gameObject();
-        const GameObject& y = buttons[j]->gameObject();
-        if (x.IsChildOf(y) || y.IsChildOf(x)) continue;
-        EXPECT_FALSE(a.Overlaps(RectOf(buttons[j]->gameObject()), 0.5f))
-            << buttons[i]->gameObject().name() << " and " << buttons[j]->gameObject().name();
+  for (const char* language : kLanguages) {
+    for (const char* screen : kScreens) {
+      const std::string scene = InLanguage(screen, language);
+      SCOPED_TRACE(scene + " (" + language + ")");
+      const std::vector<ButtonSeen>& buttons = Seen(scene, language).buttons;
+      EXPECT_FALSE(buttons.empty());
+      for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const ButtonSeen& a = buttons[i];
+        EXPECT_GE(a.rect.shortSide(), 119.5f) << a.name;
+        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+          // A button inside another (a skin cell's buy button) takes the touch first: the
+          // cell answers only where none of its own buttons lies.
+          const ButtonSeen& b = buttons[j];
+          if (a.Holds(b) || b.Holds(a)) continue;
+          EXPECT_FALSE(a.rect.Overlaps(b.rect, 0.5f)) << a.name << " and " << b.name;
+        }
       }
     }
   }
@@ -178,17 +237,19 @@ TEST_F(ScreenLookTest, EveryButtonIsAThumbWideAndNoTwoLieOverOneAnother) {
 
 TEST_F(ScreenLookTest, TheDiamondCounterHasOnePlaceAndSizeOnEveryScreen) {
   std::optional<CanvasRect> first;
-  for (const char* scene : {"home-en", "level", "pause", "result-loss", "revive", "skin-balls",
-                            "luckydraw", "slot-stop", "luckydraw-upgrade"}) {
-    SCOPED_TRACE(scene);
-    Show(scene);
-    std::optional<CanvasRect> counter = VisibleCounter();
-    ASSERT_TRUE(counter.has_value()) << "no counter shows";
-    if (!first) first = counter;
-    EXPECT_NEAR(counter->left, first->left, 1);
-    EXPECT_NEAR(counter->right, first->right, 1);
-    EXPECT_NEAR(counter->bottom, first->bottom, 1);
-    EXPECT_NEAR(counter->top, first->top, 1);
+  for (const char* language : kLanguages) {
+    for (const char* screen : {"home-en", "level", "pause", "result-loss", "revive", "skin-balls",
+                               "luckydraw", "slot-stop", "luckydraw-upgrade"}) {
+      const std::string scene = InLanguage(screen, language);
+      SCOPED_TRACE(scene + " (" + language + ")");
+      const std::optional<CanvasRect>& counter = Seen(scene, language).counter;
+      ASSERT_TRUE(counter.has_value()) << "no counter shows";
+      if (!first) first = counter;
+      EXPECT_NEAR(counter->left, first->left, 1);
+      EXPECT_NEAR(counter->right, first->right, 1);
+      EXPECT_NEAR(counter->bottom, first->bottom, 1);
+      EXPECT_NEAR(counter->top, first->top, 1);
+    }
   }
 }
 
