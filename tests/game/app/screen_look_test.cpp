@@ -34,6 +34,8 @@
 #include "game/board/block.h"
 #include "game/level/panel_game.h"
 #include "game/screens/btn_coin.h"
+#include "game/screens/panel_booster_faq.h"
+#include "game/screens/panel_preview.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -283,6 +285,27 @@ TEST_F(ScreenLookTest, TheGradeBannerNeverLiesOverTheBoard) {
       animator->Advance(0.05f);
     }
   }
+}
+
+// The streak help over the preview: of the preview, the stage's name and Play show dimmed
+// round the help, and nothing the help's edge would cut through (the gauge, the board); all of
+// it is back once the help closes.
+TEST_F(ScreenLookTest, APopUpOverAPanelCutsNoneOfItsParts) {
+  Show("booster-faq");
+  auto* preview = engine::PanelManager::Of().Get<game::PanelPreview>();
+  ASSERT_NE(preview, nullptr);
+  auto shown = [&](const char* name) {
+    GameObject* g = preview->gameObject().Find(name);
+    return g && g->activeInHierarchy();
+  };
+  EXPECT_TRUE(shown("TextStage"));
+  EXPECT_TRUE(shown("BtnPlay"));
+  EXPECT_FALSE(shown("BoosterLayout"));
+  EXPECT_FALSE(shown("Scroll_View"));
+  engine::PanelManager::Of().Close<game::PanelBoosterFAQ>();
+  engine->TickFrames(2);
+  for (const char* name : {"TextStage", "BtnPlay", "BoosterLayout", "Scroll_View", "BtnClose"})
+    EXPECT_TRUE(shown(name)) << name;
 }
 
 // The help page's gauge shows every segment lit: each reads as its brick band, sampled
