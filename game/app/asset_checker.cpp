@@ -195,6 +195,11 @@ void AssetChecker::CheckPrefabs(engine::Engine& e, std::vector<std::string>& fau
       std::string label = std::string(folder) + "/" + name + ".json";
       std::string error;
       const bool effect = std::string_view(folder) == "effects";
+      // A lookup by name finds the layout first: an effect of the same name would never show
+      // where a plain name is asked for.
+      if (effect && fs::exists(assets_ / "layouts" / (name + ".json")))
+        faults.push_back(label + ": has the name of the layout layouts/" + name +
+                         ".json; give the effect a name of its own");
       const engine::Prefab* prefab =
           effect ? loader.LoadEffect(name, &error) : loader.LoadPrefab(name, &error);
       if (!prefab) {

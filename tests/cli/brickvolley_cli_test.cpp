@@ -78,6 +78,8 @@ TEST(BrickVolleyCli, CheckAssetsNamesEveryFaultOfABrokenCopy) {
   Replace(copy / "Template/GradeTemplate.txt", "\r\n7|", "\r\nseven|");  // id not a number
   // a glow a hundred times its size
   Replace(copy / "effects/efx_ui_bufflight.json", "\"size\": 0.75,", "\"size\": 75,");
+  // an effect a lookup by name never finds: a layout has its name
+  fs::copy_file(copy / "effects/efx_break.json", copy / "effects/panelpause.json");
   std::string level = ReadFile(copy / "Maps/mapdata7.txt");
   WriteFile(copy / "Maps/mapdata7.txt",
             level.substr(0, level.rfind('.')) + ",\n");  // no closing full stop
@@ -86,7 +88,8 @@ TEST(BrickVolleyCli, CheckAssetsNamesEveryFaultOfABrokenCopy) {
   EXPECT_EQ(r.exitCode, 1) << r.output;
   for (const char* needle :
        {"ChestTemplate.txt: row", "999", "GradeTemplate.txt: row", "mapdata7",
-        "effects/efx_ui_bufflight.json: efx_ui_bufflight: its particles grow to 82.5 x 82.5"}) {
+        "effects/efx_ui_bufflight.json: efx_ui_bufflight: its particles grow to 82.5 x 82.5",
+        "effects/panelpause.json: has the name of the layout layouts/panelpause.json"}) {
     EXPECT_NE(r.output.find(needle), std::string::npos) << needle << " missing in:\n" << r.output;
   }
 }
