@@ -38,7 +38,7 @@ void BtnBottom::UpDateUI() {
   FindWidgets();
   const int stock = SaveManager::GetProp(id);
   if (stock >= 1) {
-    if (TxtAim) TxtAim->SetText("x " + std::to_string(stock));
+    if (TxtAim) TxtAim->SetText("x" + std::to_string(stock));
     if (ImgCoin) ImgCoin->SetActive(false);
     return;
   }

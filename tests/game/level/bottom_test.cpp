@@ -97,7 +97,7 @@ TEST_F(FloorTest, TheBarShowsPropsWhileWaitingAndTheRecallDuringAVolley) {
   EXPECT_FALSE(recall.activeSelf());
 }
 
-// A prop button shows "x N" for a stock of N and the item's diamond price with the icon for
+// A prop button shows "xN" for a stock of N and the item's diamond price with the icon for
 // an empty stock.
 TEST_F(FloorTest, PropButtonsShowTheStockOrThePrice) {
   struct Case {
@@ -123,7 +123,7 @@ TEST_F(FloorTest, PropButtonsShowTheStockOrThePrice) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(view.item, row);
     if (c.stock >= 1) {
-      EXPECT_EQ(text.text(), "x " + std::to_string(c.stock));
+      EXPECT_EQ(text.text(), "x" + std::to_string(c.stock));
       EXPECT_FALSE(coin.activeSelf());
     } else {
       EXPECT_EQ(text.text(), std::to_string(row->diamondPrice));
