@@ -12,6 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/resource_loader.h"
+#include "engine/ui/panel_manager.h"
 #include "game/app/game_setup.h"
 #include "game/data/economy_report.h"
 #include "game/data/remote_config_defaults.h"
@@ -87,13 +88,6 @@ constexpr std::string_view kScreens[] = {
     PanelSkinPreview::kPanelName,
 };
 
-std::string Lower(std::string_view name) {
-  std::string out(name);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 // Builds `prefab` as the game would, with every component, under a sleeping holder so that
 // nothing wakes; the first fault, or empty.
 std::string Build(engine::Engine& e, const engine::Prefab& prefab) {
@@ -150,7 +144,7 @@ void AssetChecker::CheckLevels(std::vector<std::string>& faults) const {
 void AssetChecker::CheckPrefabs(engine::Engine& e, std::vector<std::string>& faults) const {
   auto& loader = e.Get<engine::ResourceLoader>();
   for (std::string_view screen : kScreens) {
-    const std::string layout = Lower(screen);
+    const std::string layout = engine::PanelManager::LayoutOf(screen);
     if (!loader.ResolvePrefab(layout))
       faults.push_back((assets_ / "layouts" / (layout + ".json")).string() +
                        ": missing: the layout of " + std::string(screen));
