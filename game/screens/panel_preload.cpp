@@ -101,6 +101,8 @@ void PanelPreload::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
   warmer.Want(ScreenPictures::Stage());
   warmer.Want(ScreenPictures::Skin());
   warmer.Want(ScreenPictures::All());
+  // And the sounds, the music first, on a worker thread.
+  engine().Get<engine::SoundPlayer>().SynthesizeAhead();
   DelayCall(kHomeDelaySeconds, [this] {
     // The bar ends full: its tweens end in this frame, and a hidden panel's tweens hold.
     engine::TweenManager& tweens = engine::TweenManager::Of();
