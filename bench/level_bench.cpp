@@ -7,8 +7,8 @@
 // leaves the balls no room to fly), the launcher holds 300 balls, grown the way an extra-ball
 // item grows them, and fires them through the aim line's own touches. The floor is held solid
 // (the bounce shield, its count made endless) so every ball stays up; once the last ball has
-// left the launcher the clock is set back to normal speed, so that a frame is one physics
-// step, like the raw peer's.
+// left the launcher and the volley has gone to double speed, as a long one does, the clock is
+// set back to normal speed, so that a frame is one physics step, like the raw peer's.
 //
 // Counters: balls (in the air while measured), bricks (on the board), and for the stages
 // frames, game_s (game time) and x_real_time (game time over wall time).
@@ -131,6 +131,12 @@ struct VolleyScene {
                       std::to_string(balls)),
              false;
     }
+    // A volley that has flown a while goes to double speed, two steps a frame: a short one
+    // gets there only now, so it is flown there before the clock is set back.
+    for (int i = 0;
+         i <= game::GameController::kFastFrames && !controller.inGameStatus(game::GameState::FAST);
+         ++i)
+      engine.Tick();
     engine.time().SetTimeScale(1);
     return true;
   }
@@ -153,6 +159,7 @@ void Frames(benchmark::State& state, engine::AppMode mode) {
   }
   engine::Engine& engine = s.app->engine();
   for (auto _ : state) engine.Tick();
+  if (engine.time().timeScale() != 1) state.SkipWithError("the frames ran at another speed");
   state.counters["balls"] = static_cast<double>(s.level->ballController->balls.size());
   state.counters["bricks"] = s.bricks();
 }
