@@ -7,14 +7,15 @@
 // leaves the balls no room to fly), the launcher holds 300 balls, grown the way an extra-ball
 // item grows them, and fires them through the aim line's own touches. The floor is held solid
 // (the bounce shield, its count made endless) so every ball stays up; once the last ball has
-// left the launcher the clock is set back to normal speed, so that a frame is one physics
-// step, like the raw peer's.
+// left the launcher and the volley has gone to double speed, as a long one does, the clock is
+// set back to normal speed, so that a frame is one physics step, like the raw peer's.
 //
 // Counters: balls (in the air while measured), bricks (on the board), and for the stages
 // frames, game_s (game time) and x_real_time (game time over wall time).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -33,6 +34,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/thread_clock.h"
 #include "engine/events/event_bus.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics2d.h"
@@ -40,6 +42,7 @@
 #include "engine/store/key_value_store.h"
 #include "engine/ui/panel_manager.h"
 #include "game/app/game_setup.h"
+#include "game/board/block.h"
 #include "game/board/board_manager.h"
 #include "game/level/ball_group.h"
 #include "game/level/bottom_land.h"
@@ -94,7 +97,8 @@ struct VolleyScene {
   std::unique_ptr<engine::App> app;
   game::PanelGame* level = nullptr;
 
-  bool Make(engine::AppMode mode, int balls, std::string& error) {
+  // The level waiting for an aim on the volley map, its board in place.
+  bool MakeAiming(engine::AppMode mode, std::string& error) {
     engine::Log::SetEnabled(false);
     app = std::make_unique<engine::App>(Options(mode, data.path));
     if (!app->Start(engine::SceneCatalog{}, error)) return false;
@@ -113,6 +117,12 @@ struct VolleyScene {
     for (int i = 0; i < kStartFrames && !waiting(); ++i) engine.Tick();
     engine.TickFrames(30);  // the board glides into its rows
     if (!waiting()) return (error = "the level never waited for an aim"), false;
+    return true;
+  }
+
+  bool Make(engine::AppMode mode, int balls, std::string& error) {
+    if (!MakeAiming(mode, error)) return false;
+    engine::Engine& engine = app->engine();
     game::GameController& controller = *level->controller;
     engine::EventBus::Of().Send(game::OnAddBallEvent{balls - controller._BallRealNum});
     if (controller._BallRealNum != balls)
@@ -131,6 +141,12 @@ struct VolleyScene {
                       std::to_string(balls)),
              false;
     }
+    // A volley that has flown a while goes to double speed, two steps a frame: a short one
+    // gets there only now, so it is flown there before the clock is set back.
+    for (int i = 0;
+         i <= game::GameController::kFastFrames && !controller.inGameStatus(game::GameState::FAST);
+         ++i)
+      engine.Tick();
     engine.time().SetTimeScale(1);
     return true;
   }
@@ -153,6 +169,7 @@ void Frames(benchmark::State& state, engine::AppMode mode) {
   }
   engine::Engine& engine = s.app->engine();
   for (auto _ : state) engine.Tick();
+  if (engine.time().timeScale() != 1) state.SkipWithError("the frames ran at another speed");
   state.counters["balls"] = static_cast<double>(s.level->ballController->balls.size());
   state.counters["bricks"] = s.bricks();
 }
@@ -166,6 +183,49 @@ void BM_LevelFrameRendered(benchmark::State& state) {
   Frames(state, engine::AppMode::Screenshot);
 }
 BENCHMARK(BM_LevelFrameRendered)->Arg(50)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// The frame a player uses the earthquake prop in, drawn, on the volley board while the level
+// waits for an aim: every brick starts its break effect and loses a share of its life (none
+// breaks). The frames after it, until the effects are back in their pool, are not timed.
+// Counters: aim_ms, the median of the drawn frames before it, for the ratio a player feels, and
+// next_max_ms, the longest of the ten frames after it (the effects playing).
+void BM_EarthQuakeFrame(benchmark::State& state) {
+  VolleyScene s;
+  std::string error;
+  if (!s.MakeAiming(engine::AppMode::Screenshot, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::Engine& engine = s.app->engine();
+  game::GameController& controller = *s.level->controller;
+  std::vector<double> aim;
+  for (int i = 0; i < 61; ++i) {
+    const double begun = engine::ThreadClock::Seconds();
+    engine.Tick();
+    aim.push_back(engine::ThreadClock::Seconds() - begun);
+  }
+  std::sort(aim.begin(), aim.end());
+  double nextMax = 0;
+  for (auto _ : state) {
+    controller.PropEarthQuake();
+    engine.Tick();
+    state.PauseTiming();
+    const double until = engine.time().realtimeSinceStartup() + 2.05;
+    for (int frame = 0; engine.time().realtimeSinceStartup() < until; ++frame) {
+      const double begun = engine::ThreadClock::Seconds();
+      engine.Tick();
+      if (frame < 10) nextMax = std::max(nextMax, engine::ThreadClock::Seconds() - begun);
+    }
+    for (const auto& b : *controller.blocks) {
+      if (game::Block* block = b->block.Get()) block->_life = kBrickLife;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["aim_ms"] = aim[aim.size() / 2] * 1000;
+  state.counters["next_max_ms"] = nextMax * 1000;
+  state.counters["bricks"] = s.bricks();
+}
+BENCHMARK(BM_EarthQuakeFrame)->Unit(benchmark::kMillisecond);
 
 // Every body and fixture of `from` (only its balls, for a lane, which also holds a copy of
 // the board) made again in `to`.

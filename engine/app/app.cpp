@@ -12,6 +12,7 @@
 
 #include "engine/app/sdl_event_pump.h"
 #include "engine/art/sprite_library.h"
+#include "engine/art/sprite_warmer.h"
 #include "engine/core/log.h"
 #include "engine/fx/fx_components.h"
 #include "engine/physics/physics_components.h"
@@ -76,6 +77,8 @@ bool App::Start(const SceneCatalog& catalog, std::string& error) {
   options_.engine.headless = options_.mode != AppMode::Window;
   engine_ = std::make_unique<Engine>(options_.engine);
   if (!MakeRenderer(error)) return false;
+  // A screenshot paints only what it shows; a run paints what comes next ahead of need.
+  engine_->Get<SpriteWarmer>().SetEnabled(options_.mode != AppMode::Screenshot);
   ComponentRegistry& registry = engine_->Get<ComponentRegistry>();
   RegisterUiComponents(registry);
   RegisterFxComponents(registry);

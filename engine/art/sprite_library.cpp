@@ -69,6 +69,10 @@ bool SpriteLibrary::Has(std::string_view name) {
   return !key.empty() && std::filesystem::is_regular_file(artDir_ / "png" / (key + ".png"), ec);
 }
 
+bool SpriteLibrary::Painted(std::string_view name) const {
+  return entries_.count(std::string(name)) != 0;
+}
+
 const std::vector<std::uint8_t>* SpriteLibrary::Pixels(std::string_view name, int* width,
                                                        int* height) {
   if (!Has(name)) return nullptr;

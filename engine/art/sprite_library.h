@@ -44,6 +44,8 @@ class SpriteLibrary : public EngineSystem {
   const Sprite* Get(std::string_view name);
   // True when `name` has a description or a PNG (nothing is painted).
   bool Has(std::string_view name);
+  // True when `name` has been painted (or read) already.
+  bool Painted(std::string_view name) const;
   // The sprite's straight RGBA pixels (painting it if needed); null for unknown names.
   const std::vector<std::uint8_t>* Pixels(std::string_view name, int* width, int* height);
   // Every described name, sorted (PNG-only pictures not included).

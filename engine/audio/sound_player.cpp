@@ -1,8 +1,11 @@
 #include "engine/audio/sound_player.h"
 
+#include <algorithm>
+
 #include "engine/audio/mixer_sound_backend.h"
 #include "engine/audio/null_sound_backend.h"
 #include "engine/audio/sound_bank.h"
+#include "engine/audio/sound_synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -33,7 +36,9 @@ SoundPlayer::SoundPlayer(Engine& engine, std::unique_ptr<SoundBackend> backend)
       backend_(backend ? std::move(backend) : std::make_unique<NullSoundBackend>()),
       soundsDir_(engine.options().assetsDir / "sounds") {}
 
-SoundPlayer::~SoundPlayer() = default;
+SoundPlayer::~SoundPlayer() {
+  StopWorker();
+}
 
 double SoundPlayer::Now() const {
   return engine_.time().unscaledTime();
@@ -55,29 +60,91 @@ SoundPlayer::Loaded SoundPlayer::LoadFile(const std::string& name) {
   return {};
 }
 
-SoundPlayer::Loaded SoundPlayer::Synthesize(const std::string& name) {
+std::optional<SoundPlayer::Rendered> SoundPlayer::Render(const std::string& name,
+                                                         bool withSamples) {
   const SoundBank& bank = SoundBank::Default();
-  // Nobody hears a silent backend: it gets the names without the work of rendering.
-  const bool render = backend_->isAudible();
-  auto add = [&](const std::string& as, const auto& recipe) {
-    backend_->AddSamples(as, render ? SoundSynth::Render(recipe) : std::vector<float>{},
-                         SoundSynth::kSampleRate);
-  };
+  Rendered out;
+  out.name = name;
   if (const MusicRecipe* music = bank.FindMusic(name)) {
-    add(name, *music);
-    return {Source::Synthesized, music->Length()};
+    out.length = music->Length();
+    out.variants.emplace_back(name,
+                              withSamples ? SoundSynth::Render(*music) : std::vector<float>{});
+    return out;
   }
   const SoundRecipe* sound = bank.FindSound(name);
-  if (!sound) return {};
+  if (!sound) return std::nullopt;
+  out.length = sound->Length();
   // A climbing sound gets one pitched copy per step ("hit_brick#3").
   int steps = bank.RisingSteps(name);
   for (int i = 0; i < steps; ++i) {
     SoundRecipe pitched = *sound;
     for (SynthVoice& v : pitched.voices) v = SoundSynth::Transposed(v, static_cast<float>(i));
-    std::string variant = i == 0 ? name : name + "#" + std::to_string(i);
-    add(variant, pitched);
+    out.variants.emplace_back(i == 0 ? name : name + "#" + std::to_string(i),
+                              withSamples ? SoundSynth::Render(pitched) : std::vector<float>{});
   }
-  return {Source::Synthesized, sound->Length()};
+  return out;
+}
+
+SoundPlayer::Loaded SoundPlayer::Synthesize(const std::string& name) {
+  // Nobody hears a silent backend: it gets the names without the work of rendering.
+  std::optional<Rendered> rendered = Render(name, backend_->isAudible());
+  if (!rendered) return {};
+  for (const auto& [as, samples] : rendered->variants)
+    backend_->AddSamples(as, samples, SoundSynth::kSampleRate);
+  return {Source::Synthesized, rendered->length};
+}
+
+void SoundPlayer::SynthesizeAhead() {
+  if (aheadAsked_ || !backend_->isAudible()) return;
+  aheadAsked_ = true;
+  const SoundBank& bank = SoundBank::Default();
+  std::vector<std::string> names;
+  for (const std::string& name : bank.Names()) {
+    if (loaded_.count(name)) continue;
+    bool file = false;
+    for (const char* ext : {".wav", ".ogg"}) {
+      std::error_code ec;
+      file = file || std::filesystem::is_regular_file(soundsDir_ / (name + ext), ec);
+    }
+    if (!file) names.push_back(name);  // a file is read at its first play, quickly
+  }
+  std::stable_partition(names.begin(), names.end(),
+                        [&bank](const std::string& n) { return bank.FindMusic(n) != nullptr; });
+  aheadLeft_ = names.size();
+  worker_ = std::thread([this, names = std::move(names)] {
+    for (const std::string& name : names) {
+      if (stopWorker_) return;
+      std::optional<Rendered> rendered = Render(name, true);
+      if (!rendered) rendered = Rendered{name, 0, {}};
+      std::lock_guard<std::mutex> lock(readyMutex_);
+      ready_.push_back(std::move(*rendered));
+    }
+  });
+}
+
+void SoundPlayer::HandOverSynthesized() {
+  if (aheadLeft_ == 0) return;
+  // One name a frame: handing a long music loop to the backend converts all of its samples.
+  std::optional<Rendered> next;
+  {
+    std::lock_guard<std::mutex> lock(readyMutex_);
+    if (ready_.empty()) return;
+    next = std::move(ready_.front());
+    ready_.erase(ready_.begin());
+  }
+  --aheadLeft_;
+  // Played meanwhile: synthesized then, and the backend has it already.
+  if (!loaded_.count(next->name) && !next->variants.empty()) {
+    for (auto& [as, samples] : next->variants)
+      backend_->AddSamples(as, samples, SoundSynth::kSampleRate);
+    loaded_[next->name] = {Source::Synthesized, next->length};
+  }
+  if (aheadLeft_ == 0) StopWorker();
+}
+
+void SoundPlayer::StopWorker() {
+  stopWorker_ = true;
+  if (worker_.joinable()) worker_.join();
 }
 
 float SoundPlayer::RecipeLength(const std::string& name) {
@@ -162,6 +229,7 @@ void SoundPlayer::SetSoundOn(bool on) {
 }
 
 void SoundPlayer::OnFrameStart() {
+  HandOverSynthesized();
   if (pending_.empty()) return;
   // Callbacks may play sounds (and so add to pending_): take the due ones out first.
   double now = Now();
@@ -172,6 +240,7 @@ void SoundPlayer::OnFrameStart() {
 }
 
 void SoundPlayer::OnShutdown() {
+  StopWorker();
   pending_.clear();
   StopMusic();
   backend_->StopSounds();

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -59,6 +64,13 @@ class SoundPlayer : public EngineSystem {
   float LengthOf(const std::string& name);
   // Makes every sound of the bank ready now (start-up), so no first play pays for it.
   void Preload();
+  // Synthesizes every sound of the bank that has no file on a worker thread, the music first,
+  // so that no first play pays for it in a frame: each is handed to the backend at a frame
+  // start once ready (a play before that synthesizes it then, as without). Nothing to do for a
+  // silent backend; a second call adds nothing.
+  void SynthesizeAhead();
+  // Sounds the worker has still to hand over (0 once all are in, or without a worker).
+  std::size_t synthesizingAhead() const { return aheadLeft_; }
   // False with the null backend or after the device failed to open.
   bool isAudible() const;
   SoundBackend& backend() { return *backend_; }
@@ -75,6 +87,15 @@ class SoundPlayer : public EngineSystem {
     double due;
     std::function<void()> callback;
   };
+  // A name's samples: the sound and its pitched copies ("hit_brick#3"), or one music loop.
+  struct Rendered {
+    std::string name;
+    float length = 0;
+    std::vector<std::pair<std::string, std::vector<float>>> variants;
+  };
+  static std::optional<Rendered> Render(const std::string& name, bool withSamples);
+  void HandOverSynthesized();
+  void StopWorker();
 
   const Loaded& Ensure(const std::string& name);
   Loaded LoadFile(const std::string& name);
@@ -95,6 +116,13 @@ class SoundPlayer : public EngineSystem {
   bool soundOn_ = true;
   int hitStreak_ = 0;
   double lastHitTime_ = -1;
+  // The worker of SynthesizeAhead and what it has rendered for the main thread to take.
+  std::thread worker_;
+  std::atomic<bool> stopWorker_{false};
+  std::mutex readyMutex_;
+  std::vector<Rendered> ready_;
+  std::size_t aheadLeft_ = 0;  // names asked of the worker and not yet handed over
+  bool aheadAsked_ = false;
 };
 
 }  // namespace engine

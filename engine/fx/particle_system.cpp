@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/art/sprite_library.h"
 #include "engine/core/engine.h"
@@ -123,20 +124,26 @@ void ParticleSystem::Simulate(float seconds) {
 // Bursts whose time falls in [from, to) of the current cycle, and the rate over the window.
 void ParticleSystem::EmitInWindow(float from, float to) {
   if (to <= from) return;
-  Affine toWorld = EmitterToWorld();
+  // Where the emitter stands is worked out once, and only in a window that emits: a trail
+  // emits in about every other frame, and its ball has moved since the last.
+  std::optional<Affine> toWorld;
+  auto emit = [&](int count) {
+    if (count <= 0) return;
+    if (!toWorld) toWorld = EmitterToWorld();
+    for (int i = 0; i < count; ++i) EmitOne(*toWorld);
+  };
   Random& random = engine().looksRandom();
   for (const Burst& b : settings_.bursts) {
     for (int c = 0; c < std::max(1, b.cycles); ++c) {
       float at = b.time + static_cast<float>(c) * b.interval;
       if (at < from || at >= to) continue;
-      int n = b.countMin == b.countMax ? b.countMin : random.Range(b.countMin, b.countMax + 1);
-      for (int i = 0; i < n; ++i) EmitOne(toWorld);
+      emit(b.countMin == b.countMax ? b.countMin : random.Range(b.countMin, b.countMax + 1));
     }
   }
   rateCarry_ += settings_.rateOverTime * (to - from);
   int n = static_cast<int>(rateCarry_);
   rateCarry_ -= static_cast<float>(n);
-  for (int i = 0; i < n; ++i) EmitOne(toWorld);
+  emit(n);
 }
 
 void ParticleSystem::EmitOne(const Affine& toWorld) {

@@ -165,4 +165,22 @@ std::optional<Prefab> Prefab::Parse(std::string_view text, std::string name, std
   return prefab;
 }
 
+namespace {
+
+void NodeSprites(const PrefabNode& node, std::vector<std::string>& out) {
+  for (const PrefabComponent& c : node.components) {
+    if (!c.fields) continue;
+    auto it = c.fields->find("sprite");
+    if (it != c.fields->end() && it->is_string() && !it->get_ref<const std::string&>().empty())
+      out.push_back(it->get<std::string>());
+  }
+  for (const PrefabNode& child : node.children) NodeSprites(child, out);
+}
+
+}  // namespace
+
+void Prefab::SpriteNames(std::vector<std::string>& out) const {
+  NodeSprites(root, out);
+}
+
 }  // namespace engine

@@ -60,6 +60,9 @@ struct Prefab {
   // "assets/layouts/x.json: children[2].rect.pos: expected [x, y]". Never throws.
   static std::optional<Prefab> Parse(std::string_view text, std::string name, std::string file,
                                      std::string& error);
+
+  // The sprite names its components' "sprite" fields give, in tree order, appended to `out`.
+  void SpriteNames(std::vector<std::string>& out) const;
 };
 
 }  // namespace engine

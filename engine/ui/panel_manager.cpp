@@ -34,12 +34,6 @@ void Stretch(GameObject& object) {
   t.SetAnchoredPosition({0, 0});
 }
 
-std::string Lower(std::string_view name) {
-  std::string s(name);
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 }  // namespace
 
 PanelManager::PanelManager(Engine& engine) : engine_(engine) {
@@ -51,6 +45,12 @@ PanelManager::~PanelManager() = default;
 
 PanelManager& PanelManager::Of() {
   return Engine::Current().Get<PanelManager>();
+}
+
+std::string PanelManager::LayoutOf(std::string_view panelName) {
+  std::string s(panelName);
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
 }
 
 void PanelManager::OnShutdown() {
@@ -112,7 +112,7 @@ PanelBase* PanelManager::Create(std::string_view name, AddFn add, PanelLevel lev
   veil.AddComponent<Image>().SetColor(Color::Black().WithAlpha(PanelBase::kVeilAlpha));
 
   std::string error;
-  std::string layout = Lower(name);
+  std::string layout = LayoutOf(name);
   GameObject* body = nullptr;
   ResourceLoader& loader = engine_.Get<ResourceLoader>();
   const bool hasLayout = loader.ResolvePrefab(layout).has_value();

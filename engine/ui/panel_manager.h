@@ -49,6 +49,8 @@ class PanelManager : public EngineSystem {
 
   // The current engine's manager (created on first use).
   static PanelManager& Of();
+  // The prefab a panel's layout comes from: its name in lower case ("PanelHome": "panelhome").
+  static std::string LayoutOf(std::string_view panelName);
 
   template <class P>
   P* Open(std::shared_ptr<PanelData> data = nullptr, PanelLevel level = PanelLevel::Common,

@@ -15,6 +15,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/resource_loader.h"
+#include "engine/ui/panel_manager.h"
 #include "game/app/game_setup.h"
 #include "game/data/economy_report.h"
 #include "game/data/remote_config_defaults.h"
@@ -89,13 +90,6 @@ constexpr std::string_view kScreens[] = {
     PanelPreview::kPanelName,     PanelReBirth::kPanelName,       PanelSkin::kPanelName,
     PanelSkinPreview::kPanelName,
 };
-
-std::string Lower(std::string_view name) {
-  std::string out(name);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 // The screen is 10 world units tall: a particle that can grow past this is a fault of the
 // data (a size written in canvas units, a curve key a hundred times too big), and costs the
@@ -184,7 +178,7 @@ void AssetChecker::CheckLevels(std::vector<std::string>& faults) const {
 void AssetChecker::CheckPrefabs(engine::Engine& e, std::vector<std::string>& faults) const {
   auto& loader = e.Get<engine::ResourceLoader>();
   for (std::string_view screen : kScreens) {
-    const std::string layout = Lower(screen);
+    const std::string layout = engine::PanelManager::LayoutOf(screen);
     if (!loader.ResolvePrefab(layout))
       faults.push_back((assets_ / "layouts" / (layout + ".json")).string() +
                        ": missing: the layout of " + std::string(screen));

@@ -19,7 +19,6 @@
 #include "game/screens/panel_pop_setting.h"
 #include "game/screens/panel_preview.h"
 #include "game/screens/panel_skin.h"
-#include "game/screens/skin_pictures.h"
 #include "game/screens/stage_caption.h"
 
 namespace game {
@@ -34,7 +33,6 @@ void PanelHome::OnInit() {
   if (auto* g = body.Find("BtnSetting")) BtnSetting = g->GetComponent<engine::Button>();
   if (auto* g = body.Find("BtnSkin")) BtnSkin = g->GetComponent<engine::Button>();
   ImgCircle = body.Find("ImgCircle");
-  body.AddComponent<SkinPictures>();
   if (engine::GameObject* entry = body.Find("ImgLuckyDraw")) {
     ImgLuckyDraw = entry->GetComponent<game::ImgLuckyDraw>();
     if (!ImgLuckyDraw) ImgLuckyDraw = &entry->AddComponent<game::ImgLuckyDraw>();

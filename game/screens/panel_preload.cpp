@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/art/sprite_warmer.h"
 #include "engine/audio/sound_player.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -24,6 +25,7 @@
 #include "game/screens/panel_base_frame.h"
 #include "game/screens/panel_gdpr.h"
 #include "game/screens/panel_home.h"
+#include "game/screens/screen_pictures.h"
 
 namespace game {
 
@@ -93,6 +95,14 @@ void PanelPreload::OnOpen(const std::shared_ptr<engine::PanelData>& /*data*/) {
   InitUI();
   LoadManager();
   if (engine().quitRequested()) return;
+  // Pictures are painted ahead of need, a slice of each frame: the stage's during the fixed
+  // wait below, then the skin screen's and every other screen's while the home screen waits.
+  engine::SpriteWarmer& warmer = engine::SpriteWarmer::Of();
+  warmer.Want(ScreenPictures::Stage());
+  warmer.Want(ScreenPictures::Skin());
+  warmer.Want(ScreenPictures::All());
+  // And the sounds, the music first, on a worker thread.
+  engine().Get<engine::SoundPlayer>().SynthesizeAhead();
   DelayCall(kHomeDelaySeconds, [this] {
     // The bar ends full: its tweens end in this frame, and a hidden panel's tweens hold.
     engine::TweenManager& tweens = engine::TweenManager::Of();

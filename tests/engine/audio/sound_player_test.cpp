@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/mixer_sound_backend.h"
 #include "engine/audio/null_sound_backend.h"
+#include "engine/audio/sound_bank.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -193,6 +196,27 @@ TEST_F(DummyDriverTest, OverridesThroughTheMixer) {
   EXPECT_TRUE(LogContains("bomb.ogg"));
   player().Preload();
   player().PlaySound("bomb");
+}
+
+TEST_F(DummyDriverTest, SoundsSynthesizedAheadAreHandedOverAtFrameStarts) {
+  player().PlaySound("get_star");  // synthesized at its play, before the worker started
+  player().SynthesizeAhead();
+  player().SynthesizeAhead();
+  player().PlayMusic("bgm_home");  // wanted before the worker got to it: synthesized now
+  for (int frame = 0; frame < 2000 && player().synthesizingAhead() > 0; ++frame) {
+    engine->Tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(player().synthesizingAhead(), 0u);
+  for (const std::string& name : engine::SoundBank::Default().Names()) {
+    SCOPED_TRACE(name);
+    // click.wav plays from its file; the unreadable bomb.ogg falls back at its first play.
+    EXPECT_EQ(player().SourceOf(name),
+              name == "click" ? SoundPlayer::Source::File : SoundPlayer::Source::Synthesized);
+    EXPECT_GT(player().LengthOf(name), 0);
+  }
+  player().PlaySound("hit_brick");
+  EXPECT_TRUE(player().isMusicPlaying());
 }
 
 }  // namespace

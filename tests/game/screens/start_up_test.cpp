@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,14 @@
 #include "game/data/status_manager.h"
 #include "game/data/template_manager.h"
 #include "game/data/timer_manager.h"
+#include "game/review/level_scene.h"
 #include "game/screens/data_manager.h"
 #include "game/screens/game_start.h"
 #include "game/screens/panel_gdpr.h"
 #include "game/screens/panel_home.h"
 #include "game/screens/panel_preload.h"
 #include "game/screens/save_notice.h"
+#include "game/screens/screen_pictures.h"
 #include "screens_test.h"
 
 namespace screens_test {
@@ -71,6 +74,31 @@ TEST_F(StartUpTest, EachItemRunsAfterTheOnesItReliesOn) {
     for (std::size_t k = 0; k <= i; ++k)
       EXPECT_TRUE(done[k]()) << "item " << k << " not done after item " << i;
   }
+}
+
+// The pictures painted ahead of a stage (its own and the skin screen's, which hold the skin in
+// use) are every picture the level holds: one missing from the lists is painted in the
+// stage's first frame.
+TEST_F(StartUpTest, TheLevelHoldsOnlyPicturesPaintedAhead) {
+  StartManagers();
+  std::vector<std::string> ahead = game::ScreenPictures::Stage();
+  const std::vector<std::string> skin = game::ScreenPictures::Skin();
+  ahead.insert(ahead.end(), skin.begin(), skin.end());
+  const std::set<std::string> painted(ahead.begin(), ahead.end());
+  ASSERT_NE(game::BuildLevelScene(*engine, 150), nullptr);
+  engine->TickFrames(60);
+  std::vector<std::string> missing;
+  std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& g) {
+    const auto* image = g.GetComponent<engine::Image>();
+    const engine::Sprite* sprite = image ? image->sprite() : nullptr;
+    if (sprite && sprite->name != "missing" && !painted.count(sprite->name))
+      missing.push_back(g.name() + ": " + sprite->name);
+    for (std::size_t i = 0; i < g.childCount(); ++i) walk(*g.child(i));
+  };
+  for (std::size_t i = 0; i < engine->scene().rootCount(); ++i) walk(*engine->scene().root(i));
+  std::string list;
+  for (const std::string& m : missing) list += "\n  " + m;
+  EXPECT_TRUE(missing.empty()) << "not painted ahead:" << list;
 }
 
 TEST_F(StartUpTest, TheScreenFitsWidthOnlyWhenTwiceAsTallAsWide) {
