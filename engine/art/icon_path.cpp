@@ -84,6 +84,13 @@ void AddRoundRect(cairo_t* cr, double x, double y, double w, double h, double r)
   cairo_close_path(cr);
 }
 
+// Chinese words come from the face the game's texts use for them; the Latin face has none.
+const char* FaceFor(const std::string& text) {
+  const bool wide = std::any_of(text.begin(), text.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
+  return wide ? "WenQuanYi Micro Hei" : "sans-serif";
+}
+
 // Text keeps its proportions in a box that is not square: it is sized by the box height.
 void AddText(cairo_t* cr, double cx, double cy, double size, const std::string& text) {
   double sx = 1, sy = 1;
@@ -92,7 +99,7 @@ void AddText(cairo_t* cr, double cx, double cy, double size, const std::string& 
   cairo_translate(cr, cx, cy);
   cairo_scale(cr, sy / sx, 1);
   cx = cy = 0;
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_select_font_face(cr, FaceFor(text), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, size);
   cairo_text_extents_t ext;
   cairo_text_extents(cr, text.c_str(), &ext);

@@ -31,6 +31,28 @@ SpriteDescription FallbackDescription() {
   return d;
 }
 
+bool NamesTextKeys(const SpriteDescription& d) {
+  return std::any_of(d.layers.begin(), d.layers.end(),
+                     [](const SpriteLayer& l) { return l.path.find("\"@") != std::string::npos; });
+}
+
+// `path` with every quoted text key replaced by its words. A quote in the words would end the
+// text early, so it is left out.
+std::string WithWords(const std::string& path, const SpriteLibrary::TextSource& source) {
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t open; (open = path.find("\"@", at)) != std::string::npos;) {
+    const std::size_t close = path.find('"', open + 1);
+    if (close == std::string::npos) break;
+    out.append(path, at, open + 1 - at);
+    for (char c : source(std::string_view(path).substr(open + 2, close - open - 2)))
+      if (c != '"') out += c;
+    at = close;
+  }
+  out.append(path, at, std::string::npos);
+  return out;
+}
+
 }  // namespace
 
 SpriteLibrary::SpriteLibrary(Engine& engine) : artDir_(engine.options().assetsDir / "art") {}
@@ -47,8 +69,23 @@ void SpriteLibrary::SetTextureFactory(TextureFactory* factory) {
   if (fallback_) Upload(*fallback_);
 }
 
+void SpriteLibrary::SetTextSource(TextSource source) {
+  textSource_ = std::move(source);
+  for (auto& [name, entry] : entries_) {
+    auto desc = descriptions_.find(name);
+    if (desc == descriptions_.end() || !NamesTextKeys(desc->second)) continue;
+    if (std::filesystem::is_regular_file(artDir_ / "png" / (name + ".png"))) continue;
+    if (factory_ && entry->sprite.texture.id != 0) factory_->DestroyTexture(entry->sprite.texture);
+    entry->pixels = Paint(desc->second);
+    entry->sprite.size = {static_cast<float>(entry->pixels.width),
+                          static_cast<float>(entry->pixels.height)};
+    Upload(*entry);
+  }
+}
+
 void SpriteLibrary::OnShutdown() {
   factory_ = nullptr;
+  textSource_ = nullptr;
 }
 
 const Sprite* SpriteLibrary::Get(std::string_view name) {
@@ -152,10 +189,21 @@ SpriteLibrary::Entry* SpriteLibrary::Build(const std::string& name) {
     ReportErrors({png.string() + ": cannot be read as PNG; using the description"});
   }
   if (desc == descriptions_.end()) return nullptr;
+  return &Store(name, Paint(desc->second), desc->second.border);
+}
+
+PixelImage SpriteLibrary::Paint(const SpriteDescription& description) {
   std::vector<std::string> errors;
-  PixelImage img = SpritePainter::Paint(desc->second, palette_, errors);
+  PixelImage img;
+  if (textSource_ && NamesTextKeys(description)) {
+    SpriteDescription worded = description;
+    for (SpriteLayer& layer : worded.layers) layer.path = WithWords(layer.path, textSource_);
+    img = SpritePainter::Paint(worded, palette_, errors);
+  } else {
+    img = SpritePainter::Paint(description, palette_, errors);
+  }
   ReportErrors(std::move(errors));
-  return &Store(name, std::move(img), desc->second.border);
+  return img;
 }
 
 SpriteLibrary::Entry& SpriteLibrary::Store(const std::string& name, PixelImage pixels,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ class Engine;
 // Textures: the renderer hands its TextureFactory over with SetTextureFactory. Until then (and
 // in headless runs) sprites keep their pixels in memory only and carry TextureRef id 0 with
 // the picture's size.
+//
+// Words in pictures: a quoted text of an icon path that starts with '@' ("@grade_good") is a
+// text key, painted in the words the text source gives for it, so a picture that shows words
+// is painted in the game's language. Without a source the key is painted as written.
 class SpriteLibrary : public EngineSystem {
  public:
   explicit SpriteLibrary(Engine& engine);
@@ -37,6 +42,11 @@ class SpriteLibrary : public EngineSystem {
   // the textures (without destroying them: the factory's owner is going away).
   // WARNING: the factory must outlive the library or be unset first.
   void SetTextureFactory(TextureFactory* factory);
+
+  // The words of text keys (see above). Pictures already painted with keys are painted again
+  // in place (their Sprite pointers stay valid), so the source may be set at any time.
+  using TextSource = std::function<std::string(std::string_view key)>;
+  void SetTextSource(TextSource source);
 
   // The sprite named `name`, painted now if needed. Never null: an unknown name logs one
   // diagnostic line (once per name) and returns the fallback picture, named "missing".
@@ -67,6 +77,7 @@ class SpriteLibrary : public EngineSystem {
   Entry& Store(const std::string& name, PixelImage pixels, const float border[4]);
   std::unique_ptr<Entry> MakeEntry(const std::string& name, PixelImage pixels,
                                    const float border[4]);
+  PixelImage Paint(const SpriteDescription& description);
   void Upload(Entry& entry);
   void ReportErrors(std::vector<std::string> errors);
 
@@ -79,6 +90,7 @@ class SpriteLibrary : public EngineSystem {
   std::unordered_set<std::string> reportedUnknown_;
   std::vector<std::string> errors_;
   std::unique_ptr<Entry> fallback_;
+  TextSource textSource_;
 };
 
 }  // namespace engine

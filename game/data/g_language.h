@@ -6,9 +6,10 @@
 
 namespace game {
 
-// The text keys the code names, each written once here: TEXT(key) is a text, COUNTED(key) a
-// text with a count in it, which has two keys of its own: `key_one`, said of exactly one, and
-// `key` for every other count (the Chinese forms may well read the same).
+// The text keys the code and the pictures name (a picture names its words "@key"), each
+// written once here: TEXT(key) is a text, COUNTED(key) a text with a count in it, which has two
+// keys of its own: `key_one`, said of exactly one, and `key` for every other count (the
+// Chinese forms may well read the same).
 #define BV_TEXT_KEYS(TEXT, COUNTED) \
   TEXT(common_stage)                \
   TEXT(common_loading)              \
@@ -133,6 +134,11 @@ namespace game {
   TEXT(save_not_saved)              \
   TEXT(save_emptied)                \
   TEXT(save_stage_kept_aside)       \
+  TEXT(grade_good)                  \
+  TEXT(grade_excellent)             \
+  TEXT(grade_awesome)               \
+  TEXT(grade_fabulous)              \
+  TEXT(grade_unbelievable)          \
   TEXT(common_continue_stage)
 
 // The key constants. Each constant's value is its own name (GLanguage::common_stage is

@@ -1,5 +1,6 @@
 #include "game/data/language_manager.h"
 
+#include "engine/art/sprite_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/data/template_manager.h"
@@ -32,6 +33,9 @@ void LanguageManager::InitText() {
     const std::string& text = chinese ? row.cn : row.en;
     _textDic.insert_or_assign(row.id, text.empty() ? row.id : text);
   }
+  // Pictures with words in them (the turn's grade words) are painted in this language.
+  engine_.Get<engine::SpriteLibrary>().SetTextSource(
+      [this](std::string_view key) { return GetText(key); });
 }
 
 std::optional<std::string> LanguageManager::GetText(const char* key) const {

@@ -223,4 +223,46 @@ TEST_F(OwnArtTest, BadEntriesNameTheirFileAndPlaceAndTheRestLoads) {
   EXPECT_EQ((*px)[(8 * 16 + 8) * 4], 0);
 }
 
+// Pictures with words: a keyed text paints exactly what the same words written in paint.
+class WordedArtTest : public EngineTest {
+ protected:
+  engine::EngineOptions MakeOptions() override {
+    auto art = assets.path() / "art";
+    std::filesystem::create_directories(art);
+    std::ofstream(art / "words.json") << R"({"sprites": [
+        {"name": "keyed", "size": [128, 40], "shape": "icon", "path": "T 50 50 62 \"@hello\" S 6"},
+        {"name": "latin", "size": [128, 40], "shape": "icon", "path": "T 50 50 62 \"Hi!\" S 6"},
+        {"name": "hanzi", "size": [128, 40], "shape": "icon",
+         "path": "T 50 50 62 \"你好！\" S 6"},
+        {"name": "hanzi2", "size": [128, 40], "shape": "icon",
+         "path": "T 50 50 62 \"你们！\" S 6"}]})";
+    auto o = EngineTest::MakeOptions();
+    o.assetsDir = assets.path();
+    return o;
+  }
+  TempDir assets;
+};
+
+TEST_F(WordedArtTest, KeyedWordsArePaintedInTheSourcesLanguageAndRepaintedWhenItChanges) {
+  auto& lib = SpriteLibrary::Of();
+  auto pixels = [&](const char* name) { return *lib.Pixels(name, nullptr, nullptr); };
+  const engine::Sprite* keyed = lib.Get("keyed");
+  const auto bare = pixels("keyed");
+  EXPECT_TRUE(bare != pixels("latin")) << "without a source the key itself is painted";
+
+  RecordingFactory factory;
+  lib.SetTextureFactory(&factory);
+  const std::uint32_t uploads = factory.created;
+  lib.SetTextSource([](std::string_view key) { return key == "hello" ? "Hi!" : "?"; });
+  EXPECT_EQ(lib.Get("keyed"), keyed) << "repainted in place";
+  EXPECT_TRUE(pixels("keyed") == pixels("latin"));
+  EXPECT_GT(factory.created, uploads) << "the new words reach the screen";
+
+  lib.SetTextSource([](std::string_view) { return "你好！"; });
+  EXPECT_TRUE(pixels("keyed") == pixels("hanzi"));
+  EXPECT_TRUE(pixels("hanzi") != pixels("hanzi2"))
+      << "Chinese words are painted in their glyphs, not in the Latin face's empty boxes";
+  lib.SetTextureFactory(nullptr);
+}
+
 }  // namespace
