@@ -2,9 +2,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/rect_transform.h"
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/panel_base.h"
 #include "engine/ui/panel_manager.h"
 #include "engine/ui/text.h"
 #include "game/data/g_language.h"
@@ -21,6 +23,25 @@ constexpr float kWidth = 1000, kHeight = 300, kTop = 130, kPadding = 44;
 
 engine::Color Hex(const char* hex) {
   return engine::Color::FromHex(hex).value_or(engine::Color::White());
+}
+
+// The banner goes where the screen on top keeps room for it (a node named kSlotName, whose
+// rect is the banner's), else across the top.
+void Place(engine::RectTransform& rect) {
+  engine::PanelBase* top = engine::PanelManager::Of().Top();
+  engine::GameObject* slot = top ? top->gameObject().FindChild(SaveNotice::kSlotName) : nullptr;
+  if (slot) {
+    const engine::RectTransform& at = slot->transform();
+    rect.SetAnchors(at.anchorMin(), at.anchorMax());
+    rect.SetPivot(at.pivot());
+    rect.SetAnchoredPosition(at.anchoredPosition());
+    rect.SetSizeDelta({kWidth, kHeight});
+    return;
+  }
+  rect.SetAnchors({0.5f, 1}, {0.5f, 1});
+  rect.SetPivot({0.5f, 1});
+  rect.SetAnchoredPosition({0, -kTop});
+  rect.SetSizeDelta({kWidth, kHeight});
 }
 
 }  // namespace
@@ -44,6 +65,7 @@ const char* SaveNotice::TextKey(const SaveTrouble& trouble) {
 void SaveNotice::LateUpdate() {
   const double now = engine().time().unscaledTime();
   if (banner_.Get() && now >= hideAt_) Hide();
+  if (engine::GameObject* banner = banner_.Get()) Place(banner->transform());
   auto* status = engine().Find<StatusManager>();
   if (!status) return;
   // One banner at a time: the next trouble waits until the one on show has gone.
@@ -55,11 +77,7 @@ void SaveNotice::Show(const SaveTrouble& trouble) {
   Hide();
   engine::Scene& scene = engine().scene();
   engine::GameObject& banner = scene.CreateObject("SaveNotice", &engine::PanelManager::Of().root());
-  engine::RectTransform& rect = banner.transform();
-  rect.SetAnchors({0.5f, 1}, {0.5f, 1});
-  rect.SetPivot({0.5f, 1});
-  rect.SetAnchoredPosition({0, -kTop});
-  rect.SetSizeDelta({kWidth, kHeight});
+  Place(banner.transform());
   engine::Canvas& canvas = banner.AddComponent<engine::Canvas>();
   canvas.SetOverrideSorting(true);
   canvas.SetSortingOrder(kSortingOrder);

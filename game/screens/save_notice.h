@@ -14,11 +14,14 @@ namespace game {
 struct SaveTrouble;
 
 // Tells the player, once a run, that their saves are in trouble (StatusManager::TakeTrouble):
-// a banner across the top of every screen, in the player's language, naming the save file
-// or folder, for kSeconds of real time. It takes no touches, so the game goes on under it.
+// a banner across the top of every screen, or where the screen on top keeps room for it (a
+// node named kSlotName: the home screen's, between the logo and Play), in the player's
+// language, naming the save file or folder, for kSeconds of real time. It takes no touches, so
+// the game goes on under it.
 class SaveNotice : public engine::Component {
  public:
   static constexpr double kSeconds = 10;
+  static constexpr const char* kSlotName = "NoticeSlot";
 
   // The text key of what `trouble` tells the player.
   static const char* TextKey(const SaveTrouble& trouble);

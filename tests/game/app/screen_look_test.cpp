@@ -35,6 +35,7 @@
 #include "game/level/panel_game.h"
 #include "game/screens/btn_coin.h"
 #include "game/screens/panel_booster_faq.h"
+#include "game/screens/panel_home.h"
 #include "game/screens/panel_preview.h"
 #include "support/engine_test.h"
 
@@ -284,6 +285,33 @@ TEST_F(ScreenLookTest, TheGradeBannerNeverLiesOverTheBoard) {
             << ")";
       animator->Advance(0.05f);
     }
+  }
+}
+
+// The save-trouble banner on the home screen, in both languages, keeps clear of the logo, of
+// Play and of the diamond counter for all its time on show.
+TEST_F(ScreenLookTest, TheSaveBannerCoversNothingOnTheHomeScreen) {
+  for (const char* language : kLanguages) {
+    SCOPED_TRACE(language);
+    Show("save-damaged", false, language);
+    auto* home = engine::PanelManager::Of().Get<game::PanelHome>();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(home->isOpen());
+    std::vector<GameObject*> banners;
+    for (std::size_t i = 0; i < engine->scene().rootCount(); ++i)
+      if (GameObject* g = engine->scene().root(i)->Find("SaveNotice")) banners.push_back(g);
+    ASSERT_EQ(banners.size(), 1u) << "the banner shows once";
+    const CanvasRect banner = RectOf(*banners[0]);
+    std::vector<std::pair<std::string, CanvasRect>> needed;
+    for (const char* name : {"Logo", "BtnPlay"})
+      needed.emplace_back(name, RectOf(*home->gameObject().Find(name)));
+    if (std::optional<CanvasRect> counter = VisibleCounter())
+      needed.emplace_back("counter", *counter);
+    ASSERT_EQ(needed.size(), 3u);
+    for (const auto& [name, rect] : needed)
+      EXPECT_FALSE(banner.Overlaps(rect, 0))
+          << "the banner (" << banner.bottom << " to " << banner.top << " up) covers " << name
+          << " (" << rect.bottom << " to " << rect.top << ")";
   }
 }
 
