@@ -61,7 +61,8 @@ class Paragraph {
   Paragraph(const std::vector<LineBreaker::Token>& tokens, float maxWidth)
       : tokens_(tokens), maxWidth_(maxWidth) {}
 
-  void Break(std::size_t b, std::size_t e, bool wrap, std::vector<LineBreaker::Line>& lines) {
+  void Break(std::size_t b, std::size_t e, bool wrap, bool centred,
+             std::vector<LineBreaker::Line>& lines) {
     const std::size_t first = lines.size();
     std::size_t s = b;
     float w = 0;
@@ -80,7 +81,7 @@ class Paragraph {
       w += t.width;
     }
     lines.push_back(Trimmed(s, e));
-    if (wrap && lines.size() - first >= 2) AvoidLoneCharacter(lines);
+    if (wrap && lines.size() - first >= 2) AvoidLoneLastLine(lines, centred);
   }
 
  private:
@@ -114,28 +115,33 @@ class Paragraph {
     return {from, to, Width(from, to)};
   }
 
-  // The last line holds one CJK character and its closing marks: take the break back to
-  // the nearest place that allows it and still fits.
-  void AvoidLoneCharacter(std::vector<LineBreaker::Line>& lines) const {
+  // The last line holds one word or one CJK character (with its closing marks): the break
+  // above it moves back, within the width, to the nearest place that gives it company, or in
+  // a centred text on to the most even place whose last line is still no wider than the line
+  // above.
+  void AvoidLoneLastLine(std::vector<LineBreaker::Line>& lines, bool centred) const {
     LineBreaker::Line& last = lines.back();
     LineBreaker::Line& prev = lines[lines.size() - 2];
-    int characters = 0;
-    bool cjk = false;
+    int pieces = 0;
     for (std::size_t i = last.begin; i < last.end; ++i) {
       const LineBreaker::Token& t = tokens_[i];
-      if (t.space || LineBreaker::IsClosing(t)) continue;
-      ++characters;
-      cjk = t.cjk;
+      if (!t.space && !LineBreaker::IsClosing(t)) ++pieces;
     }
-    if (characters != 1 || !cjk) return;
+    if (pieces != 1) return;
+    const std::size_t end = last.end;
+    std::size_t best = LineBreaker::kNone;
     for (std::size_t k = prev.end - 1; k > prev.begin + 1; --k) {
       if (!MayBreakBefore(k)) continue;
-      if (Width(k, last.end) > maxWidth_ + 0.01f) return;
-      const std::size_t end = last.end;
-      prev = Trimmed(prev.begin, k);
-      last = Trimmed(SkipSpaces(k, end), end);
-      return;
+      const float above = Trimmed(prev.begin, k).width;
+      const float below = Trimmed(SkipSpaces(k, end), end).width;
+      if (below > maxWidth_ + 0.01f) break;
+      if (best != LineBreaker::kNone && below > above) break;
+      best = k;
+      if (!centred || below > above) break;
     }
+    if (best == LineBreaker::kNone) return;
+    prev = Trimmed(prev.begin, best);
+    last = Trimmed(SkipSpaces(best, end), end);
   }
 
   const std::vector<LineBreaker::Token>& tokens_;
@@ -169,13 +175,13 @@ void LineBreaker::Tokenize(std::string_view text, std::size_t span, std::vector<
 }
 
 std::vector<LineBreaker::Line> LineBreaker::Break(const std::vector<Token>& tokens, float maxWidth,
-                                                  bool wrap) {
+                                                  bool wrap, bool centred) {
   std::vector<Line> lines;
   Paragraph paragraph(tokens, maxWidth);
   for (std::size_t b = 0;;) {
     std::size_t e = b;
     while (e < tokens.size() && !tokens[e].newline) ++e;
-    paragraph.Break(b, e, wrap, lines);
+    paragraph.Break(b, e, wrap, centred, lines);
     if (e >= tokens.size()) break;
     lines.back().lineBreak = e;
     b = e + 1;

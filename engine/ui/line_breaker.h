@@ -15,8 +15,10 @@ namespace engine {
 // - A closing mark (，。！？；：、）》」』… and the like, full-width or not) never starts a line,
 //   and an opening mark (（《「『“ …) never ends one: the break moves back to the last place
 //   that keeps the mark with its character.
-// - The last line of a paragraph never holds a single CJK character (with its closing
-//   marks): the line above gives it one more, when that still fits.
+// - The last line of a paragraph never holds a single word or CJK character (with its closing
+//   marks) alone, when the line above can spare it company within the width: the nearest
+//   piece comes down, or in a centred text the last two lines are evened out (the last no
+//   wider than the one above).
 //
 // A break that no rule allows within the width is taken at the width all the same, and a word
 // wider than the width overflows its line.
@@ -46,8 +48,10 @@ class LineBreaker {
   static void Tokenize(std::string_view text, std::size_t span, std::vector<Token>& out);
 
   // Lines of `tokens` (widths measured) within `maxWidth`; without `wrap` only line breaks
-  // start lines. Always at least one line.
-  static std::vector<Line> Break(const std::vector<Token>& tokens, float maxWidth, bool wrap);
+  // start lines; `centred` for a text set centred (see the last line above). Always at least
+  // one line.
+  static std::vector<Line> Break(const std::vector<Token>& tokens, float maxWidth, bool wrap,
+                                 bool centred = false);
 
   // A token that may not start a line (it begins with a closing mark).
   static bool IsClosing(const Token& t);

@@ -124,7 +124,8 @@ void Text::Relayout() const {
 
   // Where the lines break is the breaker's; here they get their heights.
   std::vector<Line> lines;
-  for (const LineBreaker::Line& broken : LineBreaker::Break(tokens, laidSize_.x, wrap_)) {
+  const bool centred = static_cast<int>(alignment_) % 3 == 1;
+  for (const LineBreaker::Line& broken : LineBreaker::Break(tokens, laidSize_.x, wrap_, centred)) {
     Line& line = lines.emplace_back();
     line.tokens.assign(tokens.begin() + static_cast<std::ptrdiff_t>(broken.begin),
                        tokens.begin() + static_cast<std::ptrdiff_t>(broken.end));

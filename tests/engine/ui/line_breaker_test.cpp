@@ -17,12 +17,13 @@ std::size_t Characters(const std::string& text) {
 }
 
 // The lines of `spans` (one style each) at `width`, joined by "|".
-std::string Broken(const std::vector<std::string>& spans, float width, bool wrap = true) {
+std::string Broken(const std::vector<std::string>& spans, float width, bool wrap = true,
+                   bool centred = false) {
   std::vector<LineBreaker::Token> tokens;
   for (std::size_t s = 0; s < spans.size(); ++s) LineBreaker::Tokenize(spans[s], s, tokens);
   for (LineBreaker::Token& t : tokens) t.width = static_cast<float>(Characters(t.text));
   std::string out;
-  for (const LineBreaker::Line& line : LineBreaker::Break(tokens, width, wrap)) {
+  for (const LineBreaker::Line& line : LineBreaker::Break(tokens, width, wrap, centred)) {
     if (!out.empty()) out += "|";
     for (std::size_t i = line.begin; i < line.end; ++i) out += tokens[i].text;
   }
@@ -64,6 +65,39 @@ TEST(LineBreakerTest, BreaksWhereTheRulesAllow) {
     std::string text;
     for (const std::string& s : c.spans) text += s;
     EXPECT_EQ(Broken(c.spans, c.width), c.lines) << text << " at " << c.width;
+  }
+}
+
+// A last line of one word or character gets company: the nearest piece comes down, or in a
+// centred text the last two lines are evened out, the last no wider than the one above. Lines
+// that end in company stay as they are.
+TEST(LineBreakerTest, ALoneLastWordGetsCompany) {
+  struct Lone {
+    const char* text;
+    float width;
+    const char* plain;
+    const char* centred;
+  };
+  const Lone cases[] = {
+      {"If you leave now, your win streak will be lost.", 45,
+       "If you leave now, your win streak will|be lost.",
+       "If you leave now, your win|streak will be lost."},
+      {"Get Tennis Ball to unlock", 20, "Get Tennis Ball|to unlock", "Get Tennis Ball|to unlock"},
+      {"aaa bb cc dd", 9, "aaa bb|cc dd", "aaa bb|cc dd"},
+      {"一二三四五六", 5, "一二三四|五六", "一二三|四五六"},
+      {"一二三四五六七八。", 4, "一二三四|五六|七八。", "一二三四|五六|七八。"},
+      // Of three lines, the last two are evened.
+      {"aa bb cc dd ee ff gg", 8, "aa bb cc|dd ee|ff gg", "aa bb cc|dd ee|ff gg"},
+      {"aa bb cc dd ee ff ggg", 8, "aa bb cc|dd ee|ff ggg", "aa bb cc|dd ee|ff ggg"},
+      // Already in company, or no company fits: as broken.
+      {"the cat sat on a mat", 14, "the cat sat on|a mat", "the cat sat on|a mat"},
+      {"Stage 12", 5, "Stage|12", "Stage|12"},
+      {"one two three", 7, "one two|three", "one two|three"},
+  };
+  for (const Lone& c : cases) {
+    EXPECT_EQ(Broken({c.text}, c.width), c.plain) << c.text << " at " << c.width;
+    EXPECT_EQ(Broken({c.text}, c.width, true, true), c.centred)
+        << c.text << " at " << c.width << ", centred";
   }
 }
 
