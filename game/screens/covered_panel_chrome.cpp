@@ -8,6 +8,7 @@
 #include "engine/core/rect_transform.h"
 #include "engine/events/event_bus.h"
 #include "engine/ui/event_records.h"
+#include "engine/ui/grid_layout.h"
 #include "engine/ui/panel_base.h"
 #include "engine/ui/panel_manager.h"
 #include "engine/ui/rect_mask.h"
@@ -118,15 +119,32 @@ void CoveredPanelChrome::Refresh() {
     }
     // A part of the panel's body that the pop-up's edge runs through goes too: half a gauge
     // or a strip of a board peeking out under the pop-up reads as a fault, not as the panel.
-    engine::GameObject* body = panel->gameObject().Find(kBody);
-    if (!cover || !body || !body->activeInHierarchy()) continue;
+    if (!cover) continue;
     FullSize full(*panel);
-    for (std::size_t i = 0; i < body->childCount(); ++i) {
-      engine::GameObject& part = *body->child(i);
-      if (!part.activeSelf()) continue;
+    auto cut = [&](const engine::GameObject& part) {
       Box box;
       box.AddDrawn(part);
-      if (cover->Cuts(box)) hide(part);
+      return cover->Cuts(box);
+    };
+    engine::GameObject* body = panel->gameObject().Find(kBody);
+    if (body && body->activeInHierarchy()) {
+      for (std::size_t i = 0; i < body->childCount(); ++i) {
+        engine::GameObject& part = *body->child(i);
+        if (part.activeSelf() && cut(part)) hide(part);
+      }
+    }
+    // So does a grid of cells (a shop's) that the edge runs through, as a whole: a grid closes
+    // up round a cell put away on its own.
+    std::vector<engine::GridLayout*> grids;
+    panel->gameObject().GetComponentsInChildren<engine::GridLayout>(grids);
+    for (engine::GridLayout* grid : grids) {
+      engine::GameObject& cells = grid->gameObject();
+      for (std::size_t i = 0; i < cells.childCount(); ++i) {
+        if (cells.child(i)->activeSelf() && cut(*cells.child(i))) {
+          hide(cells);
+          break;
+        }
+      }
     }
   }
 }

@@ -37,6 +37,8 @@
 #include "game/screens/panel_booster_faq.h"
 #include "game/screens/panel_home.h"
 #include "game/screens/panel_preview.h"
+#include "game/screens/panel_skin.h"
+#include "game/screens/panel_skin_preview.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -334,6 +336,27 @@ TEST_F(ScreenLookTest, APopUpOverAPanelCutsNoneOfItsParts) {
   engine->TickFrames(2);
   for (const char* name : {"TextStage", "BtnPlay", "BoosterLayout", "Scroll_View", "BtnClose"})
     EXPECT_TRUE(shown(name)) << name;
+}
+
+// The skin preview over the shop: the shop's grid of cells, which the preview's edge runs
+// through, is put away whole, and comes back as it was (no cell moved) once the preview closes.
+TEST_F(ScreenLookTest, ThePreviewOverTheShopCutsNoCell) {
+  Show("skin-preview-ball");
+  auto* shop = engine::PanelManager::Of().Get<game::PanelSkin>();
+  ASSERT_NE(shop, nullptr);
+  GameObject* grid = shop->gameObject().Find("SkinLayout");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_FALSE(grid->activeInHierarchy()) << "the preview's edge cuts the shop's cells";
+  std::vector<CanvasRect> cells;
+  for (std::size_t i = 0; i < grid->childCount(); ++i) cells.push_back(RectOf(*grid->child(i)));
+  engine::PanelManager::Of().Close<game::PanelSkinPreview>();
+  engine->TickFrames(2);
+  ASSERT_TRUE(grid->activeInHierarchy());
+  for (std::size_t i = 0; i < grid->childCount(); ++i) {
+    const CanvasRect now = RectOf(*grid->child(i));
+    EXPECT_NEAR(now.left, cells[i].left, 0.5) << grid->child(i)->name();
+    EXPECT_NEAR(now.top, cells[i].top, 0.5) << grid->child(i)->name();
+  }
 }
 
 // The help page's gauge shows every segment lit: each reads as its brick band, sampled

@@ -138,6 +138,9 @@ TEST_F(SkinTest, BuyingBall205FromTheCellOrThePreview) {
         PanelSkinPreview& preview = Preview(game::SkinType::Ball, 205);
         Click(preview.BtnBuy);
         EXPECT_EQ(IsOpen<PanelSkinPreview>(), coins < price);
+        // The shop's cells show again once the preview is gone (they are put away under it).
+        engine::PanelManager::Of().Close<PanelSkinPreview>();
+        engine->TickFrames(2);
       } else {
         Click(BallCell(skin, 205)->BtnBuy);
       }
