@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 #include "engine/core/engine.h"
 #include "engine/core/json_limits.h"
@@ -126,6 +127,28 @@ std::vector<std::string> SpriteLibrary::Names() {
   for (const auto& [name, d] : descriptions_) names.push_back(name);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<SpriteLibrary::NamedKey> SpriteLibrary::TextKeys() {
+  EnsureLoaded();
+  std::vector<NamedKey> keys;
+  for (const auto& [name, d] : descriptions_) {
+    for (const SpriteLayer& layer : d.layers) {
+      WithWords(layer.path, [&](std::string_view key) {
+        keys.push_back({d.file, name, std::string(key)});
+        return std::string();
+      });
+    }
+  }
+  std::sort(keys.begin(), keys.end(), [](const NamedKey& a, const NamedKey& b) {
+    return std::tie(a.sprite, a.key) < std::tie(b.sprite, b.key);
+  });
+  keys.erase(std::unique(keys.begin(), keys.end(),
+                         [](const NamedKey& a, const NamedKey& b) {
+                           return a.sprite == b.sprite && a.key == b.key;
+                         }),
+             keys.end());
+  return keys;
 }
 
 const std::vector<std::string>& SpriteLibrary::errors() {

@@ -60,6 +60,11 @@ class SpriteLibrary : public EngineSystem {
   const std::vector<std::uint8_t>* Pixels(std::string_view name, int* width, int* height);
   // Every described name, sorted (PNG-only pictures not included).
   std::vector<std::string> Names();
+  // Every text key a description names, with the file and sprite naming it, sorted.
+  struct NamedKey {
+    std::string file, sprite, key;
+  };
+  std::vector<NamedKey> TextKeys();
   // Errors met while reading the art files and painting (also logged once each).
   const std::vector<std::string>& errors();
 

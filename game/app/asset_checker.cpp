@@ -255,6 +255,12 @@ void AssetChecker::CheckTableNames(engine::Engine& e, std::vector<std::string>& 
         faults.push_back("layouts/" + name + ".json: no text for key '" + key + "'");
     }
   }
+  // So would a picture's words.
+  for (const engine::SpriteLibrary::NamedKey& k : sprites.TextKeys()) {
+    if (!templates.GetLanguageTemplate().Find(k.key))
+      faults.push_back("art/" + std::filesystem::path(k.file).filename().string() + ": sprite '" +
+                       k.sprite + "': no text for key '" + k.key + "'");
+  }
   // A counting brick shows its stem with the band number 1 to 6; any other shows the stem.
   for (const BrickTemplate& b : templates.GetBrickTemplate()) {
     const std::string id = std::to_string(b.id);

@@ -105,6 +105,7 @@ TEST(BrickVolleyCli, CheckAssetsNamesTheSpritesAndEffectsATableLacks) {
   Replace(copy / "Template/EfxTemplate.txt", "|efx_ball_bat|", "|efx_ball_bats|");
   Replace(copy / "Template/BrickTemplate.txt", "|brick_img_tri_1|", "|brick_img_tri_9|");
   Replace(copy / "layouts/panelpause.json", "\"pause_title\"", "\"pause_titel\"");
+  Replace(copy / "art/grade.json", "@grade_good", "@grade_god");
 
   auto r = RunGame("--check-assets --assets " + copy.string());
   EXPECT_EQ(r.exitCode, 1) << r.output;
@@ -112,7 +113,8 @@ TEST(BrickVolleyCli, CheckAssetsNamesTheSpritesAndEffectsATableLacks) {
        {"BallTemplate.txt: id 202, column img: no sprite named 'img_ball_basebal'",
         "EfxTemplate.txt: id 202, column efx: no effect named 'efx_ball_bats'",
         "BrickTemplate.txt: id 2, column brickName: no sprite named 'brick_img_tri_9_1'",
-        "layouts/panelpause.json: no text for key 'pause_titel'"}) {
+        "layouts/panelpause.json: no text for key 'pause_titel'",
+        "art/grade.json: sprite 'img_word_good': no text for key 'grade_god'"}) {
     EXPECT_NE(r.output.find(needle), std::string::npos) << needle << " missing in:\n" << r.output;
   }
 }
