@@ -36,7 +36,29 @@ bool DrawList::IsClippedAway(const Rect& r) const {
   return r.x > c.x + c.width || r.x + r.width < c.x || r.y > c.y + c.height || r.y + r.height < c.y;
 }
 
-void DrawList::Include(DrawCommand& c, std::size_t first) {
+bool DrawList::IsPlainQuad(const DrawCommand& c, std::size_t first) {
+  const auto& ix = c.indices;
+  if (first + 6 > ix.size()) return false;
+  std::uint16_t b = ix[first];
+  if (ix[first + 1] != b + 1 || ix[first + 2] != b + 2 || ix[first + 3] != b ||
+      ix[first + 4] != b + 2 || ix[first + 5] != b + 3 || b + 3u >= c.vertices.size()) {
+    return false;
+  }
+  const DrawVertex* v = &c.vertices[b];
+  bool axisAligned = v[0].position.x == v[1].position.x && v[2].position.x == v[3].position.x &&
+                     v[0].position.y == v[3].position.y && v[1].position.y == v[2].position.y &&
+                     v[0].position.x < v[3].position.x && v[0].position.y < v[1].position.y;
+  bool uvAligned = v[0].uv.x == v[1].uv.x && v[2].uv.x == v[3].uv.x && v[0].uv.y == v[3].uv.y &&
+                   v[1].uv.y == v[2].uv.y && v[0].uv.x <= v[3].uv.x && v[1].uv.y <= v[0].uv.y;
+  return axisAligned && uvAligned && v[0].color == v[1].color && v[0].color == v[2].color &&
+         v[0].color == v[3].color;
+}
+
+void DrawList::Include(DrawCommand& c, std::size_t first, std::size_t firstIndex) {
+  const std::size_t ni = c.indices.size();
+  bool plain = c.plainQuads && firstIndex % 6 == 0 && ni % 6 == 0;
+  for (std::size_t i = firstIndex; plain && i < ni; i += 6) plain = IsPlainQuad(c, i);
+  c.plainQuads = plain;
   const std::size_t n = c.vertices.size();
   if (first >= n) return;
   const DrawVertex* v = c.vertices.data();
@@ -61,7 +83,7 @@ void DrawList::Include(DrawCommand& c, std::size_t first) {
 void DrawList::TakePendingBatch() {
   if (!pending_) return;
   pending_ = false;
-  Include(commands_[pendingCommand_], pendingFirst_);
+  Include(commands_[pendingCommand_], pendingFirst_, pendingIndex_);
 }
 
 void DrawList::Finish() {
@@ -99,6 +121,7 @@ DrawCommand& DrawList::Target(TextureRef texture, BlendMode blend, std::size_t v
   c.clipped = clipped;
   c.clip = clip;
   c.boundless = false;
+  c.plainQuads = true;
   return c;
 }
 
@@ -113,11 +136,13 @@ void DrawList::AddQuad(TextureRef texture, const Vec2 corners[4], const Rect& uv
   c.vertices.push_back({corners[3], {uv.x + uv.width, uv.y + uv.height}, color});
   for (std::uint16_t i : {0, 1, 2, 0, 2, 3})
     c.indices.push_back(static_cast<std::uint16_t>(base + i));
-  Include(c, base);
+  Include(c, base, c.indices.size() - 6);
 }
 
 void DrawList::AddTriangles(TextureRef texture, const std::vector<DrawVertex>& vertices,
                             const std::vector<std::uint16_t>& indices, BlendMode blend) {
+  // Sixteen-bit indices name no more vertices than this in one command.
+  if (vertices.size() > kMaxBatchVertices) return;
   DrawCommand& c = Target(texture, blend, vertices.size());
   auto base = static_cast<std::uint16_t>(c.vertices.size());
   c.vertices.insert(c.vertices.end(), vertices.begin(), vertices.end());
@@ -126,11 +151,12 @@ void DrawList::AddTriangles(TextureRef texture, const std::vector<DrawVertex>& v
   std::uint16_t* out = c.indices.data() + at;
   for (std::size_t k = 0; k < indices.size(); ++k)
     out[k] = static_cast<std::uint16_t>(base + indices[k]);
-  Include(c, base);
+  Include(c, base, at);
 }
 
 DrawList::Batch DrawList::AddBatch(TextureRef texture, std::size_t vertexCount,
                                    std::size_t indexCount, BlendMode blend) {
+  if (vertexCount > kMaxBatchVertices) return {};
   DrawCommand& c = Target(texture, blend, vertexCount);
   std::size_t first = c.vertices.size(), at = c.indices.size();
   c.vertices.resize(first + vertexCount);
@@ -138,6 +164,7 @@ DrawList::Batch DrawList::AddBatch(TextureRef texture, std::size_t vertexCount,
   pending_ = true;
   pendingCommand_ = static_cast<std::size_t>(&c - commands_.data());
   pendingFirst_ = first;
+  pendingIndex_ = at;
   return {c.vertices.data() + first, c.indices.data() + at, first};
 }
 

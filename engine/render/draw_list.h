@@ -32,6 +32,10 @@ struct DrawCommand {
   // the renderer need not read them all again; `boundless` when a coordinate is not a number.
   Vec2 lower, upper;
   bool boundless = false;
+  // Every six indices name one quad as DrawList::IsPlainQuad takes it, kept by the draw list
+  // as they are added (while the vertices are still in cache), so the renderer need not
+  // look at each quad again.
+  bool plainQuads = false;
 };
 
 // What renderables fill each frame. The renderer draws the commands sorted by sorting order,
@@ -59,7 +63,10 @@ class DrawList {
   // Room for `vertexCount` vertices and `indexCount` indices at the end of a command with
   // this texture and blend mode, for the caller to fill in place (a particle system writes its
   // quads there). Indices are written as in the command: `firstVertex` is where the batch's
-  // vertices start in it. The pointers are valid until the list is next added to.
+  // vertices start in it. The pointers are valid until the list is next added to. A command
+  // holds at most kMaxBatchVertices vertices (its indices are sixteen bits): a larger batch
+  // gets no room (null pointers), so a caller with more splits them into several batches.
+  static constexpr std::size_t kMaxBatchVertices = 65536;
   struct Batch {
     DrawVertex* vertices = nullptr;
     std::uint16_t* indices = nullptr;
@@ -70,6 +77,10 @@ class DrawList {
   // Ends the frame's drawing: the last batch's box is taken (BuildDrawList calls it).
   void Finish();
   const std::vector<DrawCommand>& commands() const { return commands_; }
+  // Whether the six indices of `c` from `first` name one quad as AddQuad lays it out,
+  // axis-aligned on screen and in the texture, with one colour (a renderer copies such a
+  // quad as a rect).
+  static bool IsPlainQuad(const DrawCommand& c, std::size_t first);
   // Commands in draw order.
   std::vector<const DrawCommand*> Sorted() const;
   // The same into `out`, whose buffer is reused.
@@ -79,14 +90,15 @@ class DrawList {
   // The command new triangles go into; `vertices` is how many are about to be added.
   DrawCommand& Target(TextureRef texture, BlendMode blend, std::size_t vertices = 0);
 
-  // Widens the box of `c` by its vertices from `first` on.
-  static void Include(DrawCommand& c, std::size_t first);
+  // Widens the box of `c` by its vertices from `first` on, and keeps whether its indices
+  // from `firstIndex` on are all plain quads.
+  static void Include(DrawCommand& c, std::size_t first, std::size_t firstIndex);
   void TakePendingBatch();
 
   std::vector<DrawCommand> commands_;
   // The batch whose vertices the caller is writing: its command and first vertex, boxed at
   // the next addition (the vertices are still in cache) or at Finish.
-  std::size_t pendingCommand_ = 0, pendingFirst_ = 0;
+  std::size_t pendingCommand_ = 0, pendingFirst_ = 0, pendingIndex_ = 0;
   bool pending_ = false;
   std::vector<DrawCommand> spare_;  // last frame's commands, kept for their buffers
   std::vector<Rect> clips_;

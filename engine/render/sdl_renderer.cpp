@@ -35,7 +35,6 @@ struct SdlRenderer::Impl {
   void CopyRect(std::uint32_t id, SDL_Texture* tex, SDL_Rect src, const SDL_FRect& dst,
                 SDL_Color col);
   void FlushGeometry(SDL_Texture* tex);
-  static bool IsPlainQuad(const DrawCommand& c, std::size_t first);
   void DrawRect(const DrawVertex* v, std::uint32_t id, SDL_Texture* tex, float cx, float cy,
                 float ppu);
 
@@ -48,6 +47,8 @@ struct SdlRenderer::Impl {
   bool blitTarget = false;          // the target is one TintedBlit writes
   bool sdlQueued = false;           // SDL has drawing queued that has not reached the target
   int texWidth = 0, texHeight = 0;  // of the command being drawn
+  // The pixels of the command's texture, looked up once for all its quads.
+  const SdlTextureStore::Pixels* commandPixels = nullptr;
   // Lets what SDL has queued reach the target before we write into it.
   void FlushSdl() {
     if (sdlQueued) SDL_RenderFlush(renderer);
@@ -105,10 +106,6 @@ SDL_BlendMode ToSdl(BlendMode b) {
 
 namespace {
 
-bool SameColor(const Color& a, const Color& b) {
-  return a == b;
-}
-
 // std::lround without the library call (a few of them per quad): halves away from zero.
 int Round(float x) {
   double d = std::clamp(static_cast<double>(x), -1e9, 1e9);
@@ -132,7 +129,7 @@ SDL_Rect FillRect(const SDL_FRect& dst) {
 bool SdlRenderer::Impl::CoversWithFill(const DrawCommand& c, const SDL_Rect& area, float cx,
                                        float cy, float ppu) const {
   if (c.texture.id != 0 || c.blend != BlendMode::Alpha || c.clipped || c.indices.size() < 6 ||
-      !IsPlainQuad(c, 0) || !Target()) {
+      !DrawList::IsPlainQuad(c, 0) || !Target()) {
     return false;
   }
   const DrawVertex* v = &c.vertices[c.indices[0]];
@@ -140,28 +137,6 @@ bool SdlRenderer::Impl::CoversWithFill(const DrawCommand& c, const SDL_Rect& are
   SDL_Rect r = FillRect(PixelRect(v, cx, cy, ppu));
   return r.x <= area.x && r.y <= area.y && r.x + r.w >= area.x + area.w &&
          r.y + r.h >= area.y + area.h;
-}
-
-// Six indices naming one quad as DrawList::AddQuad lays it out, axis-aligned on screen and in
-// the texture, with one colour.
-bool SdlRenderer::Impl::IsPlainQuad(const DrawCommand& c, std::size_t first) {
-  const auto& ix = c.indices;
-  std::uint16_t b = ix[first];
-  if (ix[first + 1] != b + 1 || ix[first + 2] != b + 2 || ix[first + 3] != b ||
-      ix[first + 4] != b + 2 || ix[first + 5] != b + 3 || b + 3u >= c.vertices.size()) {
-    return false;
-  }
-  const DrawVertex* v = &c.vertices[b];
-  bool axisAligned = v[0].position.x == v[1].position.x && v[2].position.x == v[3].position.x &&
-                     v[0].position.y == v[3].position.y && v[1].position.y == v[2].position.y &&
-                     v[0].position.x < v[3].position.x && v[0].position.y < v[1].position.y;
-  bool uvAligned = v[0].uv.x == v[1].uv.x && v[2].uv.x == v[3].uv.x && v[0].uv.y == v[3].uv.y &&
-                   v[1].uv.y == v[2].uv.y && v[0].uv.x <= v[3].uv.x && v[1].uv.y <= v[0].uv.y;
-  if (!axisAligned || !uvAligned || !SameColor(v[0].color, v[1].color) ||
-      !SameColor(v[0].color, v[2].color) || !SameColor(v[0].color, v[3].color)) {
-    return false;
-  }
-  return true;
 }
 
 SDL_Surface* SdlRenderer::Impl::FindTarget() const {
@@ -202,7 +177,7 @@ bool SdlRenderer::Impl::BlitTinted(std::uint32_t id, const SDL_Rect& src, const 
   const SdlTextureStore::Pixels* pixels = nullptr;
   SDL_Rect from = src;
   if (at.w == src.w && at.h == src.h) {
-    pixels = textures.PixelsOf(id);
+    pixels = commandPixels;
   } else {
     pixels = textures.ScaledPixels(id, src, at.w, at.h, frame);
     from = {0, 0, at.w, at.h};
@@ -283,6 +258,7 @@ void SdlRenderer::Impl::FlushGeometry(SDL_Texture* tex) {
 void SdlRenderer::Impl::DrawCommandPixels(const DrawCommand& c, SDL_Texture* tex, float cx,
                                           float cy, float ppu) {
   if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texWidth, &texHeight);
+  commandPixels = tex ? textures.PixelsOf(c.texture.id) : nullptr;
   // Vertices in pixels, made only when some triangles go to SDL as geometry: particles and
   // sprites are mostly plain quads.
   bool converted = false;
@@ -295,7 +271,7 @@ void SdlRenderer::Impl::DrawCommandPixels(const DrawCommand& c, SDL_Texture* tex
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + 2);
     }
-    if (i + 5 < n && IsPlainQuad(c, i)) {
+    if (c.plainQuads || (i + 5 < n && DrawList::IsPlainQuad(c, i))) {
       FlushGeometry(tex);
       DrawRect(&c.vertices[c.indices[i]], c.texture.id, tex, cx, cy, ppu);
       i += 6;
