@@ -36,15 +36,11 @@ bool DrawList::IsClippedAway(const Rect& r) const {
   return r.x > c.x + c.width || r.x + r.width < c.x || r.y > c.y + c.height || r.y + r.height < c.y;
 }
 
-bool DrawList::IsPlainQuad(const DrawCommand& c, std::size_t first) {
-  const auto& ix = c.indices;
-  if (first + 6 > ix.size()) return false;
-  std::uint16_t b = ix[first];
-  if (ix[first + 1] != b + 1 || ix[first + 2] != b + 2 || ix[first + 3] != b ||
-      ix[first + 4] != b + 2 || ix[first + 5] != b + 3 || b + 3u >= c.vertices.size()) {
-    return false;
-  }
-  const DrawVertex* v = &c.vertices[b];
+namespace {
+
+// Four vertices as AddQuad lays them out, axis-aligned on screen and in the texture, one
+// colour.
+bool PlainVertices(const DrawVertex* v) {
   bool axisAligned = v[0].position.x == v[1].position.x && v[2].position.x == v[3].position.x &&
                      v[0].position.y == v[3].position.y && v[1].position.y == v[2].position.y &&
                      v[0].position.x < v[3].position.x && v[0].position.y < v[1].position.y;
@@ -54,11 +50,27 @@ bool DrawList::IsPlainQuad(const DrawCommand& c, std::size_t first) {
          v[0].color == v[3].color;
 }
 
-void DrawList::Include(DrawCommand& c, std::size_t first, std::size_t firstIndex) {
+}  // namespace
+
+bool DrawList::IsPlainQuad(const DrawCommand& c, std::size_t first) {
+  const auto& ix = c.indices;
+  if (first + 6 > ix.size()) return false;
+  const std::uint16_t* q = &ix[first];
+  const unsigned b = q[0];
+  if (b + 3u >= c.vertices.size()) return false;
+  bool laidOut =
+      (q[1] == b + 1) & (q[2] == b + 2) & (q[3] == b) & (q[4] == b + 2) & (q[5] == b + 3);
+  return laidOut & PlainVertices(&c.vertices[b]);
+}
+
+void DrawList::KeepPlain(DrawCommand& c, std::size_t firstIndex) {
   const std::size_t ni = c.indices.size();
   bool plain = c.plainQuads && firstIndex % 6 == 0 && ni % 6 == 0;
   for (std::size_t i = firstIndex; plain && i < ni; i += 6) plain = IsPlainQuad(c, i);
   c.plainQuads = plain;
+}
+
+void DrawList::Include(DrawCommand& c, std::size_t first) {
   const std::size_t n = c.vertices.size();
   if (first >= n) return;
   const DrawVertex* v = c.vertices.data();
@@ -83,7 +95,8 @@ void DrawList::Include(DrawCommand& c, std::size_t first, std::size_t firstIndex
 void DrawList::TakePendingBatch() {
   if (!pending_) return;
   pending_ = false;
-  Include(commands_[pendingCommand_], pendingFirst_, pendingIndex_);
+  Include(commands_[pendingCommand_], pendingFirst_);
+  KeepPlain(commands_[pendingCommand_], pendingIndex_);
 }
 
 void DrawList::Finish() {
@@ -130,13 +143,17 @@ void DrawList::AddQuad(TextureRef texture, const Vec2 corners[4], const Rect& uv
   DrawCommand& c = Target(texture, blend);
   auto base = static_cast<std::uint16_t>(c.vertices.size());
   // uv y runs down: the lower corners take the bottom of the region.
-  c.vertices.push_back({corners[0], {uv.x, uv.y + uv.height}, color});
-  c.vertices.push_back({corners[1], {uv.x, uv.y}, color});
-  c.vertices.push_back({corners[2], {uv.x + uv.width, uv.y}, color});
-  c.vertices.push_back({corners[3], {uv.x + uv.width, uv.y + uv.height}, color});
+  const DrawVertex v[4] = {{corners[0], {uv.x, uv.y + uv.height}, color},
+                           {corners[1], {uv.x, uv.y}, color},
+                           {corners[2], {uv.x + uv.width, uv.y}, color},
+                           {corners[3], {uv.x + uv.width, uv.y + uv.height}, color}};
+  // Told here, from the values at hand, rather than read back from the command.
+  const bool plain = c.plainQuads && c.indices.size() % 6 == 0 && PlainVertices(v);
+  c.vertices.insert(c.vertices.end(), v, v + 4);
   for (std::uint16_t i : {0, 1, 2, 0, 2, 3})
     c.indices.push_back(static_cast<std::uint16_t>(base + i));
-  Include(c, base, c.indices.size() - 6);
+  c.plainQuads = plain;
+  Include(c, base);
 }
 
 void DrawList::AddTriangles(TextureRef texture, const std::vector<DrawVertex>& vertices,
@@ -151,7 +168,8 @@ void DrawList::AddTriangles(TextureRef texture, const std::vector<DrawVertex>& v
   std::uint16_t* out = c.indices.data() + at;
   for (std::size_t k = 0; k < indices.size(); ++k)
     out[k] = static_cast<std::uint16_t>(base + indices[k]);
-  Include(c, base, at);
+  Include(c, base);
+  KeepPlain(c, at);
 }
 
 DrawList::Batch DrawList::AddBatch(TextureRef texture, std::size_t vertexCount,

@@ -90,9 +90,10 @@ class DrawList {
   // The command new triangles go into; `vertices` is how many are about to be added.
   DrawCommand& Target(TextureRef texture, BlendMode blend, std::size_t vertices = 0);
 
-  // Widens the box of `c` by its vertices from `first` on, and keeps whether its indices
-  // from `firstIndex` on are all plain quads.
-  static void Include(DrawCommand& c, std::size_t first, std::size_t firstIndex);
+  // Widens the box of `c` by its vertices from `first` on.
+  static void Include(DrawCommand& c, std::size_t first);
+  // Keeps whether the indices of `c` from `firstIndex` on are all plain quads.
+  static void KeepPlain(DrawCommand& c, std::size_t firstIndex);
   void TakePendingBatch();
 
   std::vector<DrawCommand> commands_;

@@ -155,18 +155,16 @@ struct FontLibrary::Impl {
 
   static RgbaImage Compose(const Digits& d, std::string_view number) {
     const int height = d.glyph[0].height;
-    RgbaImage out(ComposedWidth(d, number), height);
-    // Clear white, as the face starts its runs.
-    for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
-      out.rgba[i] = out.rgba[i + 1] = out.rgba[i + 2] = 255;
-    }
+    // Clear white, as the face starts its runs; each digit's texels are white too, so or-ing
+    // whole texels ors their coverage.
+    RgbaImage out(ComposedWidth(d, number), height, 0xFFFFFF00u);
     for (std::size_t i = 0; i < number.size(); ++i) {
       const RgbaImage& g = d.glyph[number[i] - '0'];
       const int x0 = static_cast<int>(i) * d.advance;
       for (int y = 0; y < height; ++y) {
         const std::uint8_t* from = g.At(0, y);
         std::uint8_t* to = out.At(x0, y);
-        for (int x = 0; x < g.width; ++x) to[x * 4 + 3] |= from[x * 4 + 3];
+        for (int k = 0; k < g.width * 4; ++k) to[k] |= from[k];
       }
     }
     return out;
