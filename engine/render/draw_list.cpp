@@ -58,16 +58,8 @@ bool DrawList::IsPlainQuad(const DrawCommand& c, std::size_t first) {
   const std::uint16_t* q = &ix[first];
   const unsigned b = q[0];
   if (b + 3u >= c.vertices.size()) return false;
-  bool laidOut =
-      (q[1] == b + 1) & (q[2] == b + 2) & (q[3] == b) & (q[4] == b + 2) & (q[5] == b + 3);
-  return laidOut & PlainVertices(&c.vertices[b]);
-}
-
-void DrawList::KeepPlain(DrawCommand& c, std::size_t firstIndex) {
-  const std::size_t ni = c.indices.size();
-  bool plain = c.plainQuads && firstIndex % 6 == 0 && ni % 6 == 0;
-  for (std::size_t i = firstIndex; plain && i < ni; i += 6) plain = IsPlainQuad(c, i);
-  c.plainQuads = plain;
+  return q[1] == b + 1 && q[2] == b + 2 && q[3] == b && q[4] == b + 2 && q[5] == b + 3 &&
+         PlainVertices(&c.vertices[b]);
 }
 
 void DrawList::Include(DrawCommand& c, std::size_t first) {
@@ -96,7 +88,6 @@ void DrawList::TakePendingBatch() {
   if (!pending_) return;
   pending_ = false;
   Include(commands_[pendingCommand_], pendingFirst_);
-  KeepPlain(commands_[pendingCommand_], pendingIndex_);
 }
 
 void DrawList::Finish() {
@@ -134,7 +125,6 @@ DrawCommand& DrawList::Target(TextureRef texture, BlendMode blend, std::size_t v
   c.clipped = clipped;
   c.clip = clip;
   c.boundless = false;
-  c.plainQuads = true;
   return c;
 }
 
@@ -143,16 +133,12 @@ void DrawList::AddQuad(TextureRef texture, const Vec2 corners[4], const Rect& uv
   DrawCommand& c = Target(texture, blend);
   auto base = static_cast<std::uint16_t>(c.vertices.size());
   // uv y runs down: the lower corners take the bottom of the region.
-  const DrawVertex v[4] = {{corners[0], {uv.x, uv.y + uv.height}, color},
-                           {corners[1], {uv.x, uv.y}, color},
-                           {corners[2], {uv.x + uv.width, uv.y}, color},
-                           {corners[3], {uv.x + uv.width, uv.y + uv.height}, color}};
-  // Told here, from the values at hand, rather than read back from the command.
-  const bool plain = c.plainQuads && c.indices.size() % 6 == 0 && PlainVertices(v);
-  c.vertices.insert(c.vertices.end(), v, v + 4);
+  c.vertices.push_back({corners[0], {uv.x, uv.y + uv.height}, color});
+  c.vertices.push_back({corners[1], {uv.x, uv.y}, color});
+  c.vertices.push_back({corners[2], {uv.x + uv.width, uv.y}, color});
+  c.vertices.push_back({corners[3], {uv.x + uv.width, uv.y + uv.height}, color});
   for (std::uint16_t i : {0, 1, 2, 0, 2, 3})
     c.indices.push_back(static_cast<std::uint16_t>(base + i));
-  c.plainQuads = plain;
   Include(c, base);
 }
 
@@ -169,7 +155,6 @@ void DrawList::AddTriangles(TextureRef texture, const std::vector<DrawVertex>& v
   for (std::size_t k = 0; k < indices.size(); ++k)
     out[k] = static_cast<std::uint16_t>(base + indices[k]);
   Include(c, base);
-  KeepPlain(c, at);
 }
 
 DrawList::Batch DrawList::AddBatch(TextureRef texture, std::size_t vertexCount,
@@ -182,7 +167,6 @@ DrawList::Batch DrawList::AddBatch(TextureRef texture, std::size_t vertexCount,
   pending_ = true;
   pendingCommand_ = static_cast<std::size_t>(&c - commands_.data());
   pendingFirst_ = first;
-  pendingIndex_ = at;
   return {c.vertices.data() + first, c.indices.data() + at, first};
 }
 

@@ -32,10 +32,6 @@ struct DrawCommand {
   // the renderer need not read them all again; `boundless` when a coordinate is not a number.
   Vec2 lower, upper;
   bool boundless = false;
-  // Every six indices name one quad as DrawList::IsPlainQuad takes it, kept by the draw list
-  // as they are added (while the vertices are still in cache), so the renderer need not
-  // look at each quad again.
-  bool plainQuads = false;
 };
 
 // What renderables fill each frame. The renderer draws the commands sorted by sorting order,
@@ -92,14 +88,12 @@ class DrawList {
 
   // Widens the box of `c` by its vertices from `first` on.
   static void Include(DrawCommand& c, std::size_t first);
-  // Keeps whether the indices of `c` from `firstIndex` on are all plain quads.
-  static void KeepPlain(DrawCommand& c, std::size_t firstIndex);
   void TakePendingBatch();
 
   std::vector<DrawCommand> commands_;
   // The batch whose vertices the caller is writing: its command and first vertex, boxed at
   // the next addition (the vertices are still in cache) or at Finish.
-  std::size_t pendingCommand_ = 0, pendingFirst_ = 0, pendingIndex_ = 0;
+  std::size_t pendingCommand_ = 0, pendingFirst_ = 0;
   bool pending_ = false;
   std::vector<DrawCommand> spare_;  // last frame's commands, kept for their buffers
   std::vector<Rect> clips_;

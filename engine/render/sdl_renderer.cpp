@@ -285,7 +285,7 @@ void SdlRenderer::Impl::DrawCommandPixels(const DrawCommand& c, float cx, float 
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + 2);
     }
-    if (c.plainQuads || (i + 5 < n && DrawList::IsPlainQuad(c, i))) {
+    if (i + 5 < n && DrawList::IsPlainQuad(c, i)) {
       FlushGeometry();
       DrawRect(&c.vertices[c.indices[i]], cx, cy, ppu);
       i += 6;

@@ -101,9 +101,8 @@ TEST(FitViewportTest, WideOutputsGetBarsAndNarrowOnesFillTheScreen) {
   }
 }
 
-// The draw list tells the renderer which commands are nothing but upright one-colour quads
-// (copied as rects); anything else in a command makes it draw that command's triangles.
-TEST(DrawListTest, CommandsOfPlainQuadsAreToldApartAsTheyAreAdded) {
+// Upright one-colour quads are copied as rects; anything else must be drawn as triangles.
+TEST(DrawListTest, QuadsCopiedAsRectsAreToldApartFromOtherTriangles) {
   using engine::DrawList;
   using engine::DrawVertex;
   const Vec2 upright[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
@@ -160,7 +159,11 @@ TEST(DrawListTest, CommandsOfPlainQuadsAreToldApartAsTheyAreAdded) {
     c.add(list);
     list.Finish();
     ASSERT_EQ(list.commands().size(), 1u) << c.name;
-    EXPECT_EQ(list.commands()[0].plainQuads, c.plain) << c.name;
+    const engine::DrawCommand& command = list.commands()[0];
+    bool plain = command.indices.size() % 6 == 0;
+    for (std::size_t i = 0; i < command.indices.size(); i += 6)
+      plain = plain && DrawList::IsPlainQuad(command, i);
+    EXPECT_EQ(plain, c.plain) << c.name;
   }
 }
 
