@@ -21,6 +21,7 @@ constexpr int kMaxPixelSize = 400;
 constexpr std::int64_t kKeepFrames = 120;
 // Longer runs of digits are left to the face.
 constexpr std::size_t kMaxComposedDigits = 64;
+constexpr int kNumbersBeforeDigits = 16;
 // Every ordered pair of digits side by side ("000102...99"): a face that kerns a pair, or
 // whose pen moves by a fraction of a pixel, draws this otherwise than its digits put together.
 std::string EveryDigitPair() {
@@ -114,6 +115,7 @@ struct FontLibrary::Impl {
   // are what the face draws: each digit's pixels with the pen at x = 0, the pen moving by
   // one advance a digit, coverage of touching digits or-ed (as the face does).
   struct Digits {
+    int asked = 0;  // numbers asked for at this size before the digits were checked
     bool checked = false, exact = false;
     int advance = 0;
     RgbaImage glyph[10];
@@ -180,6 +182,9 @@ struct FontLibrary::Impl {
     if (!composeDigits) return nullptr;
     Digits& d = digits[{std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize), bold}];
     if (d.checked) return d.exact ? &d : nullptr;
+    // The check draws a few hundred digits: a size with only a few numbers (a screen's
+    // counters) leaves them to the face; one whose numbers keep changing earns its digits.
+    if (++d.asked <= kNumbersBeforeDigits) return nullptr;
     d.checked = true;
     for (int i = 0; i < 10; ++i) {
       const char digit[2] = {static_cast<char>('0' + i), 0};
