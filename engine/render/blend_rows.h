@@ -19,8 +19,11 @@ struct Tint {
 bool HasAvx2();
 void UseAvx2(bool on);
 
-// Blends a row of n texels eight at a time, exactly as the SSE2 loops do; returns how many
-// it blended (all of them). Only call it when HasAvx2().
-int BlendRowAvx2(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t, Kind kind);
+// A loop that blends a whole row of n texels of one kind, chosen once for every row of a
+// copy; returns how many it blended (all of them).
+using RowLoop = int (*)(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t);
+// The loop of `kind` eight texels at a time, exactly as the SSE2 loops do. Only call it when
+// HasAvx2().
+RowLoop Avx2Loop(Kind kind);
 
 }  // namespace engine::blend_rows

@@ -131,16 +131,16 @@ int Rows(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t) {
 
 }  // namespace
 
-int BlendRowAvx2(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t, Kind kind) {
+RowLoop Avx2Loop(Kind kind) {
   switch (kind) {
     case Kind::Tinted:
-      return Rows<Kind::Tinted>(src, dst, n, t);
+      return &Rows<Kind::Tinted>;
     case Kind::Additive:
-      return Rows<Kind::Additive>(src, dst, n, t);
+      return &Rows<Kind::Additive>;
     case Kind::Plain:
-      return Rows<Kind::Plain>(src, dst, n, t);
+      return &Rows<Kind::Plain>;
   }
-  return 0;
+  return &Rows<Kind::Plain>;
 }
 
 #pragma GCC pop_options
@@ -155,8 +155,8 @@ bool HasAvx2() {
   return false;
 }
 void UseAvx2(bool) {}
-int BlendRowAvx2(const std::uint32_t*, std::uint32_t*, int, const Tint&, Kind) {
-  return 0;
+RowLoop Avx2Loop(Kind) {
+  return nullptr;
 }
 
 }  // namespace engine::blend_rows

@@ -36,6 +36,32 @@ bool DrawList::IsClippedAway(const Rect& r) const {
   return r.x > c.x + c.width || r.x + r.width < c.x || r.y > c.y + c.height || r.y + r.height < c.y;
 }
 
+namespace {
+
+// Four vertices as AddQuad lays them out, axis-aligned on screen and in the texture, one
+// colour.
+bool PlainVertices(const DrawVertex* v) {
+  bool axisAligned = v[0].position.x == v[1].position.x && v[2].position.x == v[3].position.x &&
+                     v[0].position.y == v[3].position.y && v[1].position.y == v[2].position.y &&
+                     v[0].position.x < v[3].position.x && v[0].position.y < v[1].position.y;
+  bool uvAligned = v[0].uv.x == v[1].uv.x && v[2].uv.x == v[3].uv.x && v[0].uv.y == v[3].uv.y &&
+                   v[1].uv.y == v[2].uv.y && v[0].uv.x <= v[3].uv.x && v[1].uv.y <= v[0].uv.y;
+  return axisAligned && uvAligned && v[0].color == v[1].color && v[0].color == v[2].color &&
+         v[0].color == v[3].color;
+}
+
+}  // namespace
+
+bool DrawList::IsPlainQuad(const DrawCommand& c, std::size_t first) {
+  const auto& ix = c.indices;
+  if (first + 6 > ix.size()) return false;
+  const std::uint16_t* q = &ix[first];
+  const unsigned b = q[0];
+  if (b + 3u >= c.vertices.size()) return false;
+  return q[1] == b + 1 && q[2] == b + 2 && q[3] == b && q[4] == b + 2 && q[5] == b + 3 &&
+         PlainVertices(&c.vertices[b]);
+}
+
 void DrawList::Include(DrawCommand& c, std::size_t first) {
   const std::size_t n = c.vertices.size();
   if (first >= n) return;
@@ -118,6 +144,8 @@ void DrawList::AddQuad(TextureRef texture, const Vec2 corners[4], const Rect& uv
 
 void DrawList::AddTriangles(TextureRef texture, const std::vector<DrawVertex>& vertices,
                             const std::vector<std::uint16_t>& indices, BlendMode blend) {
+  // Sixteen-bit indices name no more vertices than this in one command.
+  if (vertices.size() > kMaxBatchVertices) return;
   DrawCommand& c = Target(texture, blend, vertices.size());
   auto base = static_cast<std::uint16_t>(c.vertices.size());
   c.vertices.insert(c.vertices.end(), vertices.begin(), vertices.end());
@@ -131,6 +159,7 @@ void DrawList::AddTriangles(TextureRef texture, const std::vector<DrawVertex>& v
 
 DrawList::Batch DrawList::AddBatch(TextureRef texture, std::size_t vertexCount,
                                    std::size_t indexCount, BlendMode blend) {
+  if (vertexCount > kMaxBatchVertices) return {};
   DrawCommand& c = Target(texture, blend, vertexCount);
   std::size_t first = c.vertices.size(), at = c.indices.size();
   c.vertices.resize(first + vertexCount);

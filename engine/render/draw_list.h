@@ -59,7 +59,10 @@ class DrawList {
   // Room for `vertexCount` vertices and `indexCount` indices at the end of a command with
   // this texture and blend mode, for the caller to fill in place (a particle system writes its
   // quads there). Indices are written as in the command: `firstVertex` is where the batch's
-  // vertices start in it. The pointers are valid until the list is next added to.
+  // vertices start in it. The pointers are valid until the list is next added to. A command
+  // holds at most kMaxBatchVertices vertices (its indices are sixteen bits): a larger batch
+  // gets no room (null pointers), so a caller with more splits them into several batches.
+  static constexpr std::size_t kMaxBatchVertices = 65536;
   struct Batch {
     DrawVertex* vertices = nullptr;
     std::uint16_t* indices = nullptr;
@@ -70,6 +73,10 @@ class DrawList {
   // Ends the frame's drawing: the last batch's box is taken (BuildDrawList calls it).
   void Finish();
   const std::vector<DrawCommand>& commands() const { return commands_; }
+  // Whether the six indices of `c` from `first` name one quad as AddQuad lays it out,
+  // axis-aligned on screen and in the texture, with one colour (a renderer copies such a
+  // quad as a rect).
+  static bool IsPlainQuad(const DrawCommand& c, std::size_t first);
   // Commands in draw order.
   std::vector<const DrawCommand*> Sorted() const;
   // The same into `out`, whose buffer is reused.

@@ -47,6 +47,12 @@ class FontLibrary : public EngineSystem {
   // `utf8` rasterised at `pixelSize`: white glyphs with coverage in alpha (empty for empty
   // text or no font). Needs no renderer.
   RgbaImage Raster(std::string_view utf8, int pixelSize, bool bold);
+  // Numbers (a brick's life, a score) change every hit and each new one would be shaped and
+  // rasterised by the face; runs of digits are put together from the face's own digits
+  // instead, at sizes where that gives the very pixels (and widths) the face gives, which is
+  // checked once per size on a string holding every pair of digits. On by default; off, the
+  // face draws every run.
+  void SetComposedDigits(bool on);
   // True when the face draws `ch` itself (false for no font, or a missing glyph's box).
   bool HasGlyph(char32_t ch);
   // Uses the face at `path` (`index` within a .ttc) instead of the one fontconfig finds, and

@@ -31,13 +31,10 @@ struct SdlRenderer::Impl {
 
   // Draws the command's triangles; axis-aligned quads of one colour take SDL's blitter (far
   // quicker in software than the triangle filler), the rest go as geometry, in order.
-  void DrawCommandPixels(const DrawCommand& c, SDL_Texture* tex, float cx, float cy, float ppu);
-  void CopyRect(std::uint32_t id, SDL_Texture* tex, SDL_Rect src, const SDL_FRect& dst,
-                SDL_Color col);
-  void FlushGeometry(SDL_Texture* tex);
-  static bool IsPlainQuad(const DrawCommand& c, std::size_t first);
-  void DrawRect(const DrawVertex* v, std::uint32_t id, SDL_Texture* tex, float cx, float cy,
-                float ppu);
+  void DrawCommandPixels(const DrawCommand& c, float cx, float cy, float ppu);
+  void CopyRect(SDL_Rect src, const SDL_FRect& dst, SDL_Color col);
+  void FlushGeometry();
+  void DrawRect(const DrawVertex* v, float cx, float cy, float ppu);
 
   SDL_Rect clip{};  // of the command being drawn, in output pixels
   // The surface drawn into, when its pixels can be written directly (four bytes a pixel);
@@ -48,13 +45,27 @@ struct SdlRenderer::Impl {
   bool blitTarget = false;          // the target is one TintedBlit writes
   bool sdlQueued = false;           // SDL has drawing queued that has not reached the target
   int texWidth = 0, texHeight = 0;  // of the command being drawn
+  // The command's texture (0 for none) and its pixels, looked up once for all its quads; SDL's
+  // texture of it only when SDL draws some of them.
+  std::uint32_t commandTexture = 0;
+  const SdlTextureStore::Pixels* commandPixels = nullptr;
+  SDL_Texture* commandSdlTexture = nullptr;
+  bool commandSdlLooked = false;
+  SDL_Texture* CommandSdlTexture() {
+    if (!commandSdlLooked) {
+      commandSdlLooked = true;
+      commandSdlTexture = textures.Get(renderer, commandTexture);
+      if (commandSdlTexture) SDL_SetTextureBlendMode(commandSdlTexture, blend);
+    }
+    return commandSdlTexture;
+  }
   // Lets what SDL has queued reach the target before we write into it.
   void FlushSdl() {
     if (sdlQueued) SDL_RenderFlush(renderer);
     sdlQueued = false;
   }
   // Draws the copy with our own blitter when it gives SDL's pixels; false when SDL must.
-  bool BlitTinted(std::uint32_t id, const SDL_Rect& src, const SDL_Rect& at, SDL_Color col);
+  bool BlitTinted(const SDL_Rect& src, const SDL_Rect& at, SDL_Color col);
   // Fills `dst` (float pixels, truncated as the software renderer does) within `clip` with
   // an opaque colour, written straight into the target; false when there is no such target.
   bool FillOpaque(const SDL_FRect& dst, SDL_Color col);
@@ -105,10 +116,6 @@ SDL_BlendMode ToSdl(BlendMode b) {
 
 namespace {
 
-bool SameColor(const Color& a, const Color& b) {
-  return a == b;
-}
-
 // std::lround without the library call (a few of them per quad): halves away from zero.
 int Round(float x) {
   double d = std::clamp(static_cast<double>(x), -1e9, 1e9);
@@ -132,7 +139,7 @@ SDL_Rect FillRect(const SDL_FRect& dst) {
 bool SdlRenderer::Impl::CoversWithFill(const DrawCommand& c, const SDL_Rect& area, float cx,
                                        float cy, float ppu) const {
   if (c.texture.id != 0 || c.blend != BlendMode::Alpha || c.clipped || c.indices.size() < 6 ||
-      !IsPlainQuad(c, 0) || !Target()) {
+      !DrawList::IsPlainQuad(c, 0) || !Target()) {
     return false;
   }
   const DrawVertex* v = &c.vertices[c.indices[0]];
@@ -140,28 +147,6 @@ bool SdlRenderer::Impl::CoversWithFill(const DrawCommand& c, const SDL_Rect& are
   SDL_Rect r = FillRect(PixelRect(v, cx, cy, ppu));
   return r.x <= area.x && r.y <= area.y && r.x + r.w >= area.x + area.w &&
          r.y + r.h >= area.y + area.h;
-}
-
-// Six indices naming one quad as DrawList::AddQuad lays it out, axis-aligned on screen and in
-// the texture, with one colour.
-bool SdlRenderer::Impl::IsPlainQuad(const DrawCommand& c, std::size_t first) {
-  const auto& ix = c.indices;
-  std::uint16_t b = ix[first];
-  if (ix[first + 1] != b + 1 || ix[first + 2] != b + 2 || ix[first + 3] != b ||
-      ix[first + 4] != b + 2 || ix[first + 5] != b + 3 || b + 3u >= c.vertices.size()) {
-    return false;
-  }
-  const DrawVertex* v = &c.vertices[b];
-  bool axisAligned = v[0].position.x == v[1].position.x && v[2].position.x == v[3].position.x &&
-                     v[0].position.y == v[3].position.y && v[1].position.y == v[2].position.y &&
-                     v[0].position.x < v[3].position.x && v[0].position.y < v[1].position.y;
-  bool uvAligned = v[0].uv.x == v[1].uv.x && v[2].uv.x == v[3].uv.x && v[0].uv.y == v[3].uv.y &&
-                   v[1].uv.y == v[2].uv.y && v[0].uv.x <= v[3].uv.x && v[1].uv.y <= v[0].uv.y;
-  if (!axisAligned || !uvAligned || !SameColor(v[0].color, v[1].color) ||
-      !SameColor(v[0].color, v[2].color) || !SameColor(v[0].color, v[3].color)) {
-    return false;
-  }
-  return true;
 }
 
 SDL_Surface* SdlRenderer::Impl::FindTarget() const {
@@ -195,16 +180,15 @@ bool SdlRenderer::Impl::FillOpaque(const SDL_FRect& dst, SDL_Color col) {
 // NOTE: SDL blends a tinted or additive copy pixel by pixel through a generic loop, some
 // sixteen nanoseconds a pixel; the trails behind a volley's balls are thousands of such
 // copies a frame. Ours gives the same pixels at a fraction of the cost.
-bool SdlRenderer::Impl::BlitTinted(std::uint32_t id, const SDL_Rect& src, const SDL_Rect& at,
-                                   SDL_Color col) {
+bool SdlRenderer::Impl::BlitTinted(const SDL_Rect& src, const SDL_Rect& at, SDL_Color col) {
   if (!TintedBlitMatchesSdl(col, blend)) return false;
   if (!blitTarget) return false;
   const SdlTextureStore::Pixels* pixels = nullptr;
   SDL_Rect from = src;
   if (at.w == src.w && at.h == src.h) {
-    pixels = textures.PixelsOf(id);
+    pixels = commandPixels;
   } else {
-    pixels = textures.ScaledPixels(id, src, at.w, at.h, frame);
+    pixels = textures.ScaledPixels(commandTexture, src, at.w, at.h, frame);
     from = {0, 0, at.w, at.h};
   }
   if (!pixels) return false;
@@ -223,11 +207,10 @@ void SdlRenderer::Impl::Fill(const SDL_Rect& rect, SDL_Color col) {
   sdlQueued = true;
 }
 
-void SdlRenderer::Impl::DrawRect(const DrawVertex* v, std::uint32_t id, SDL_Texture* tex, float cx,
-                                 float cy, float ppu) {
+void SdlRenderer::Impl::DrawRect(const DrawVertex* v, float cx, float cy, float ppu) {
   SDL_FRect dst = PixelRect(v, cx, cy, ppu);
   SDL_Color col = ToSdl(v[0].color);
-  if (!tex) {
+  if (commandTexture == 0) {
     // An opaque alpha-blended fill gives the same pixels as a plain one, and the plain
     // filler is a row copy where the blender reads and mixes every pixel.
     SDL_BlendMode mode = blend == SDL_BLENDMODE_BLEND && col.a == 255 ? SDL_BLENDMODE_NONE : blend;
@@ -243,27 +226,31 @@ void SdlRenderer::Impl::DrawRect(const DrawVertex* v, std::uint32_t id, SDL_Text
   int sx0 = Round(v[1].uv.x * tw), sy0 = Round(v[1].uv.y * th);
   int sx1 = Round(v[3].uv.x * tw), sy1 = Round(v[3].uv.y * th);
   if (sx1 <= sx0 || sy1 <= sy0) return;
-  CopyRect(id, tex, {sx0, sy0, sx1 - sx0, sy1 - sy0}, dst, col);
+  CopyRect({sx0, sy0, sx1 - sx0, sy1 - sy0}, dst, col);
 }
 
-void SdlRenderer::Impl::CopyRect(std::uint32_t id, SDL_Texture* tex, SDL_Rect src,
-                                 const SDL_FRect& dst, SDL_Color col) {
+void SdlRenderer::Impl::CopyRect(SDL_Rect src, const SDL_FRect& dst, SDL_Color col) {
   int x0 = Round(dst.x), y0 = Round(dst.y);
   int x1 = Round(dst.x + dst.w), y1 = Round(dst.y + dst.h);
   if (x1 <= x0 || y1 <= y0) return;
   SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
   // Nothing of a copy wholly outside the clip shows, and its scaled copy would be made at full
   // size: an effect's particle flung far off screen asked for gigabytes.
-  SDL_Rect shown;
-  if (!SDL_IntersectRect(&at, &clip, &shown)) return;
-  if (BlitTinted(id, src, at, col)) return;
+  if (clip.w <= 0 || clip.h <= 0 || at.x >= clip.x + clip.w || clip.x >= at.x + at.w ||
+      at.y >= clip.y + clip.h || clip.y >= at.y + at.h) {
+    return;
+  }
+  if (BlitTinted(src, at, col)) return;
+  SDL_Texture* tex = nullptr;
   if (at.w != src.w || at.h != src.h) {
-    if (SDL_Texture* copy = textures.Scaled(renderer, id, src, at.w, at.h, frame)) {
+    if (SDL_Texture* copy = textures.Scaled(renderer, commandTexture, src, at.w, at.h, frame)) {
       tex = copy;
       src = {0, 0, at.w, at.h};
       SDL_SetTextureBlendMode(tex, blend);  // a copy is shared by additive and blended quads
     }
   }
+  if (!tex) tex = CommandSdlTexture();
+  if (!tex) return;
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex, col.a);
   SDL_RenderCopy(renderer, tex, &src, &at);
@@ -272,17 +259,20 @@ void SdlRenderer::Impl::CopyRect(std::uint32_t id, SDL_Texture* tex, SDL_Rect sr
   SDL_SetTextureAlphaMod(tex, 255);
 }
 
-void SdlRenderer::Impl::FlushGeometry(SDL_Texture* tex) {
+void SdlRenderer::Impl::FlushGeometry() {
   if (indices.empty()) return;
+  SDL_Texture* tex = commandTexture != 0 ? CommandSdlTexture() : nullptr;
+  if (commandTexture != 0 && !tex) {
+    indices.clear();
+    return;
+  }
   SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()),
                      indices.data(), static_cast<int>(indices.size()));
   sdlQueued = true;
   indices.clear();
 }
 
-void SdlRenderer::Impl::DrawCommandPixels(const DrawCommand& c, SDL_Texture* tex, float cx,
-                                          float cy, float ppu) {
-  if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texWidth, &texHeight);
+void SdlRenderer::Impl::DrawCommandPixels(const DrawCommand& c, float cx, float cy, float ppu) {
   // Vertices in pixels, made only when some triangles go to SDL as geometry: particles and
   // sprites are mostly plain quads.
   bool converted = false;
@@ -295,9 +285,9 @@ void SdlRenderer::Impl::DrawCommandPixels(const DrawCommand& c, SDL_Texture* tex
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + 2);
     }
-    if (i + 5 < n && IsPlainQuad(c, i)) {
-      FlushGeometry(tex);
-      DrawRect(&c.vertices[c.indices[i]], c.texture.id, tex, cx, cy, ppu);
+    if (i + 5 < n && DrawList::IsPlainQuad(c, i)) {
+      FlushGeometry();
+      DrawRect(&c.vertices[c.indices[i]], cx, cy, ppu);
       i += 6;
       continue;
     }
@@ -314,7 +304,7 @@ void SdlRenderer::Impl::DrawCommandPixels(const DrawCommand& c, SDL_Texture* tex
     for (int k = 0; k < 3; ++k) indices.push_back(c.indices[i + k]);
     i += 3;
   }
-  FlushGeometry(tex);
+  FlushGeometry();
 }
 
 SdlRenderer::SdlRenderer(Engine& engine) : Renderer(engine), impl_(std::make_unique<Impl>()) {}
@@ -407,8 +397,7 @@ TextureRef SdlRenderer::CreateTexture(int width, int height,
   bool sized =
       width > 0 && height > 0 &&
       rgba.size() >= static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  if (impl_->renderer && sized &&
-      !impl_->textures.Create(impl_->renderer, ref.id, width, height, rgba)) {
+  if (impl_->renderer && sized && !impl_->textures.Create(ref.id, width, height, rgba)) {
     Log::Warning("SdlRenderer: texture ", width, "x", height, " failed: ", SDL_GetError());
   }
   return ref;
@@ -448,17 +437,21 @@ void SdlRenderer::Impl::DrawCommandIn(const DrawCommand& c, const SDL_Rect& comm
   if (c.indices.empty() || commandClip.w <= 0 || commandClip.h <= 0) return;
   SDL_Rect at = commandClip;
   if (within && !SDL_IntersectRect(&commandClip, within, &at)) return;
-  SDL_Texture* tex = nullptr;
+  commandTexture = c.texture.id;
+  commandPixels = nullptr;
+  commandSdlTexture = nullptr;
+  commandSdlLooked = false;
   if (c.texture.id != 0) {
-    tex = textures.Get(c.texture.id);
-    if (!tex) return;
-    SDL_SetTextureBlendMode(tex, ToSdl(c.blend));
+    commandPixels = textures.PixelsOf(c.texture.id);
+    if (!commandPixels) return;
+    texWidth = commandPixels->surface->w;
+    texHeight = commandPixels->surface->h;
   }
   SDL_RenderSetClipRect(renderer, &at);
   clip = at;
   blend = ToSdl(c.blend);
   SDL_SetRenderDrawBlendMode(renderer, blend);
-  DrawCommandPixels(c, tex, cx, cy, ppu);
+  DrawCommandPixels(c, cx, cy, ppu);
 }
 
 void SdlRenderer::Impl::PresentRetained(const std::vector<const DrawCommand*>& commands,

@@ -1,5 +1,7 @@
 #include "engine/render/sdl_texture_store.h"
 
+#include "engine/core/log.h"
+
 namespace engine {
 
 namespace {
@@ -13,28 +15,33 @@ std::size_t SdlTextureStore::CopyKeyHash::operator()(const CopyKey& k) const {
   return h ^ (h >> 29);
 }
 
-bool SdlTextureStore::Create(SDL_Renderer* renderer, std::uint32_t id, int width, int height,
+bool SdlTextureStore::Create(std::uint32_t id, int width, int height,
                              const std::vector<std::uint8_t>& rgba) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
   SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4,
                     SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
-  if (!t) {
-    SDL_FreeSurface(s);
-    return false;
-  }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   Entry& e = entries_[id];
   if (e.texture) SDL_DestroyTexture(e.texture);
   if (e.pixels.surface) SDL_FreeSurface(e.pixels.surface);
-  e = {t, {s, InkRows::Of(*s)}};
+  e = {nullptr, {s, InkRows::Of(*s)}};
   return true;
 }
 
-SDL_Texture* SdlTextureStore::Get(std::uint32_t id) const {
+SDL_Texture* SdlTextureStore::Get(SDL_Renderer* renderer, std::uint32_t id) {
   auto it = entries_.find(id);
-  return it == entries_.end() ? nullptr : it->second.texture;
+  if (it == entries_.end()) return nullptr;
+  Entry& e = it->second;
+  if (!e.texture && renderer) {
+    e.texture = SDL_CreateTextureFromSurface(renderer, e.pixels.surface);
+    if (!e.texture) {
+      Log::Warning("SdlRenderer: texture ", e.pixels.surface->w, "x", e.pixels.surface->h,
+                   " failed: ", SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+  }
+  return e.texture;
 }
 
 const SdlTextureStore::Pixels* SdlTextureStore::PixelsOf(std::uint32_t id) const {
@@ -51,7 +58,7 @@ void SdlTextureStore::Free(Copy& copy) {
 void SdlTextureStore::Destroy(std::uint32_t id) {
   auto it = entries_.find(id);
   if (it == entries_.end()) return;
-  SDL_DestroyTexture(it->second.texture);
+  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
   SDL_FreeSurface(it->second.pixels.surface);
   entries_.erase(it);
   recent_.fill({});
@@ -129,7 +136,7 @@ void SdlTextureStore::Clear() {
   copies_.clear();
   recent_.fill({});
   for (auto& [id, e] : entries_) {
-    SDL_DestroyTexture(e.texture);
+    if (e.texture) SDL_DestroyTexture(e.texture);
     SDL_FreeSurface(e.pixels.surface);
   }
   entries_.clear();

@@ -24,11 +24,13 @@ class SdlTextureStore {
   ~SdlTextureStore() { Clear(); }
 
   // Makes a texture from straight RGBA rows; false when SDL refuses.
-  bool Create(SDL_Renderer* renderer, std::uint32_t id, int width, int height,
-              const std::vector<std::uint8_t>& rgba);
+  bool Create(std::uint32_t id, int width, int height, const std::vector<std::uint8_t>& rgba);
   void Destroy(std::uint32_t id);
   bool Has(std::uint32_t id) const { return entries_.count(id) != 0; }
-  SDL_Texture* Get(std::uint32_t id) const;
+  // SDL's texture of `id`, made when SDL first draws it (most textures are only ever copied
+  // by the backend's own blitter: a brick's number changes every hit); null when there is no
+  // such texture or SDL cannot make it.
+  SDL_Texture* Get(SDL_Renderer* renderer, std::uint32_t id);
   // Pixels for the backend's own blitter: ARGB8888, with where each row has ink.
   struct Pixels {
     SDL_Surface* surface = nullptr;
@@ -50,7 +52,7 @@ class SdlTextureStore {
 
  private:
   struct Entry {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // made on first use by SDL
     Pixels pixels;
   };
   struct Copy {

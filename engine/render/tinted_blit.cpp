@@ -125,22 +125,24 @@ void BlendRowSimd(const std::uint32_t* src, std::uint32_t* dst, int n, const Tin
     dst[i + 2] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 8)));
 }
 
-void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t, Kind kind) {
-  if (blend_rows::HasAvx2()) {
-    int done = blend_rows::BlendRowAvx2(src, dst, n, t, kind);
-    src += done;
-    dst += done;
-    n -= done;
-    if (n == 0) return;
-  }
+template <Kind kKind>
+int SimdLoop(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t) {
+  BlendRowSimd<kKind>(src, dst, n, t);
+  return n;
+}
+
+// The row loop for every row of one copy.
+blend_rows::RowLoop LoopFor(Kind kind) {
+  if (blend_rows::HasAvx2()) return blend_rows::Avx2Loop(kind);
   switch (kind) {
     case Kind::Tinted:
-      return BlendRowSimd<Kind::Tinted>(src, dst, n, t);
+      return &SimdLoop<Kind::Tinted>;
     case Kind::Additive:
-      return BlendRowSimd<Kind::Additive>(src, dst, n, t);
+      return &SimdLoop<Kind::Additive>;
     case Kind::Plain:
-      return BlendRowSimd<Kind::Plain>(src, dst, n, t);
+      return &SimdLoop<Kind::Plain>;
   }
+  return &SimdLoop<Kind::Plain>;
 }
 
 #else
@@ -196,8 +198,22 @@ void BlendRowScalar(const std::uint32_t* src, std::uint32_t* dst, int n, const T
   }
 }
 
-void BlendRow(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t, Kind kind) {
-  BlendRowScalar(src, dst, n, t, kind);
+template <Kind kKind>
+int ScalarLoop(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t) {
+  BlendRowScalar(src, dst, n, t, kKind);
+  return n;
+}
+
+blend_rows::RowLoop LoopFor(Kind kind) {
+  switch (kind) {
+    case Kind::Tinted:
+      return &ScalarLoop<Kind::Tinted>;
+    case Kind::Additive:
+      return &ScalarLoop<Kind::Additive>;
+    case Kind::Plain:
+      return &ScalarLoop<Kind::Plain>;
+  }
+  return &ScalarLoop<Kind::Plain>;
 }
 
 #endif
@@ -261,6 +277,7 @@ void TintedBlit(const SDL_Surface& src, SDL_Rect from, SDL_Surface& dst, SDL_Poi
   // SDL's plain loop writes a target's unused top byte as if it were alpha.
   Tint t{tint.r,       tint.g, tint.b, tint.a, noAlpha && !plain ? 0x00ffffffu : 0xffffffffu,
          tint.a == 255};
+  const blend_rows::RowLoop loop = LoopFor(kind);
   // A solid row blends from a short run of its texel, which stays in cache.
   constexpr int kRun = 256;
   std::uint32_t run[kRun];
@@ -292,11 +309,11 @@ void TintedBlit(const SDL_Surface& src, SDL_Rect from, SDL_Surface& dst, SDL_Poi
         std::fill(run, run + runLength, texel);
         runTexel = texel;
       }
-      for (int at = 0; at < n; at += kRun) BlendRow(run, d + at, std::min(kRun, n - at), t, kind);
+      for (int at = 0; at < n; at += kRun) loop(run, d + at, std::min(kRun, n - at), t);
       continue;
     }
     const auto* s = reinterpret_cast<const std::uint32_t*>(srcBytes + row * src.pitch) + begin;
-    BlendRow(s, d, end - begin, t, kind);
+    loop(s, d, end - begin, t);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/core/camera.h"
@@ -98,6 +99,89 @@ TEST(FitViewportTest, WideOutputsGetBarsAndNarrowOnesFillTheScreen) {
     EXPECT_EQ(r.width, c.expected.width);
     EXPECT_EQ(r.height, c.expected.height);
   }
+}
+
+// Upright one-colour quads are copied as rects; anything else must be drawn as triangles.
+TEST(DrawListTest, QuadsCopiedAsRectsAreToldApartFromOtherTriangles) {
+  using engine::DrawList;
+  using engine::DrawVertex;
+  const Vec2 upright[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  const Vec2 turned[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+  const engine::Rect uv{0, 0, 1, 1};
+  auto quads = [&](DrawList& l, std::initializer_list<const Vec2*> shapes) {
+    for (const Vec2* c : shapes) l.AddQuad({}, c, uv, Color::White());
+  };
+  const std::vector<DrawVertex> triangle = {{{0, 0}, {0, 0}, Color::White()},
+                                            {{0, 1}, {0, 0}, Color::White()},
+                                            {{1, 0}, {0, 0}, Color::White()}};
+  struct Case {
+    const char* name;
+    std::function<void(DrawList&)> add;
+    bool plain;
+  } cases[] = {
+      {"upright quads",
+       [&](DrawList& l) {
+         quads(l, {upright, upright});
+       },
+       true},
+      {"a turned quad among them",
+       [&](DrawList& l) {
+         quads(l, {upright, turned, upright});
+       },
+       false},
+      {"a triangle after a quad",
+       [&](DrawList& l) {
+         quads(l, {upright});
+         l.AddTriangles({}, triangle, {0, 1, 2});
+       },
+       false},
+      {"two colours in one quad",
+       [&](DrawList& l) {
+         std::vector<DrawVertex> v;
+         for (int k = 0; k < 4; ++k) v.push_back({upright[k], {0, 0}, Color::White()});
+         v[2].color = Color::Black();
+         l.AddTriangles({}, v, {0, 1, 2, 0, 2, 3});
+       },
+       false},
+      {"quads written into a batch",
+       [&](DrawList& l) {
+         DrawList::Batch b = l.AddBatch({}, 8, 12);
+         for (int q = 0; q < 2; ++q) {
+           for (int k = 0; k < 4; ++k) b.vertices[q * 4 + k] = {upright[k], {0, 0}, Color::White()};
+           for (int k : {0, 1, 2, 0, 2, 3})
+             *b.indices++ = static_cast<std::uint16_t>(b.firstVertex + q * 4 + k);
+         }
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    DrawList list;
+    c.add(list);
+    list.Finish();
+    ASSERT_EQ(list.commands().size(), 1u) << c.name;
+    const engine::DrawCommand& command = list.commands()[0];
+    bool plain = command.indices.size() % 6 == 0;
+    for (std::size_t i = 0; i < command.indices.size(); i += 6)
+      plain = plain && DrawList::IsPlainQuad(command, i);
+    EXPECT_EQ(plain, c.plain) << c.name;
+  }
+}
+
+// Indices are sixteen bits: triangles over more vertices than they can name are refused
+// rather than drawn over the wrong vertices.
+TEST(DrawListTest, MoreVerticesThanSixteenBitIndicesNameAreRefused) {
+  engine::DrawList list;
+  std::vector<engine::DrawVertex> many(engine::DrawList::kMaxBatchVertices + 1);
+  std::vector<std::uint16_t> indices = {0, 1, 2};
+  list.AddTriangles({}, many, indices);
+  EXPECT_EQ(list.AddBatch({}, many.size(), 6).vertices, nullptr);
+  list.Finish();
+  for (const engine::DrawCommand& c : list.commands()) EXPECT_TRUE(c.vertices.empty());
+  // As many as they name are taken whole.
+  many.pop_back();
+  list.AddTriangles({}, many, indices);
+  ASSERT_EQ(list.commands().size(), 1u);
+  EXPECT_EQ(list.commands()[0].vertices.size(), engine::DrawList::kMaxBatchVertices);
 }
 
 TEST_F(RendererTest, WorldUnitsMapThroughTheCameraAndSortingOrderBeatsHierarchy) {

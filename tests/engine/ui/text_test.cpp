@@ -95,6 +95,34 @@ TEST_F(TextTest, TheFaceDrawsEveryCharacterOfTheShippedTexts) {
   EXPECT_EQ(missing, "") << "characters without a glyph in " << fonts.fontPath();
 }
 
+// Numbers are put together from the face's digits: at every size and style, their pixels
+// and widths must be those the face gives when it shapes and draws the whole run.
+TEST_F(TextTest, NumbersPutTogetherFromDigitsAreWhatTheFaceDraws) {
+  auto& fonts = engine->Get<engine::FontLibrary>();
+  const char* numbers[] = {"0", "7", "10", "00", "911", "4999873", "1234567890", "80808080"};
+  for (int size : {9, 16, 23, 31, 40, 57, 96, 180}) {
+    for (bool bold : {false, true}) {
+      // Each number a few times over: a size puts its numbers together once it has been
+      // asked for many.
+      for (int pass = 0; pass < 3; ++pass) {
+        for (const char* n : numbers) {
+          fonts.SetComposedDigits(true);
+          engine::RgbaImage composed = fonts.Raster(n, size, bold);
+          int composedWidth = fonts.MeasureWidth(n, size, bold);
+          fonts.SetComposedDigits(false);
+          engine::RgbaImage whole = fonts.Raster(n, size, bold);
+          SCOPED_TRACE(std::string(n) + " at " + std::to_string(size) + (bold ? " bold" : ""));
+          ASSERT_EQ(composed.width, whole.width);
+          ASSERT_EQ(composed.height, whole.height);
+          EXPECT_TRUE(composed.rgba == whole.rgba);
+          EXPECT_EQ(composedWidth, fonts.MeasureWidth(n, size, bold));
+          EXPECT_EQ(composedWidth, whole.width);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(TextTest, TextAndOutlineLandInTheirRectByAlignment) {
   struct Case {
     Text::Alignment align;
