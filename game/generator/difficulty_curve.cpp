@@ -13,10 +13,10 @@ constexpr double kTo = 0.55;    // ... and ends here
 constexpr int kTail = 300;      // ... at this stage
 constexpr double kHardDip = 0.15;
 constexpr double kEasyLift = 0.07;
-// What the shaping of stages 1-300 (10 tries a round, seed 2) settled on at the tail.
-constexpr double kTailScale = 0.69;
-constexpr double kTailHardScale = 0.76;
-constexpr double kTailEasyScale = 0.63;
+// What the shaping of stages 1-300 (40 tries a round, seeds 3 to 6) settled on at the tail.
+constexpr double kTailScale = 0.57;
+constexpr double kTailHardScale = 0.69;
+constexpr double kTailEasyScale = 0.51;
 
 }  // namespace
 

@@ -49,11 +49,12 @@ bool Featured(int id, int stage) {
 
 class Builder {
  public:
-  Builder(int stage, std::uint64_t seed, double lifeScale)
+  Builder(int stage, std::uint64_t seed, double lifeScale, int layout)
       : lifeScale_(std::clamp(lifeScale, kLeastLifeScale, kMostLifeScale)),
         stage_(std::max(stage, 1)),
         level_(std::min(stage_, kPlateauStage)),
-        rng_(seed ^ (static_cast<std::uint64_t>(stage_) * 0xD1B54A32D192ED03ULL)) {}
+        rng_(seed ^ (static_cast<std::uint64_t>(stage_) * 0xD1B54A32D192ED03ULL) ^
+             (static_cast<std::uint64_t>(std::max(layout, 0)) * 0x8CB92BA72F3D8DD7ULL)) {}
 
   LevelGrid Build() {
     Layout();
@@ -72,6 +73,7 @@ class Builder {
   void Layout() {
     int content = 3 + std::min(level_, 300) / 11 + rng_.Range(0, 2);
     margin_ = level_ < 40 ? 6 : level_ < 120 ? 5 : 4;
+    content = std::min(content, kViewRows - margin_ + kHiddenRows);
     grid_ = LevelGrid(content + margin_);
     double density = 0.45 + 0.3 * Progress();
     LevelMask mask = MakePattern(rng_, content, density);
@@ -314,11 +316,11 @@ int FirstStageOf(int id) {
   return 0;
 }
 
-LevelGrid GenerateLevel(int stage, std::uint64_t seed, double lifeScale) {
-  return Builder(stage, seed, lifeScale).Build();
+LevelGrid GenerateLevel(int stage, std::uint64_t seed, double lifeScale, int layout) {
+  return Builder(stage, seed, lifeScale, layout).Build();
 }
 
-std::string GenerateLevelText(int stage, std::uint64_t seed, double lifeScale) {
+std::string GenerateLevelText(int stage, std::uint64_t seed, double lifeScale, int layout) {
   std::vector<std::string> header = {"stage=" + std::to_string(stage),
                                      "seed=" + std::to_string(seed)};
   if (lifeScale != 1) {
@@ -326,24 +328,38 @@ std::string GenerateLevelText(int stage, std::uint64_t seed, double lifeScale) {
     std::snprintf(scale, sizeof scale, "life_scale=%.3f", lifeScale);
     header.push_back(scale);
   }
-  return GenerateLevel(stage, seed, lifeScale).ToText(header);
+  if (layout != 0) header.push_back("layout=" + std::to_string(layout));
+  return GenerateLevel(stage, seed, lifeScale, layout).ToText(header);
 }
 
-double LifeScaleInText(std::string_view text, double otherwise) {
-  constexpr std::string_view kKey = "life_scale=";
+namespace {
+
+// The number a level file's header gives `key` ("life_scale=", "layout="), if any.
+template <class T>
+std::optional<T> HeaderNumber(std::string_view text, std::string_view key) {
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
     std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.starts_with("[layer]")) break;
-    if (!line.starts_with(kKey)) continue;
-    line.remove_prefix(kKey.size());
-    double scale = 0;
-    auto [at, ec] = std::from_chars(line.data(), line.data() + line.size(), scale);
-    if (ec == std::errc() && at == line.data() + line.size()) return scale;
+    if (!line.starts_with(key)) continue;
+    line.remove_prefix(key.size());
+    T value{};
+    auto [at, ec] = std::from_chars(line.data(), line.data() + line.size(), value);
+    if (ec == std::errc() && at == line.data() + line.size()) return value;
   }
-  return otherwise;
+  return std::nullopt;
+}
+
+}  // namespace
+
+double LifeScaleInText(std::string_view text, double otherwise) {
+  return HeaderNumber<double>(text, "life_scale=").value_or(otherwise);
+}
+
+int LayoutInText(std::string_view text) {
+  return std::max(HeaderNumber<int>(text, "layout=").value_or(0), 0);
 }
 
 double DefaultLifeScale(int stage) {

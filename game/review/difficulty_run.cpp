@@ -23,9 +23,25 @@ namespace game {
 namespace {
 
 constexpr int kMaxTries = 10000;
-constexpr int kShapeRounds = 4;           // life scales tried per stage
+constexpr int kShapeRounds = 5;           // life scales tried per layout
 constexpr double kShapeGain = 2.5;        // how far a miss moves the scale (in log terms)
 constexpr double kShapeTolerance = 0.07;  // a measured rate this close to the target will do
+constexpr double kRerollMiss = 0.15;      // a layout that ends farther off is drawn anew
+// Stars: a level on which under this share of the wins earn three stars, or all but this
+// share, counts as this much farther off the curve, so that the shaping keeps three stars
+// reachable but not automatic (the marks are set by the bricks in view, which only the layout
+// decides).
+constexpr double kStarShare = 0.05;
+constexpr double kStarMiss = 0.2;
+
+// How far a measured level is from where the stage should be.
+double Miss(const SettingTally& t, double target) {
+  double miss = std::fabs(t.WinRate() - target);
+  if (t.wins > 0 &&
+      (t.threeStars < kStarShare * t.wins || t.threeStars > (1 - kStarShare) * t.wins))
+    miss += kStarMiss;
+  return miss;
+}
 
 std::uint64_t Mix(std::uint64_t z) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -63,43 +79,59 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
 
 // Puts one stage on the curve: generates its level at a life scale, measures the new player
 // on it, and moves the scale by how far the measured rate missed the target (a rate over the
-// target asks for more life), for a few rounds; the level that came closest goes into `dir`.
-// Returns the stage's line.
+// target asks for more life), for a few rounds. When no scale brings the stage near the
+// target (its layout is too hard or too easy for any life, or gives three stars with almost no
+// win or almost every one), the next layout is drawn and shaped the same way. The level that
+// came closest goes into `dir`. Returns the stage's line.
 std::string ShapeStage(const DifficultyOptions& run, const engine::AppOptions& options, int stage) {
   const double target = levelgen::TargetWinRate(stage);
-  // From where the stage stands: the scale its file names.
+  // From where the stage stands: the scale and the layout its file names.
   std::ifstream shipped(
       options.engine.assetsDir / "Maps" / ("mapdata" + std::to_string(stage) + ".txt"),
       std::ios::binary);
   const std::string current((std::istreambuf_iterator<char>(shipped)),
                             std::istreambuf_iterator<char>());
-  double scale = levelgen::LifeScaleInText(current, levelgen::DefaultLifeScale(stage));
-  double bestScale = scale, bestRate = -1;
+  const double startScale = levelgen::LifeScaleInText(current, levelgen::DefaultLifeScale(stage));
+  const int startLayout = levelgen::LayoutInText(current);
+  double bestScale = startScale, bestRate = -1, bestMiss = -1, bestThree = 0;
+  int bestLayout = startLayout;
   std::string bestText;
   int rounds = 0;
-  for (; rounds < kShapeRounds && !gStageWorkersStop; ++rounds) {
-    scale =
-        std::round(std::clamp(scale, levelgen::kLeastLifeScale, levelgen::kMostLifeScale) * 1000) /
-        1000;
-    std::string text = levelgen::GenerateLevelText(stage, levelgen::kDefaultSeed, scale);
-    const double rate = MeasureStage(run, options, stage, text, true, rounds).settings[0].WinRate();
-    if (bestRate < 0 || std::fabs(rate - target) < std::fabs(bestRate - target)) {
-      bestRate = rate;
-      bestScale = scale;
-      bestText = std::move(text);
+  for (int drawn = 0; drawn <= levelgen::kMostLayouts && !gStageWorkersStop; ++drawn) {
+    if (bestMiss >= 0 && bestMiss <= kRerollMiss) break;
+    const int layout = (startLayout + drawn) % (levelgen::kMostLayouts + 1);
+    double scale = startScale;
+    for (int round = 0; round < kShapeRounds && !gStageWorkersStop; ++round, ++rounds) {
+      scale = std::round(std::clamp(scale, levelgen::kLeastLifeScale, levelgen::kMostLifeScale) *
+                         1000) /
+              1000;
+      std::string text = levelgen::GenerateLevelText(stage, levelgen::kDefaultSeed, scale, layout);
+      const SettingTally measured =
+          MeasureStage(run, options, stage, text, true, rounds).settings[0];
+      const double rate = measured.WinRate(), miss = Miss(measured, target);
+      if (bestMiss < 0 || miss < bestMiss) {
+        bestMiss = miss;
+        bestRate = rate;
+        bestThree = measured.wins ? static_cast<double>(measured.threeStars) / measured.wins : 0;
+        bestScale = scale;
+        bestLayout = layout;
+        bestText = std::move(text);
+      }
+      // On the curve: a better scale cannot be told from noise, and stars far off want
+      // another layout rather than another scale.
+      if (std::fabs(rate - target) <= kShapeTolerance) {
+        ++rounds;
+        break;
+      }
+      scale *= std::exp(kShapeGain * (rate - target));
     }
-    if (std::fabs(rate - target) <= kShapeTolerance) {
-      ++rounds;
-      break;
-    }
-    scale *= std::exp(kShapeGain * (rate - target));
   }
   const std::filesystem::path file =
       std::filesystem::path(run.shapeDir) / ("mapdata" + std::to_string(stage) + ".txt");
   if (gStageWorkersStop || !WriteText(file, bestText)) return "";
   char line[160];
-  std::snprintf(line, sizeof line, "%d %.3f %.3f %.3f %d", stage, target, bestScale, bestRate,
-                rounds);
+  std::snprintf(line, sizeof line, "%d %.3f %.3f %.3f %d %d %.3f", stage, target, bestScale,
+                bestRate, rounds, bestLayout, bestThree);
   return line;
 }
 
@@ -116,10 +148,10 @@ int Shape(const DifficultyOptions& run, const engine::AppOptions& options, int j
       run.levels.first, run.levels.second, jobs,
       [&](int stage) { return ShapeStage(run, options, stage); },
       [&](int stage, const std::optional<std::string>& line) {
-        int s = 0, rounds = 0;
-        double target = 0, scale = 0, rate = 0;
-        if (!line || std::sscanf(line->c_str(), "%d %lf %lf %lf %d", &s, &target, &scale, &rate,
-                                 &rounds) != 5) {
+        int s = 0, rounds = 0, layout = 0;
+        double target = 0, scale = 0, rate = 0, three = 0;
+        if (!line || std::sscanf(line->c_str(), "%d %lf %lf %lf %d %d %lf", &s, &target, &scale,
+                                 &rate, &rounds, &layout, &three) != 7) {
           if (!gStageWorkersStop)
             std::fprintf(stderr, "brickvolley: difficulty: stage %d could not be shaped\n", stage);
           ++failed;
@@ -128,9 +160,9 @@ int Shape(const DifficultyOptions& run, const engine::AppOptions& options, int j
         ++shaped;
         missed += std::fabs(rate - target);
         std::printf(
-            "stage %d: target %.0f%%, life scale %.3f, new player %.0f%% of %d tries "
-            "(%d rounds)\n",
-            s, target * 100, scale, rate * 100, run.tries, rounds);
+            "stage %d: target %.0f%%, life scale %.3f, layout %d, new player %.0f%% of %d tries, "
+            "three stars in %.0f%% of the wins (%d rounds)\n",
+            s, target * 100, scale, layout, rate * 100, run.tries, three * 100, rounds);
         std::fflush(stdout);
       });
   if (!done) {

@@ -28,9 +28,11 @@ struct DifficultyOptions {
 //
 // With `shapeDir`, the stages are put on the curve instead (levelgen::TargetWinRate): each
 // stage's level is generated at a life scale, the new player plays it `tries` times, and the
-// scale moves by how far the win rate missed the target, for a few rounds; the level that
-// came closest is written to shapeDir/mapdataN.txt (its header names the scale) and a line
-// per stage says where it landed.
+// scale moves by how far the win rate missed the target, for a few rounds; a stage that no
+// scale brings near (or whose wins earn three stars almost never or almost always) is drawn
+// anew with the generator's next layout. The level that came closest is written to
+// shapeDir/mapdataN.txt (its header names the scale and the layout) and a line per stage says
+// where it landed.
 int RunDifficulty(const DifficultyOptions& run, const engine::AppOptions& options);
 
 // The seed of one play.

@@ -1,12 +1,14 @@
 // levelgen: writes level files.
-//   levelgen --stage N [--seed S] [--life-scale X]      the level of stage N on standard output
+//   levelgen --stage N [--seed S] [--life-scale X] [--layout K]
+//                                                        the level of stage N on standard output
 //                                                        (past the shipped stages at the
 //                                                        curve's tail scale, as the game makes it)
 //   levelgen --from A --to B --out DIR [--seed S]        DIR/mapdataA.txt ... DIR/mapdataB.txt;
 //                                                        a file already there keeps the life
-//                                                        scale its header names (the shaped
-//                                                        curve), a new one is at scale 1 (past the
-//                                                        shipped stages: the tail's)
+//                                                        scale and layout its header names (the
+//                                                        shaped curve), a new one is at scale 1
+//                                                        (past the shipped stages: the tail's)
+//                                                        and layout 0
 //   levelgen --check ASSETS_DIR                          checks ASSETS_DIR/Maps, one line a problem
 #include <charconv>
 #include <cstdint>
@@ -31,11 +33,12 @@ struct Options {
   std::optional<std::string> out, check;
   std::uint64_t seed = kDefaultSeed;
   std::optional<double> lifeScale;  // default: 1, or the curve's tail past the shipped stages
+  int layout = 0;
 };
 
 int Usage(const std::string& why) {
   std::cerr << "levelgen: " << why << "\n"
-            << "usage: levelgen --stage N [--seed S] [--life-scale X]\n"
+            << "usage: levelgen --stage N [--seed S] [--life-scale X] [--layout K]\n"
             << "       levelgen --from A --to B --out DIR [--seed S]\n"
             << "       levelgen --check ASSETS_DIR\n";
   return 2;
@@ -69,6 +72,10 @@ std::string Parse(int argc, char** argv, Options& o) {
         return "--life-scale needs a number from " + std::to_string(kLeastLifeScale) + " to " +
                std::to_string(kMostLifeScale);
       o.lifeScale = *scale;
+    } else if (flag == "--layout") {
+      if (!stage || *stage < 0 || *stage > kMostLayouts)
+        return "--layout needs a number from 0 to " + std::to_string(kMostLayouts);
+      o.layout = *stage;
     } else if (flag == "--out") {
       o.out = std::string(value);
     } else if (flag == "--check") {
@@ -80,11 +87,10 @@ std::string Parse(int argc, char** argv, Options& o) {
   return {};
 }
 
-// The life scale the level file at `path` names, or the stage's default.
-double LifeScaleOf(const std::filesystem::path& path, int stage) {
+// The level file at `path`, empty when there is none.
+std::string TextOf(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return LifeScaleInText(text, DefaultLifeScale(stage));
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 int WriteRange(const Options& o) {
@@ -95,9 +101,11 @@ int WriteRange(const Options& o) {
   for (int stage = *o.from; stage <= *o.to; ++stage) {
     std::filesystem::path path =
         std::filesystem::path(*o.out) / ("mapdata" + std::to_string(stage) + ".txt");
-    const double scale = LifeScaleOf(path, stage);
+    const std::string current = TextOf(path);
+    const double scale = LifeScaleInText(current, DefaultLifeScale(stage));
+    const int layout = LayoutInText(current);
     std::ofstream file(path, std::ios::binary);
-    file << GenerateLevelText(stage, o.seed, scale);
+    file << GenerateLevelText(stage, o.seed, scale, layout);
     if (!file) {
       std::cerr << "levelgen: " << path.string() << ": cannot write\n";
       return 1;
@@ -121,7 +129,7 @@ int main(int argc, char** argv) {
   if (o.check) return Check(*o.check);
   if (o.stage) {
     std::cout << GenerateLevelText(*o.stage, o.seed,
-                                   o.lifeScale.value_or(DefaultLifeScale(*o.stage)));
+                                   o.lifeScale.value_or(DefaultLifeScale(*o.stage)), o.layout);
     return 0;
   }
   if (o.from || o.to || o.out) return WriteRange(o);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "game/generator/brick_table.h"
@@ -58,6 +59,24 @@ TEST(LevelGenerator, EarlyLevelsAreShortAndSimple) {
   }
 }
 
+// The star marks count the bricks the board shows at the start; a level whose bricks reach far
+// above them gives three stars for any win.
+TEST(LevelGenerator, BricksReachOnlyAFewRowsAboveTheView) {
+  for (int stage : {1, 40, 60, 119, 120, 250, 300, 420}) {
+    for (int layout : {0, kMostLayouts}) {
+      SCOPED_TRACE(testing::Message() << "stage " << stage << " layout " << layout);
+      const LevelGrid g = GenerateLevel(stage, kDefaultSeed, 1, layout);
+      int highest = 0;
+      for (int r = 0; r < g.rows; ++r) {
+        for (int x = 0; x < kRowCells; ++x) {
+          if (g.Id(x, r) != 0) highest = std::max(highest, g.StartRow(r));
+        }
+      }
+      EXPECT_LT(highest, kViewRows + kHiddenRows);
+    }
+  }
+}
+
 TEST(LevelGenerator, AnswersOnlyStagesPastTheShippedOnes) {
   EXPECT_EQ(GeneratedLevelText("resources://Maps/mapdata301"),
             GenerateLevelText(301, kDefaultSeed, TailLifeScale(301)));
@@ -104,6 +123,33 @@ TEST(LevelGenerator, TheLifeScaleMovesOnlyTheCountingLivesAndStaysFair) {
   EXPECT_DOUBLE_EQ(LifeScaleInText(GenerateLevelText(5, kDefaultSeed, 0.75), 1), 0.75);
   EXPECT_DOUBLE_EQ(LifeScaleInText(GenerateLevelText(5), 0.5), 0.5) << "no scale named";
   EXPECT_DOUBLE_EQ(LifeScaleInText("[layer]\nlife_scale=2\n", 1), 1) << "only the header counts";
+}
+
+// A stage drawn anew (the shaping's re-roll) is another level of the same stage: the file
+// names its layout, reading the file gives it back so the level can be made again exactly,
+// and it passes the checker like the stage's own draw.
+TEST(LevelGenerator, AnotherLayoutIsAnotherFairLevelThatItsFileNames) {
+  const BrickTable table = BrickTable::Default();
+  for (int stage : {12, 140, 240}) {
+    SCOPED_TRACE(stage);
+    EXPECT_EQ(GenerateLevelText(stage, kDefaultSeed, 0.8, 0),
+              GenerateLevelText(stage, kDefaultSeed, 0.8));
+    std::set<std::vector<int>> shapes;
+    for (int layout = 0; layout <= kMostLayouts; ++layout) {
+      const std::string text = GenerateLevelText(stage, kDefaultSeed, 0.8, layout);
+      EXPECT_EQ(LayoutInText(text), layout);
+      EXPECT_DOUBLE_EQ(LifeScaleInText(text, 1), 0.8);
+      EXPECT_EQ(text, GenerateLevelText(stage, kDefaultSeed, LifeScaleInText(text, 1),
+                                        LayoutInText(text)));
+      for (const LevelProblem& p : CheckLevelText("drawn", text, table, stage))
+        ADD_FAILURE() << p.Text();
+      shapes.insert(GenerateLevel(stage, kDefaultSeed, 0.8, layout).ids);
+    }
+    EXPECT_EQ(shapes.size(), static_cast<std::size_t>(kMostLayouts + 1)) << "every draw differs";
+  }
+  EXPECT_EQ(GenerateLevelText(5).find("layout="), std::string::npos);
+  EXPECT_EQ(LayoutInText("[header]\nlayout=x\n"), 0);
+  EXPECT_EQ(LayoutInText("[layer]\nlayout=3\n"), 0) << "only the header counts";
 }
 
 }  // namespace
