@@ -176,7 +176,9 @@ void ParticleSystem::EmitOne(const Affine& toWorld) {
   if (sh.randomDirection) dir = random.Range(0.0f, 360.0f);
   Particle p;
   p.position = pos;
-  p.velocity = Direction(dir) * settings_.startSpeed.Pick(random);
+  // A particle that starts still (a trail's) needs no direction: zero either way.
+  const float speed = settings_.startSpeed.Pick(random);
+  p.velocity = speed == 0 ? Vec2{} : Direction(dir) * speed;
   p.rotation = settings_.startRotation.Pick(random);
   p.angularVelocity = settings_.angularVelocity.Pick(random);
   p.size = settings_.startSize.Pick(random);
@@ -191,14 +193,20 @@ void ParticleSystem::EmitOne(const Affine& toWorld) {
 }
 
 void ParticleSystem::Advance(float dt) {
-  float keep = std::max(0.0f, 1.0f - settings_.drag * dt);
+  // One pass: each particle moves and, if it lives on, is packed down over the dead before it.
+  const float keep = std::max(0.0f, 1.0f - settings_.drag * dt);
+  const Vec2 pull = settings_.gravity * dt;
+  Particle* out = particles_.data();
   for (Particle& p : particles_) {
     p.age += dt;
-    p.velocity = (p.velocity + settings_.gravity * dt) * keep;
+    if (p.age >= p.lifetime) continue;
+    p.velocity = (p.velocity + pull) * keep;
     p.position += p.velocity * dt;
     p.rotation += p.angularVelocity * dt;
+    if (out != &p) *out = p;
+    ++out;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  particles_.resize(static_cast<std::size_t>(out - particles_.data()));
 }
 
 void ParticleSystem::Finish() {
