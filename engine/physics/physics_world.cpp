@@ -137,6 +137,26 @@ void PhysicsWorld::SyncToTransforms() {
   for (Rigidbody2D* b : bodies_) b->SyncToTransform();
 }
 
+namespace {
+// The contact's points, normals from a to b (from b to a when `flipped`).
+void AppendPoints(b2Contact* contact, bool flipped, std::vector<ContactPoint2D>& out) {
+  b2WorldManifold wm;
+  contact->GetWorldManifold(&wm);
+  for (int i = 0; i < contact->GetManifold()->pointCount; ++i) {
+    ContactPoint2D p{{wm.points[i].x, wm.points[i].y}, {wm.normal.x, wm.normal.y}};
+    if (flipped) p.normal = -p.normal;
+    out.push_back(p);
+  }
+}
+}  // namespace
+
+PhysicsWorld::PendingContact& PhysicsWorld::NextEvent() {
+  if (eventCount_ == events_.size()) events_.emplace_back();
+  PendingContact& e = events_[eventCount_++];
+  e.points.clear();
+  return e;
+}
+
 void PhysicsWorld::BeginContact(b2Contact* contact) {
   Collider2D* a = ColliderOf(contact->GetFixtureA());
   Collider2D* b = ColliderOf(contact->GetFixtureB());
@@ -144,30 +164,23 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
   std::uint64_t key = PairKey(*a, *b);
   int& touching = touching_[key];
   ++touching;
+  // NOTE: sensors have no manifold; their world manifold is garbage and is never read.
   bool sensor = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-  std::vector<ContactPoint2D> points;
-  if (!sensor) {
-    // NOTE: sensors have no manifold; their world manifold is garbage and is never read.
-    b2WorldManifold wm;
-    contact->GetWorldManifold(&wm);
-    for (int i = 0; i < contact->GetManifold()->pointCount; ++i) {
-      points.push_back({{wm.points[i].x, wm.points[i].y}, {wm.normal.x, wm.normal.y}});
-    }
-  }
   if (touching == 1) {
-    events_.push_back(
-        {Handle<Collider2D>(a), Handle<Collider2D>(b), sensor, std::move(points), key});
+    PendingContact& e = NextEvent();
+    e.a = a;
+    e.b = b;
+    e.sensor = sensor;
+    e.key = key;
+    if (!sensor) AppendPoints(contact, false, e.points);
     return;
   }
   // A second part of the same pair began touching in this step (a chain corner): one
   // collision with every point, as the pair is one contact for the game.
-  for (PendingContact& e : events_) {
+  for (std::size_t i = 0; i < eventCount_; ++i) {
+    PendingContact& e = events_[i];
     if (e.key != key) continue;
-    bool flipped = e.a.Get() != a;
-    for (ContactPoint2D p : points) {
-      if (flipped) p.normal = -p.normal;
-      e.points.push_back(p);
-    }
+    if (!sensor) AppendPoints(contact, e.a.Get() != a, e.points);
     return;
   }
 }
@@ -181,15 +194,17 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
 }
 
 void PhysicsWorld::Dispatch() {
-  if (events_.empty()) return;
-  std::vector<PendingContact> events = std::move(events_);
-  events_.clear();
-  for (const PendingContact& e : events) DispatchOne(e);
+  if (eventCount_ == 0) return;
+  // Delivered from the other list: what the game does in its callbacks starts a fresh one.
+  std::swap(events_, delivering_);
+  const std::size_t count = eventCount_;
+  eventCount_ = 0;
+  for (std::size_t i = 0; i < count; ++i) DispatchOne(delivering_[i]);
 }
 
 namespace {
 void Deliver(Collider2D& self, Collider2D& other, bool selfIsA, bool sensor,
-             const std::vector<ContactPoint2D>& points, Collider2D* member) {
+             const std::vector<ContactPoint2D>& points, Collider2D* member, Collision2D& col) {
   GameObject& go = self.gameObject();
   if (!go.activeInHierarchy() || go.isBeingDestroyed()) return;
   if (sensor) {
@@ -199,8 +214,7 @@ void Deliver(Collider2D& self, Collider2D& other, bool selfIsA, bool sensor,
     }
     return;
   }
-  Collision2D col;
-  col.contacts = points;
+  col.contacts.assign(points.begin(), points.end());
   if (selfIsA) {
     for (ContactPoint2D& p : col.contacts) p.normal = -p.normal;
   }
@@ -230,18 +244,18 @@ void PhysicsWorld::DispatchOne(const PendingContact& e) {
   Handle<Collider2D> member = e.sensor ? nullptr : MemberUnder(*a, *b, e.points);
   bool bFirst = IsDynamic(*b) && !IsDynamic(*a);
   if (bFirst) {
-    Deliver(*b, *a, false, e.sensor, e.points, member.Get());
+    Deliver(*b, *a, false, e.sensor, e.points, member.Get(), collision_);
   } else {
-    Deliver(*a, *b, true, e.sensor, e.points, member.Get());
+    Deliver(*a, *b, true, e.sensor, e.points, member.Get(), collision_);
   }
   // The first callback may have destroyed either side; handles tell.
   a = e.a.Get();
   b = e.b.Get();
   if (!a || !b) return;
   if (bFirst) {
-    Deliver(*a, *b, true, e.sensor, e.points, member.Get());
+    Deliver(*a, *b, true, e.sensor, e.points, member.Get(), collision_);
   } else {
-    Deliver(*b, *a, false, e.sensor, e.points, member.Get());
+    Deliver(*b, *a, false, e.sensor, e.points, member.Get(), collision_);
   }
 }
 

@@ -53,7 +53,7 @@ class PhysicsWorld : public b2ContactListener {
   // Rebuilds composite outlines marked dirty (not checking moved members).
   void RebuildDirtyComposites();
   // Drops pending callbacks (engine shutdown).
-  void ClearEvents() { events_.clear(); }
+  void ClearEvents() { eventCount_ = 0; }
 
   void Add(Rigidbody2D& body);
   void Remove(Rigidbody2D& body);
@@ -78,13 +78,19 @@ class PhysicsWorld : public b2ContactListener {
   void SyncToTransforms();
   void Dispatch();
   void DispatchOne(const PendingContact& c);
+  PendingContact& NextEvent();
 
   b2World world_;
   BallLanes lanes_;
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Collider2D*> colliders_;
   std::vector<CompositeCollider2D*> composites_;
+  // The step's contacts are the first eventCount_ of events_; the entries past them, and the
+  // list being delivered, are kept with their point lists so that a step allocates nothing.
   std::vector<PendingContact> events_;
+  std::size_t eventCount_ = 0;
+  std::vector<PendingContact> delivering_;
+  Collision2D collision_;                            // filled anew for each delivery
   std::unordered_map<std::uint64_t, int> touching_;  // collider pair -> touching contacts
   std::vector<Collider2D*> rebuildScratch_;
 };
