@@ -81,6 +81,12 @@ Affine RectTransform::ComputeLocalToWorld() const {
   return world_;
 }
 
+Affine RectTransform::ComputeWorldToLocal() const {
+  inverse_ = localToWorld().Inverse();
+  dirty_ &= ~kInverse;
+  return inverse_;
+}
+
 Vec2 RectTransform::position() const {
   RectTransform* p = parent();
   return p ? p->localToWorld().Apply(localPosition()) : localPosition();

@@ -81,15 +81,15 @@ class RectTransform : public Object {
 
   Affine localToParent() const;
   Affine localToWorld() const { return (dirty_ & kWorld) ? ComputeLocalToWorld() : world_; }
-  Affine worldToLocal() const { return localToWorld().Inverse(); }
+  Affine worldToLocal() const { return (dirty_ & kInverse) ? ComputeWorldToLocal() : inverse_; }
   Vec2 TransformPoint(Vec2 local) const { return localToWorld().Apply(local); }
   Vec2 InverseTransformPoint(Vec2 world) const { return worldToLocal().Apply(world); }
   // The four corners of the rect in world space: lower-left, upper-left, upper-right, lower-right.
   void GetWorldCorners(Vec2 out[4]) const;
 
-  // World matrix, rotation, size and world version are kept between queries; a change here marks
-  // this transform and its subtree for recomputation (a transform that must be recomputed always
-  // has a subtree that must be too, so marking stops where it finds one).
+  // World matrix and its inverse, rotation, size and world version are kept between queries; a
+  // change here marks this transform and its subtree for recomputation (a transform that must be
+  // recomputed always has a subtree that must be too, so marking stops where it finds one).
   //
   // Change tracking (physics polls it instead of recomputing world transforms): every setter
   // and re-parenting gives the transform a new version; worldVersion() changes whenever this
@@ -118,6 +118,7 @@ class RectTransform : public Object {
   void MarkDirty() const;
   Vec2 ComputeSize() const;
   Affine ComputeLocalToWorld() const;
+  Affine ComputeWorldToLocal() const;
   std::uint64_t ComputeWorldVersion() const;
   float ComputeRotation() const;
 
@@ -126,7 +127,8 @@ class RectTransform : public Object {
     kSize = 2,
     kWorldVersion = 4,
     kRotation = 8,
-    kAllCached = 15
+    kInverse = 16,
+    kAllCached = 31
   };
 
   GameObject* owner_;
@@ -141,6 +143,7 @@ class RectTransform : public Object {
   mutable std::uint8_t dirty_ = kAllCached;
   mutable Vec2 size_{};
   mutable Affine world_{};
+  mutable Affine inverse_{};
   mutable std::uint64_t worldVersion_ = 0;
   mutable float rotation_ = 0;
   inline static std::uint64_t sVersionCounter = 0;
