@@ -6,7 +6,13 @@ namespace engine {
 
 Affine Affine::FromTRS(Vec2 t, float degrees, Vec2 s) {
   float r = degrees * 3.14159265358979f / 180.0f;
-  float cs = std::cos(r), sn = std::sin(r);
+  // Most transforms are upright: their cosine and sine are 1 and r itself (the sign of a zero
+  // kept), with no call for them.
+  float cs = 1, sn = r;
+  if (r != 0) {
+    cs = std::cos(r);
+    sn = std::sin(r);
+  }
   return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 
