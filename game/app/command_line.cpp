@@ -42,20 +42,26 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   return true;
 }
 
+using Setter = std::function<bool(const std::string&)>;
+
+// A flag whose value is a whole number in [min, max], stored in `out` (an int or an optional).
+template <class Int>
+Setter IntFlag(long long min, long long max, Int& out) {
+  return [min, max, &out](const std::string& v) {
+    long long n = 0;
+    if (!ParseInt(v, min, max, n)) return false;
+    out = static_cast<int>(n);
+    return true;
+  };
+}
+
 }  // namespace
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
                                               std::string& error) {
   CommandLine cl;
-  using Setter = std::function<bool(const std::string&)>;
   const std::map<std::string, Setter> withValue = {
-      {"--frames",
-       [&](const std::string& v) {
-         long long n = 0;
-         if (!ParseInt(v, 0, 100000000, n)) return false;
-         cl.frames = static_cast<int>(n);
-         return true;
-       }},
+      {"--frames", IntFlag(0, 100000000, cl.frames)},
       {"--levels",
        [&](const std::string& v) {
          std::pair<int, int> r;
@@ -70,27 +76,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
          cl.seed = static_cast<std::uint64_t>(n);
          return true;
        }},
-      {"--stop-at-turn",
-       [&](const std::string& v) {
-         long long n = 0;
-         if (!ParseInt(v, 1, 100000, n)) return false;
-         cl.stopAtTurn = static_cast<int>(n);
-         return true;
-       }},
-      {"--tries",
-       [&](const std::string& v) {
-         long long n = 0;
-         if (!ParseInt(v, 1, 10000, n)) return false;
-         cl.tries = static_cast<int>(n);
-         return true;
-       }},
-      {"--jobs",
-       [&](const std::string& v) {
-         long long n = 0;
-         if (!ParseInt(v, 1, 1024, n)) return false;
-         cl.jobs = static_cast<int>(n);
-         return true;
-       }},
+      {"--stop-at-turn", IntFlag(1, 100000, cl.stopAtTurn)},
+      {"--tries", IntFlag(1, 10000, cl.tries)},
+      {"--jobs", IntFlag(1, 1024, cl.jobs)},
       {"--shape", [&](const std::string& v) { return !(cl.shapeDir = v).empty(); }},
       {"--report",
        [&](const std::string& v) {
