@@ -29,6 +29,7 @@
 
 #include "bench/aim_release.h"
 #include "bench/bench_dirs.h"
+#include "bench/counted_loop.h"
 #include "engine/app/app.h"
 #include "engine/app/scene_catalog.h"
 #include "engine/core/camera.h"
@@ -168,7 +169,10 @@ void Frames(benchmark::State& state, engine::AppMode mode) {
     return;
   }
   engine::Engine& engine = s.app->engine();
-  for (auto _ : state) engine.Tick();
+  {
+    bench::CountedLoop counted(state);
+    for (auto _ : state) engine.Tick();
+  }
   if (engine.time().timeScale() != 1) state.SkipWithError("the frames ran at another speed");
   state.counters["balls"] = static_cast<double>(s.level->ballController->balls.size());
   state.counters["bricks"] = s.bricks();
@@ -282,9 +286,12 @@ void RawLanesFrames(benchmark::State& state, bool oneWorld) {
     for (b2Body* b = raw[w]->GetBodyList(); b; b = b->GetNext())
       balls[w] += b->GetType() == b2_dynamicBody;
   }
-  for (auto _ : state) {
-    for (std::size_t w = 0; w < raw.size(); ++w)
-      raw[w]->Step(w == 0 || balls[w] > 0 ? 1.0f / 60 : 0, 8, 3);
+  {
+    bench::CountedLoop counted(state);
+    for (auto _ : state) {
+      for (std::size_t w = 0; w < raw.size(); ++w)
+        raw[w]->Step(w == 0 || balls[w] > 0 ? 1.0f / 60 : 0, 8, 3);
+    }
   }
   int total = 0;
   for (int n : balls) total += n;
@@ -309,24 +316,28 @@ void BM_LevelPlayedHeadless(benchmark::State& state) {
   const int stage = static_cast<int>(state.range(0));
   std::int64_t frames = 0;
   double wall = 0;
-  for (auto _ : state) {
-    bench::ScratchDir data("bv-level-bench-");
-    engine::Log::SetEnabled(false);
-    engine::App app(Options(engine::AppMode::Headless, data.path));
-    std::string error;
-    if (!app.Start(engine::SceneCatalog{}, error) || !game::BuildLevelScene(app.engine(), stage)) {
-      state.SkipWithError(
-          ("stage " + std::to_string(stage) + " could not be set up " + error).c_str());
-      return;
+  {
+    bench::CountedLoop counted(state);
+    for (auto _ : state) {
+      bench::ScratchDir data("bv-level-bench-");
+      engine::Log::SetEnabled(false);
+      engine::App app(Options(engine::AppMode::Headless, data.path));
+      std::string error;
+      if (!app.Start(engine::SceneCatalog{}, error) ||
+          !game::BuildLevelScene(app.engine(), stage)) {
+        state.SkipWithError(
+            ("stage " + std::to_string(stage) + " could not be set up " + error).c_str());
+        return;
+      }
+      const game::LevelBotRecord r = game::PlayLevelWithBot(app.engine(), stage);
+      if (r.result != "win") {
+        state.SkipWithError(("the bot did not win stage " + std::to_string(stage)).c_str());
+        return;
+      }
+      frames = r.frames;
+      wall = r.wallSeconds;
+      state.SetIterationTime(r.wallSeconds);
     }
-    const game::LevelBotRecord r = game::PlayLevelWithBot(app.engine(), stage);
-    if (r.result != "win") {
-      state.SkipWithError(("the bot did not win stage " + std::to_string(stage)).c_str());
-      return;
-    }
-    frames = r.frames;
-    wall = r.wallSeconds;
-    state.SetIterationTime(r.wallSeconds);
   }
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["game_s"] = frames / 60.0;

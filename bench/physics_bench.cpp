@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/counted_loop.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider2d.h"
@@ -201,20 +202,29 @@ std::vector<std::vector<Vec2>> BoardOutline() {
 
 void BM_PhysicsFrame(benchmark::State& state) {
   OurScene s(static_cast<int>(state.range(0)), 10);
-  for (auto _ : state) s.engine->Tick();
+  {
+    bench::CountedLoop counted(state);
+    for (auto _ : state) s.engine->Tick();
+  }
 }
 BENCHMARK(BM_PhysicsFrame)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsFrame_Raw(benchmark::State& state) {
   RawScene s(static_cast<int>(state.range(0)), 10, BoardOutline());
-  for (auto _ : state) s.Step();
+  {
+    bench::CountedLoop counted(state);
+    for (auto _ : state) s.Step();
+  }
   state.counters["worlds"] = static_cast<double>(s.worlds.size());
 }
 BENCHMARK(BM_PhysicsFrame_Raw)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsFrame_RawOneWorld(benchmark::State& state) {
   RawScene s(static_cast<int>(state.range(0)), 10, BoardOutline(), true);
-  for (auto _ : state) s.Step();
+  {
+    bench::CountedLoop counted(state);
+    for (auto _ : state) s.Step();
+  }
 }
 BENCHMARK(BM_PhysicsFrame_RawOneWorld)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
 
@@ -223,15 +233,21 @@ BENCHMARK(BM_PhysicsFrame_RawOneWorld)->Arg(50)->Arg(150)->Arg(300)->Unit(benchm
 void BM_PhysicsFastFrame(benchmark::State& state) {
   OurScene s(static_cast<int>(state.range(0)), 10);
   s.engine->time().SetTimeScale(2);
-  for (auto _ : state) s.engine->Tick();
+  {
+    bench::CountedLoop counted(state);
+    for (auto _ : state) s.engine->Tick();
+  }
 }
 BENCHMARK(BM_PhysicsFastFrame)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsFastFrame_Raw(benchmark::State& state) {
   RawScene s(static_cast<int>(state.range(0)), 10, BoardOutline());
-  for (auto _ : state) {
-    s.Step();
-    s.Step();
+  {
+    bench::CountedLoop counted(state);
+    for (auto _ : state) {
+      s.Step();
+      s.Step();
+    }
   }
 }
 BENCHMARK(BM_PhysicsFastFrame_Raw)->Arg(300)->Unit(benchmark::kMicrosecond);
@@ -242,7 +258,10 @@ BENCHMARK(BM_PhysicsFastFrame_Raw)->Arg(300)->Unit(benchmark::kMicrosecond);
 void BM_PhysicsFastFrameAllAt20(benchmark::State& state) {
   OurScene s(static_cast<int>(state.range(0)), 20);
   s.engine->time().SetTimeScale(2);
-  for (auto _ : state) s.engine->Tick();
+  {
+    bench::CountedLoop counted(state);
+    for (auto _ : state) s.engine->Tick();
+  }
 }
 BENCHMARK(BM_PhysicsFastFrameAllAt20)->Arg(300)->Unit(benchmark::kMicrosecond);
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/bench_dirs.h"
+#include "bench/counted_loop.h"
 #include "engine/art/sprite_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -129,8 +130,10 @@ void TrailedFrames(benchmark::State& state, bool trails, bool moving = false) {
   };
   while (frame < 30) fly();
   if (moving) {
+    bench::CountedLoop counted(state);
     for (auto _ : state) fly();  // the tick draws the frame
   } else {
+    bench::CountedLoop counted(state);
     for (auto _ : state) renderer->RenderFrame();
   }
   int particles = 0;
@@ -168,7 +171,10 @@ void BM_BuildDrawList(benchmark::State& state) {
   BuildScene(e);
   e.TickFrames(2);
   engine::DrawList list;
-  for (auto _ : state) engine::BuildDrawList(e.scene(), list);
+  {
+    bench::CountedLoop counted(state);
+    for (auto _ : state) engine::BuildDrawList(e.scene(), list);
+  }
   engine::SpriteLibrary::Of().SetTextureFactory(nullptr);
 }
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMillisecond);
