@@ -8,7 +8,9 @@ namespace engine {
 void ComponentList::Add(Component* c) {
   c->slots_[slot_] = static_cast<std::uint32_t>(items_.size());
   items_.push_back(c);
-  live_.push_back(c->enabled() && c->gameObject().activeInHierarchy());
+  const bool live = c->enabled() && c->gameObject().activeInHierarchy();
+  live_.push_back(live);
+  newlyLive_ = newlyLive_ || live;
 }
 
 void ComponentList::Remove(Component* c) {
@@ -22,7 +24,9 @@ void ComponentList::Remove(Component* c) {
 
 void ComponentList::SetLive(const Component* c, bool live) {
   const std::uint32_t at = c->slots_[slot_];
-  if (at != kNone && at < items_.size() && items_[at] == c) live_[at] = live;
+  if (at == kNone || at >= items_.size() || items_[at] != c) return;
+  newlyLive_ = newlyLive_ || (live && !live_[at]);
+  live_[at] = live;
 }
 
 bool ComponentList::Contains(const Component* c) const {
@@ -31,7 +35,10 @@ bool ComponentList::Contains(const Component* c) const {
 }
 
 void ComponentList::Compact() {
-  if (holes_ == 0) return;
+  // Closing the holes costs a walk of the whole list; waiting until they are an eighth of it
+  // spreads that walk over at least as many removals.
+  constexpr std::size_t kFewHoles = 16;
+  if (holes_ < kFewHoles || holes_ * 8 < items_.size()) return;
   std::size_t out = 0;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     Component* c = items_[i];
@@ -49,6 +56,7 @@ void ComponentList::Clear() {
   items_.clear();
   live_.clear();
   holes_ = 0;
+  newlyLive_ = false;
 }
 
 }  // namespace engine

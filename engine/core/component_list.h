@@ -10,7 +10,9 @@ class Component;
 
 // The components one frame pass calls, in the order they were made. Removing one is O(1)
 // (each component remembers its place in every list); the holes close when the list is
-// compacted between passes, so a pass never sees its list move under it.
+// compacted between passes, so a pass never sees its list move under it. A pass skips holes
+// like entries that are not live, so they are closed only once they are a good share of the
+// list: a frame that removes one component does not move all the others.
 //
 // Beside each entry the list keeps whether it may be active and enabled (its object active in
 // the hierarchy and the component enabled), kept up as either changes: a pass reads that byte
@@ -28,8 +30,16 @@ class ComponentList {
   // Whether the component's entry may be called; no-op for one not in the list.
   void SetLive(const Component* c, bool live);
   bool Contains(const Component* c) const;
-  // Closes the holes left by removals and renumbers the places.
+  // Closes the holes left by removals and renumbers the places, once there are enough of them
+  // to be worth it (see holes()).
   void Compact();
+  // Whether an entry was added live or became live since the last call (clears the mark): a
+  // pass that calls each live entry once, such as Start, has nothing to do without.
+  bool TakeNewlyLive() {
+    const bool was = newlyLive_;
+    newlyLive_ = false;
+    return was;
+  }
   // Forgets every entry without touching the components (they may be gone already).
   void Clear();
 
@@ -43,6 +53,7 @@ class ComponentList {
   std::vector<Component*> items_;
   std::vector<std::uint8_t> live_;  // beside items_; 0 for holes
   std::size_t holes_ = 0;
+  bool newlyLive_ = false;
 };
 
 }  // namespace engine

@@ -93,6 +93,9 @@ void Scene::CompactComponents() {
 }
 
 void Scene::RunStarts() {
+  // Every live entry is started (and leaves) when the list is walked, but one being destroyed:
+  // without a newly live entry, a walk would start nothing.
+  if (!starts_.TakeNewlyLive()) return;
   ++iterating_;
   std::size_t n = starts_.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -114,8 +117,10 @@ void Scene::RunPass(ComponentList& list, std::uint8_t pass, Call call) {
   std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (!list.live(i)) continue;
+    // Live: enabled with its object active in the hierarchy (kept by SetLive).
     Component* c = list[i];
-    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    if (!c->started_ || c->destroying_) continue;
+    assert(c->isActiveAndEnabled());
     call(*c);
     if (!(c->passes_ & pass)) list.Remove(c);
   }

@@ -174,4 +174,87 @@ TEST_F(GameObjectTest, ActivationAboveAnObjectDecidesItsUpdates) {
   }
 }
 
+// A component that cannot run yet starts in the first frame it can, however many frames it
+// waited: the frame's start pass must notice it even when nothing else changed.
+TEST_F(GameObjectTest, ComponentStartsInTheFirstFrameItCanRun) {
+  class Enabler : public engine::Component {
+   public:
+    engine::Component* target = nullptr;
+    void Start() override { target->SetEnabled(true); }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(engine::GameObject&, Probe&)> block, release;
+  };
+  const std::vector<Case> cases = {
+      {"enabled later", [](engine::GameObject&, Probe& p) { p.SetEnabled(false); },
+       [](engine::GameObject&, Probe& p) { p.SetEnabled(true); }},
+      {"its object activated later", [](engine::GameObject& o, Probe&) { o.SetActive(false); },
+       [](engine::GameObject& o, Probe&) { o.SetActive(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& o = scene().CreateObject("w");
+    auto& probe = o.AddComponent<Probe>();
+    c.block(o, probe);
+    engine->TickFrames(3);
+    calls.clear();
+    c.release(o, probe);
+    engine->Tick();
+    EXPECT_EQ(calls, (Calls{"w:OnEnable", "w:Start", "w:Update"}));
+    scene().Destroy(o);
+    engine->Tick();
+  }
+  // Enabled by a component made after it, from that one's Start: the same frame still runs it.
+  auto& o = scene().CreateObject("e");
+  auto& probe = o.AddComponent<Probe>();
+  probe.SetEnabled(false);
+  o.AddComponent<Enabler>().target = &probe;
+  calls.clear();
+  engine->Tick();
+  EXPECT_EQ(calls, (Calls{"e:OnEnable", "e:Start", "e:Update"}));
+}
+
+// Updates keep the order the components were made in while others leave the frame: a few at
+// a time, about half of them, all but one.
+TEST_F(GameObjectTest, UpdatesKeepTheirOrderAsComponentsLeave) {
+  class Named : public engine::Component {
+   public:
+    std::vector<int>* log = nullptr;
+    int number = 0;
+    void Update() override { log->push_back(number); }
+  };
+  for (const int every : {13, 2, 1}) {
+    SCOPED_TRACE(every);
+    std::vector<int> log;
+    std::vector<engine::GameObject*> objects;
+    std::vector<int> expected;
+    for (int i = 0; i < 40; ++i) {
+      objects.push_back(&scene().CreateObject("n" + std::to_string(i)));
+      auto& n = objects.back()->AddComponent<Named>();
+      n.log = &log;
+      n.number = i;
+    }
+    engine->Tick();
+    for (int i = 0; i < 40; ++i) {
+      if (i % every == 0 && i != 39) {
+        scene().Destroy(*objects[i]);
+      } else {
+        expected.push_back(i);
+      }
+    }
+    engine->Tick();
+    auto& late = scene().CreateObject("late").AddComponent<Named>();
+    late.log = &log;
+    late.number = 40;
+    expected.push_back(40);
+    engine->Tick();
+    log.clear();
+    engine->Tick();
+    EXPECT_EQ(log, expected);
+    for (std::size_t i = scene().rootCount(); i-- > 0;) scene().Destroy(*scene().root(i));
+    engine->Tick();
+  }
+}
+
 }  // namespace
