@@ -27,7 +27,7 @@ Engine::~Engine() {
   scene_.reset();
   // Systems go in reverse order of creation: later ones may use earlier ones.
   for (auto it = ordered_.rbegin(); it != ordered_.rend(); ++it) {
-    for (auto& [type, owned] : systems_) {
+    for (auto& owned : systems_) {
       if (owned.get() == *it) {
         owned.reset();
         break;
@@ -55,10 +55,11 @@ void Engine::Abort(const std::string& reason) {
   quitRequested_ = true;
 }
 
-void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
-  assert(!systems_.count(type));
+void Engine::AddSystem(std::size_t slot, std::unique_ptr<EngineSystem> system) {
+  if (slot >= systems_.size()) systems_.resize(slot + 1);
+  assert(!systems_[slot]);
   EngineSystem* raw = system.get();
-  systems_.emplace(type, std::move(system));
+  systems_[slot] = std::move(system);
   auto pos =
       std::upper_bound(ordered_.begin(), ordered_.end(), raw,
                        [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });

@@ -4,14 +4,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine_system.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/core/type_slot.h"
 
 namespace engine {
 
@@ -67,23 +66,22 @@ class Engine {
   // The system of type T, created on first use (T must be constructible from Engine&).
   template <class T>
   T& Get() {
-    auto it = systems_.find(std::type_index(typeid(T)));
-    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    if (T* found = Find<T>()) return *found;
     auto owned = std::make_unique<T>(*this);
     T& ref = *owned;
-    AddSystem(std::type_index(typeid(T)), std::move(owned));
+    AddSystem(SystemSlots::Of<T>(), std::move(owned));
     return ref;
   }
   template <class T>
   T* Find() {
-    auto it = systems_.find(std::type_index(typeid(T)));
-    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const std::size_t slot = SystemSlots::Of<T>();
+    return slot < systems_.size() ? static_cast<T*>(systems_[slot].get()) : nullptr;
   }
   // Installs `system` as the one for type T (a backend chosen at start-up), replacing none.
   template <class T>
   T& Install(std::unique_ptr<T> system) {
     T& ref = *system;
-    AddSystem(std::type_index(typeid(T)), std::move(system));
+    AddSystem(SystemSlots::Of<T>(), std::move(system));
     return ref;
   }
 
@@ -102,7 +100,10 @@ class Engine {
   }
 
  private:
-  void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+  struct SystemFamily;
+  using SystemSlots = TypeSlots<SystemFamily>;
+
+  void AddSystem(std::size_t slot, std::unique_ptr<EngineSystem> system);
   template <class Fn>
   void ForEachSystem(Fn fn);
 
@@ -111,7 +112,7 @@ class Engine {
   Random random_;
   Random looksRandom_;
   std::unique_ptr<Scene> scene_;
-  std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;  // by SystemSlots; null where none
   std::vector<EngineSystem*> ordered_;
   Engine* previous_ = nullptr;
   bool quitRequested_ = false;

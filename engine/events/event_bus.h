@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/core/type_slot.h"
 
 namespace engine {
 
@@ -32,31 +31,30 @@ class EventBus : public EngineSystem {
   template <class T>
   void Register(const void* owner, std::function<void(T&)> handler) {
     auto erased = [h = std::move(handler)](void* record) { h(*static_cast<T*>(record)); };
-    Add(std::type_index(typeid(T)), owner, std::move(erased));
+    Add(RecordSlots::Of<T>(), owner, std::move(erased));
   }
   // Removes every handler of type T that `owner` registered.
   template <class T>
   void Unregister(const void* owner) {
-    Remove(std::type_index(typeid(T)), owner);
+    Remove(RecordSlots::Of<T>(), owner);
   }
   // Removes every handler of every type that `owner` registered.
   void UnregisterAll(const void* owner);
 
   template <class T>
   void Send(T& record) {
-    Dispatch(std::type_index(typeid(T)), &record);
+    Dispatch(RecordSlots::Of<T>(), &record);
   }
   // Sends a temporary record.
   template <class T>
   void Send(T&& record) {
     T copy = std::move(record);
-    Dispatch(std::type_index(typeid(T)), &copy);
+    Dispatch(RecordSlots::Of<T>(), &copy);
   }
 
-  std::size_t HandlerCount(std::type_index type) const;
   template <class T>
   std::size_t HandlerCount() const {
-    return HandlerCount(std::type_index(typeid(T)));
+    return HandlerCount(RecordSlots::Of<T>());
   }
 
  private:
@@ -65,18 +63,23 @@ class EventBus : public EngineSystem {
     std::function<void(void*)> call;
     bool removed = false;
   };
+  // A handler stays where it is on the heap while its channel sends: removals during a send
+  // only flag it, and the channel is swept once no send of it runs.
   struct Channel {
-    std::vector<std::shared_ptr<Handler>> handlers;
+    std::vector<std::unique_ptr<Handler>> handlers;
     int sending = 0;
     bool dirty = false;
   };
+  struct RecordFamily;
+  using RecordSlots = TypeSlots<RecordFamily>;
 
-  void Add(std::type_index type, const void* owner, std::function<void(void*)> call);
-  void Remove(std::type_index type, const void* owner);
-  void Dispatch(std::type_index type, void* record);
+  void Add(std::size_t slot, const void* owner, std::function<void(void*)> call);
+  void Remove(std::size_t slot, const void* owner);
+  void Dispatch(std::size_t slot, void* record);
+  std::size_t HandlerCount(std::size_t slot) const;
   static void Sweep(Channel& c);
 
-  std::unordered_map<std::type_index, Channel> channels_;
+  std::vector<Channel> channels_;  // by RecordSlots; empty where nothing registered
 };
 
 // Registration that unregisters itself when it goes out of scope (RAII token).

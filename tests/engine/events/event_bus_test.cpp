@@ -91,6 +91,28 @@ TEST_F(EventBusTest, NestedSendsAreDeliveredInsideTheOuterOne) {
                                              "ping done 1"}));
 }
 
+// Record types first used inside a send: the bus makes room for them as it delivers.
+template <int N>
+struct Fresh {};
+
+TEST_F(EventBusTest, HandlerMayRegisterForNewRecordTypesDuringASend) {
+  int owner = 0, later = 0, fresh = 0;
+  bus().Register<Ping>(&owner, [&](Ping&) {
+    calls.push_back("first");
+    bus().Register<Fresh<0>>(&owner, [&](Fresh<0>&) { ++fresh; });
+    bus().Register<Fresh<1>>(&owner, [&](Fresh<1>&) { ++fresh; });
+    bus().Register<Fresh<2>>(&owner, [&](Fresh<2>&) { ++fresh; });
+    bus().Register<Fresh<3>>(&owner, [&](Fresh<3>&) { ++fresh; });
+    bus().Send(Fresh<3>{});
+  });
+  bus().Register<Ping>(&later, [&](Ping&) { calls.push_back("second"); });
+  bus().Send(Ping{});
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(fresh, 1);
+  bus().Send(Fresh<0>{});
+  EXPECT_EQ(fresh, 2);
+}
+
 TEST_F(EventBusTest, HandlerMayDestroyTheOwnerOfTheNextHandlerDuringASend) {
   // A brick being broken unregisters while the same record is being delivered.
   struct Brick {
