@@ -4,8 +4,6 @@
 #include <cassert>
 #include <cstdio>
 
-#include "engine/core/thread_clock.h"
-
 namespace engine {
 
 namespace {
@@ -72,8 +70,13 @@ void Engine::ForEachSystem(Fn fn) {
   for (std::size_t i = 0; i < ordered_.size(); ++i) fn(*ordered_[i]);
 }
 
+void Engine::SetMeasureFrames(bool on) {
+  if (on && !measureFrames_) frameTimer_ = FrameTimer{};
+  measureFrames_ = on;
+}
+
 void Engine::Tick(double realDelta) {
-  const double begun = measureFrames_ ? ThreadClock::Seconds() : 0;
+  if (measureFrames_) frameTimer_.Begin();
   int steps = time_.BeginFrame(realDelta);
   ForEachSystem([](EngineSystem& s) { s.OnFrameStart(); });
   scene_->RunStarts();
@@ -90,7 +93,7 @@ void Engine::Tick(double realDelta) {
   scene_->RunLateUpdate();
   scene_->FlushDestroys();
   ForEachSystem([](EngineSystem& s) { s.OnFrameEnd(); });
-  if (measureFrames_) lastFrameSeconds_ = ThreadClock::Seconds() - begun;
+  if (measureFrames_) frameTimer_.End();
 }
 
 void Engine::TickFrames(int frames, double realDelta) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/core/frame_timer.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -53,11 +54,13 @@ class Engine {
   // Runs one frame of `realDelta` seconds on the virtual clock.
   void Tick(double realDelta = 1.0 / 60.0);
   // When on, each frame measures the processor time it took on this thread, drawing
-  // included (see ThreadClock): what the frame costs the device, whatever else the machine
-  // runs. Off by default; it costs two clock reads a frame.
-  void SetMeasureFrames(bool on) { measureFrames_ = on; }
+  // included (see FrameTimer): what the frame costs the device, whatever else the machine
+  // runs. Off by default; it costs about one read of the processor clock a frame.
+  void SetMeasureFrames(bool on);
   // The last measured frame's processor time in seconds (0 before the first).
-  double lastFrameSeconds() const { return lastFrameSeconds_; }
+  double lastFrameSeconds() const { return frameTimer_.cpuSeconds(); }
+  // The same frame's wall time (at least its processor time; more when it waited for a core).
+  double lastFrameWallSeconds() const { return frameTimer_.wallSeconds(); }
   // Runs `frames` frames of 1/60 s.
   void TickFrames(int frames, double realDelta = 1.0 / 60.0);
   // Runs frames of 1/60 s until `seconds` of real time have passed.
@@ -117,7 +120,7 @@ class Engine {
   Engine* previous_ = nullptr;
   bool quitRequested_ = false;
   bool measureFrames_ = false;
-  double lastFrameSeconds_ = 0;
+  FrameTimer frameTimer_;
   int exitStatus_ = 0;
   bool aborted_ = false;
 };

@@ -60,7 +60,10 @@ void StageRecorder::Update() {
   ++playFrames_;
   // The bots ran before this in this frame; the engine measured the frame before it.
   const double bots = BotTime::Take();
-  if (playFrames_ > 1) frameTimes_.Add(std::max(0.0, engine().lastFrameSeconds() - botsBefore_));
+  if (playFrames_ > 1) {
+    frameTimes_.Add(BotTime::GameShare(engine().lastFrameSeconds(), engine().lastFrameWallSeconds(),
+                                       botsBefore_));
+  }
   botsBefore_ = bots;
   const GameController* controller = Controller();
   const int turns = controller ? controller->ShootTimes : 0;
