@@ -6,10 +6,12 @@
 namespace engine {
 
 void ComponentList::Add(Component* c) {
-  c->slots_[slot_] = static_cast<std::uint32_t>(items_.size());
+  const std::size_t at = items_.size();
+  c->slots_[slot_] = static_cast<std::uint32_t>(at);
   items_.push_back(c);
+  if ((at & 63) == 0) live_.push_back(0);
   const bool live = c->enabled() && c->gameObject().activeInHierarchy();
-  live_.push_back(live);
+  SetBit(at, live);
   newlyLive_ = newlyLive_ || live;
 }
 
@@ -17,7 +19,7 @@ void ComponentList::Remove(Component* c) {
   std::uint32_t& at = c->slots_[slot_];
   if (at == kNone || at >= items_.size() || items_[at] != c) return;
   items_[at] = nullptr;
-  live_[at] = 0;
+  SetBit(at, false);
   at = kNone;
   ++holes_;
 }
@@ -25,8 +27,8 @@ void ComponentList::Remove(Component* c) {
 void ComponentList::SetLive(const Component* c, bool live) {
   const std::uint32_t at = c->slots_[slot_];
   if (at == kNone || at >= items_.size() || items_[at] != c) return;
-  newlyLive_ = newlyLive_ || (live && !live_[at]);
-  live_[at] = live;
+  newlyLive_ = newlyLive_ || (live && !this->live(at));
+  SetBit(at, live);
 }
 
 bool ComponentList::Contains(const Component* c) const {
@@ -44,11 +46,12 @@ void ComponentList::Compact() {
     Component* c = items_[i];
     if (!c) continue;
     c->slots_[slot_] = static_cast<std::uint32_t>(out);
-    live_[out] = live_[i];
+    SetBit(out, live(i));  // out <= i: a bit not read again
     items_[out++] = c;
   }
   items_.resize(out);
-  live_.resize(out);
+  live_.resize((out + 63) / 64);
+  if (out & 63) live_.back() &= (std::uint64_t{1} << (out & 63)) - 1;
   holes_ = 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,8 +16,9 @@ class Component;
 // list: a frame that removes one component does not move all the others.
 //
 // Beside each entry the list keeps whether it may be active and enabled (its object active in
-// the hierarchy and the component enabled), kept up as either changes: a pass reads that byte
-// for the pooled and hidden components instead of the components themselves.
+// the hierarchy and the component enabled), kept up as either changes, one bit an entry: a
+// pass steps from one live entry to the next (NextLive) over the pooled and hidden ones,
+// 64 of them a word, without reading the components themselves.
 class ComponentList {
  public:
   // Which of a component's places this list keeps.
@@ -45,13 +47,30 @@ class ComponentList {
 
   std::size_t size() const { return items_.size(); }
   Component* operator[](std::size_t i) const { return items_[i]; }
-  bool live(std::size_t i) const { return live_[i] != 0; }
+  bool live(std::size_t i) const { return (live_[i >> 6] >> (i & 63)) & 1; }
+  // The first live entry at or after `from`, or size() when none: read when the pass gets
+  // there, so an entry that became live meanwhile is called, and one that stopped is not.
+  std::size_t NextLive(std::size_t from) const {
+    std::size_t word = from >> 6;
+    if (word >= live_.size()) return items_.size();
+    std::uint64_t bits = live_[word] & (~std::uint64_t{0} << (from & 63));
+    while (bits == 0) {
+      if (++word == live_.size()) return items_.size();
+      bits = live_[word];
+    }
+    return (word << 6) + static_cast<std::size_t>(std::countr_zero(bits));
+  }
   std::size_t holes() const { return holes_; }
 
  private:
   Slot slot_;
   std::vector<Component*> items_;
-  std::vector<std::uint8_t> live_;  // beside items_; 0 for holes
+  void SetBit(std::size_t i, bool on) {
+    const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+    live_[i >> 6] = on ? live_[i >> 6] | bit : live_[i >> 6] & ~bit;
+  }
+
+  std::vector<std::uint64_t> live_;  // bit i for items_[i]; 0 for holes and past the end
   std::size_t holes_ = 0;
   bool newlyLive_ = false;
 };

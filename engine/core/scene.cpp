@@ -98,8 +98,7 @@ void Scene::RunStarts() {
   if (!starts_.TakeNewlyLive()) return;
   ++iterating_;
   std::size_t n = starts_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!starts_.live(i)) continue;
+  for (std::size_t i = starts_.NextLive(0); i < n; i = starts_.NextLive(i + 1)) {
     Component* c = starts_[i];
     if (c && !c->started_ && c->isActiveAndEnabled()) {
       c->started_ = true;
@@ -115,8 +114,7 @@ template <class Call>
 void Scene::RunPass(ComponentList& list, std::uint8_t pass, Call call) {
   ++iterating_;
   std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!list.live(i)) continue;
+  for (std::size_t i = list.NextLive(0); i < n; i = list.NextLive(i + 1)) {
     // Live: enabled with its object active in the hierarchy (kept by SetLive).
     Component* c = list[i];
     if (!c->started_ || c->destroying_) continue;

@@ -224,20 +224,20 @@ TEST_F(GameObjectTest, UpdatesKeepTheirOrderAsComponentsLeave) {
     int number = 0;
     void Update() override { log->push_back(number); }
   };
-  for (const int every : {13, 2, 1}) {
+  for (const int every : {37, 2, 1}) {
     SCOPED_TRACE(every);
     std::vector<int> log;
     std::vector<engine::GameObject*> objects;
     std::vector<int> expected;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 150; ++i) {
       objects.push_back(&scene().CreateObject("n" + std::to_string(i)));
       auto& n = objects.back()->AddComponent<Named>();
       n.log = &log;
       n.number = i;
     }
     engine->Tick();
-    for (int i = 0; i < 40; ++i) {
-      if (i % every == 0 && i != 39) {
+    for (int i = 0; i < 150; ++i) {
+      if (i % every == 0 && i != 149) {
         scene().Destroy(*objects[i]);
       } else {
         expected.push_back(i);
@@ -246,13 +246,57 @@ TEST_F(GameObjectTest, UpdatesKeepTheirOrderAsComponentsLeave) {
     engine->Tick();
     auto& late = scene().CreateObject("late").AddComponent<Named>();
     late.log = &log;
-    late.number = 40;
-    expected.push_back(40);
+    late.number = 150;
+    expected.push_back(150);
     engine->Tick();
     log.clear();
     engine->Tick();
     EXPECT_EQ(log, expected);
     for (std::size_t i = scene().rootCount(); i-- > 0;) scene().Destroy(*scene().root(i));
+    engine->Tick();
+  }
+}
+
+// An update that turns another object on or off decides whether that one runs in the same
+// pass: it does when it comes later in the order (near or far) and is on by then.
+TEST_F(GameObjectTest, AnUpdateTurningOthersOnOrOffTakesEffectInTheSamePass) {
+  class Switch : public engine::Component {
+   public:
+    engine::GameObject* target = nullptr;
+    bool on = true;
+    void Update() override { target->SetActive(on); }
+  };
+  struct Case {
+    const char* name;
+    int switchAt, targetAt;
+    bool on;
+    int updatesThisFrame;
+  };
+  const Case cases[] = {
+      {"on, just after", 10, 11, true, 1},   {"on, far after", 10, 140, true, 1},
+      {"on, before", 140, 10, true, 0},      {"off, just after", 10, 11, false, 0},
+      {"off, far after", 10, 140, false, 0}, {"off, before", 140, 10, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Updates go in the order the components were made, plain ones between.
+    std::vector<engine::GameObject*> objects;
+    Ticker* ticker = nullptr;
+    Switch* flip = nullptr;
+    for (int i = 0; i < 150; ++i) {
+      objects.push_back(&scene().CreateObject("o"));
+      if (i == c.targetAt) ticker = &objects.back()->AddComponent<Ticker>();
+      if (i == c.switchAt) flip = &objects.back()->AddComponent<Switch>();
+      if (i != c.targetAt && i != c.switchAt) objects.back()->AddComponent<Ticker>();
+    }
+    flip->target = objects[c.targetAt];
+    flip->on = !c.on;
+    engine->Tick();
+    flip->on = c.on;
+    const int before = ticker->updates;
+    engine->Tick();
+    EXPECT_EQ(ticker->updates - before, c.updatesThisFrame);
+    for (engine::GameObject* o : objects) scene().Destroy(*o);
     engine->Tick();
   }
 }
