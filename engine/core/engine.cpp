@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstdio>
 
@@ -58,16 +59,35 @@ void Engine::AddSystem(std::size_t slot, std::unique_ptr<EngineSystem> system) {
   assert(!systems_[slot]);
   EngineSystem* raw = system.get();
   systems_[slot] = std::move(system);
-  auto pos =
-      std::upper_bound(ordered_.begin(), ordered_.end(), raw,
-                       [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
-  ordered_.insert(pos, raw);
+  auto insert = [raw](std::vector<EngineSystem*>& list) {
+    auto pos =
+        std::upper_bound(list.begin(), list.end(), raw,
+                         [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
+    list.insert(pos, raw);
+  };
+  insert(ordered_);
+  for (auto& list : hooked_) insert(list);
 }
 
 template <class Fn>
 void Engine::ForEachSystem(Fn fn) {
   // NOTE: a hook may create a system; index access survives the insertion.
   for (std::size_t i = 0; i < ordered_.size(); ++i) fn(*ordered_[i]);
+}
+
+template <class Fn>
+void Engine::RunHook(std::uint8_t hook, Fn fn) {
+  std::vector<EngineSystem*>& list = hooked_[std::countr_zero(hook)];
+  bool left = false;
+  // NOTE: as in ForEachSystem, a hook may create a system; index access survives it.
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    EngineSystem& s = *list[i];
+    fn(s);
+    left = left || !(s.hooks_ & hook);
+  }
+  if (left) {
+    std::erase_if(list, [hook](const EngineSystem* s) { return !(s->hooks_ & hook); });
+  }
 }
 
 void Engine::SetMeasureFrames(bool on) {
@@ -78,21 +98,21 @@ void Engine::SetMeasureFrames(bool on) {
 void Engine::Tick(double realDelta) {
   if (measureFrames_) frameTimer_.Begin();
   int steps = time_.BeginFrame(realDelta);
-  ForEachSystem([](EngineSystem& s) { s.OnFrameStart(); });
+  RunHook(EngineSystem::kFrameStartHook, [](EngineSystem& s) { s.OnFrameStart(); });
   scene_->RunStarts();
   float fixed = time_.fixedDeltaTime();
   time_.SetInFixedStep(true);
   for (int i = 0; i < steps; ++i) {
     scene_->RunFixedUpdate();
-    ForEachSystem([fixed](EngineSystem& s) { s.OnFixedStep(fixed); });
+    RunHook(EngineSystem::kFixedStepHook, [fixed](EngineSystem& s) { s.OnFixedStep(fixed); });
   }
   time_.SetInFixedStep(false);
   scene_->RunUpdate();
   scene_->routines().Tick();
-  ForEachSystem([](EngineSystem& s) { s.OnLateFrame(); });
+  RunHook(EngineSystem::kLateFrameHook, [](EngineSystem& s) { s.OnLateFrame(); });
   scene_->RunLateUpdate();
   scene_->FlushDestroys();
-  ForEachSystem([](EngineSystem& s) { s.OnFrameEnd(); });
+  RunHook(EngineSystem::kFrameEndHook, [](EngineSystem& s) { s.OnFrameEnd(); });
   if (measureFrames_) frameTimer_.End();
 }
 

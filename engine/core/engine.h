@@ -109,6 +109,9 @@ class Engine {
   void AddSystem(std::size_t slot, std::unique_ptr<EngineSystem> system);
   template <class Fn>
   void ForEachSystem(Fn fn);
+  // Calls `fn` on the systems that take part in frame hook `hook`, in order.
+  template <class Fn>
+  void RunHook(std::uint8_t hook, Fn fn);
 
   EngineOptions options_;
   Time time_;
@@ -117,6 +120,9 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;  // by SystemSlots; null where none
   std::vector<EngineSystem*> ordered_;
+  // Per frame hook (by the hook's bit number), the systems of ordered_ that override it or
+  // were not called there yet.
+  std::vector<EngineSystem*> hooked_[EngineSystem::kFrameHooks];
   Engine* previous_ = nullptr;
   bool quitRequested_ = false;
   bool measureFrames_ = false;

@@ -45,4 +45,57 @@ TEST(EngineSystems, EachEngineKeepsItsOwn) {
   gGone = nullptr;
 }
 
+std::vector<std::string>* gHooks = nullptr;
+
+// Logs the frame hooks it overrides: OnFrameStart always, OnLateFrame when `late`.
+template <int N, int Order, bool Late>
+class Hooked : public engine::EngineSystem {
+ public:
+  explicit Hooked(engine::Engine&) {}
+  int order() const override { return Order; }
+  void OnFrameStart() override { gHooks->push_back("start " + std::to_string(N)); }
+  void OnLateFrame() override {
+    if (Late) {
+      gHooks->push_back("late " + std::to_string(N));
+    } else {
+      EngineSystem::OnLateFrame();
+    }
+  }
+};
+
+// Makes a system of its own in its first frame start, ordered after it: that one takes part
+// in the same frame's start already.
+class Maker : public engine::EngineSystem {
+ public:
+  explicit Maker(engine::Engine& engine) : engine_(engine) {}
+  void OnFrameStart() override {
+    gHooks->push_back("start maker");
+    engine_.Get<Hooked<9, 5, false>>();
+  }
+
+ private:
+  engine::Engine& engine_;
+};
+
+// Each frame hook calls, frame after frame, the systems that override it, in ascending
+// order() and then the order they were made, a system made meanwhile included.
+TEST(EngineSystems, FrameHooksRunInOrderFrameAfterFrame) {
+  std::vector<std::string> hooks;
+  gHooks = &hooks;
+  engine::Engine engine;
+  engine.Get<Hooked<1, 10, true>>();
+  engine.Get<Hooked<2, -1, false>>();
+  engine.Get<Maker>();
+  engine.Get<Hooked<3, 10, true>>();
+  const std::vector<std::string> expected = {"start 2", "start maker", "start 9", "start 1",
+                                             "start 3", "late 1",      "late 3"};
+  for (int frame = 1; frame <= 3; ++frame) {
+    SCOPED_TRACE(frame);
+    hooks.clear();
+    engine.Tick();
+    EXPECT_EQ(hooks, expected);
+  }
+  gHooks = nullptr;
+}
+
 }  // namespace
