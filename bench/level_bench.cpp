@@ -231,6 +231,23 @@ void BM_EarthQuakeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EarthQuakeFrame)->Unit(benchmark::kMillisecond);
 
+// A headless frame of the volley board waiting for an aim, the frame most of a stage's frames
+// are: next to nothing moves, so it measures the engine's fixed cost a frame.
+void BM_AimingFrame(benchmark::State& state) {
+  VolleyScene s;
+  std::string error;
+  if (!s.MakeAiming(engine::AppMode::Headless, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::Engine& engine = s.app->engine();
+  {
+    bench::CountedLoop counted(state);
+    for (auto _ : state) engine.Tick();
+  }
+}
+BENCHMARK(BM_AimingFrame)->Unit(benchmark::kMicrosecond);
+
 // Every body and fixture of `from` (only its balls, for a lane, which also holds a copy of
 // the board) made again in `to`.
 void CopyBodies(b2World& from, b2World& to, bool ballsOnly) {
