@@ -114,15 +114,17 @@ class GameObject : public Object {
   // Brings the cached activeInHierarchy of this subtree up to date with the flags.
   void RefreshActiveInHierarchy();
 
+  // What a moving object's frame reads (the tree, the flags, the transform's marks and world
+  // matrix) comes first, close together.
   Scene* scene_;
-  std::string name_;
-  RectTransform transform_;
+  GameObject* parent_ = nullptr;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;  // activeSelf here and in every parent
   bool destroying_ = false;
-  GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
+  RectTransform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
 };
 
 }  // namespace engine

@@ -21,10 +21,15 @@ RectTransform* RectTransform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-void RectTransform::MarkDirty() const {
-  if (dirty_ == kAllCached) return;
-  dirty_ = kAllCached;
-  for (std::size_t i = 0; i < owner_->childCount(); ++i) owner_->child(i)->transform().MarkDirty();
+void RectTransform::MarkDirty(std::uint8_t marks) const {
+  // A kept value below is always worked out from the same value kept here (an inverse from
+  // this world matrix), so a transform marked for all of `marks` has a subtree marked too.
+  if ((dirty_ & marks) == marks) return;
+  if (watchers_ && !(dirty_ & kWorldVersion)) ++sWatchedMoves;
+  dirty_ |= marks;
+  for (std::size_t i = 0; i < owner_->childCount(); ++i) {
+    owner_->child(i)->transform().MarkDirty(marks);
+  }
 }
 
 Vec2 RectTransform::ComputeSize() const {
@@ -59,7 +64,7 @@ Vec2 RectTransform::localPosition() const {
   return AnchorReference() + anchoredPosition_;
 }
 void RectTransform::SetLocalPosition(Vec2 p) {
-  Change(anchoredPosition_, p - AnchorReference());
+  Change(anchoredPosition_, p - AnchorReference(), kMoved);
 }
 
 std::uint64_t RectTransform::ComputeWorldVersion() const {

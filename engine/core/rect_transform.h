@@ -54,7 +54,7 @@ class RectTransform : public Object {
     Touch();
   }
   void SetPivot(Vec2 v) { Change(pivot_, v); }
-  void SetAnchoredPosition(Vec2 v) { Change(anchoredPosition_, v); }
+  void SetAnchoredPosition(Vec2 v) { Change(anchoredPosition_, v, kMoved); }
   void SetSizeDelta(Vec2 v) { Change(sizeDelta_, v); }
 
   // The rect's size in its own local space (before scale).
@@ -89,15 +89,13 @@ class RectTransform : public Object {
 
   // World matrix and its inverse, rotation, size and world version are kept between queries; a
   // change here marks this transform and its subtree for recomputation (a transform that must be
-  // recomputed always has a subtree that must be too, so marking stops where it finds one).
+  // recomputed always has a subtree that must be too, so marking stops where it finds one). A
+  // move marks only what depends on where things stand: rotations and sizes stay kept.
   //
   // Change tracking (physics polls it instead of recomputing world transforms): every setter
   // and re-parenting gives the transform a new version; worldVersion() changes whenever this
   // transform or any parent changed since it was last read.
-  void Touch() {
-    version_ = ++sVersionCounter;
-    MarkDirty();
-  }
+  void Touch() { Touch(kAllCached); }
   std::uint64_t version() const { return version_; }
   std::uint64_t worldVersion() const {
     return (dirty_ & kWorldVersion) ? ComputeWorldVersion() : worldVersion_;
@@ -105,48 +103,63 @@ class RectTransform : public Object {
   // Counts up whenever any transform anywhere changes.
   static std::uint64_t changeCount() { return sVersionCounter; }
 
+  // Engine-internal: physics watches the transforms its bodies and colliders follow.
+  // watchedMoves() counts up whenever the world version of a watched transform, read since its
+  // last change, changes again; a watched transform whose version is read after every count
+  // therefore cannot have changed while the count stands still.
+  void Watch(bool on) const { watchers_ = static_cast<std::uint16_t>(watchers_ + (on ? 1 : -1)); }
+  static std::uint64_t watchedMoves() { return sWatchedMoves; }
+
  private:
   // A setter that stores what is already there changes nothing: the caches and the versions
   // stay, so a layout that sets the same values every frame costs its subtree nothing.
-  template <class T>
-  void Change(T& field, T value) {
-    if (field == value) return;
-    field = value;
-    Touch();
-  }
-  Vec2 AnchorReference() const;
-  void MarkDirty() const;
-  Vec2 ComputeSize() const;
-  Affine ComputeLocalToWorld() const;
-  Affine ComputeWorldToLocal() const;
-  std::uint64_t ComputeWorldVersion() const;
-  float ComputeRotation() const;
-
   enum Cached : std::uint8_t {
     kWorld = 1,
     kSize = 2,
     kWorldVersion = 4,
     kRotation = 8,
     kInverse = 16,
-    kAllCached = 31
+    kAllCached = 31,
+    kMoved = kWorld | kInverse | kWorldVersion,  // what a change of position changes
   };
 
+  template <class T>
+  void Change(T& field, T value, std::uint8_t marks = kAllCached) {
+    if (field == value) return;
+    field = value;
+    Touch(marks);
+  }
+  void Touch(std::uint8_t marks) {
+    version_ = ++sVersionCounter;
+    MarkDirty(marks);
+  }
+  Vec2 AnchorReference() const;
+  void MarkDirty(std::uint8_t marks) const;
+  Vec2 ComputeSize() const;
+  Affine ComputeLocalToWorld() const;
+  Affine ComputeWorldToLocal() const;
+  std::uint64_t ComputeWorldVersion() const;
+  float ComputeRotation() const;
+
+  // In the order a moving object's frame reads them: the marks and the world matrix first.
   GameObject* owner_;
+  mutable std::uint8_t dirty_ = kAllCached;
+  mutable std::uint16_t watchers_ = 0;
+  mutable float rotation_ = 0;
+  std::uint64_t version_ = ++sVersionCounter;
+  mutable std::uint64_t worldVersion_ = 0;
+  mutable Affine world_{};
+  mutable Affine inverse_{};
+  Vec2 anchoredPosition_{};
+  float localRotation_ = 0;
+  Vec2 localScale_{1, 1};
+  mutable Vec2 size_{};
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};
-  Vec2 anchoredPosition_{};
   Vec2 sizeDelta_{100, 100};
-  float localRotation_ = 0;
-  Vec2 localScale_{1, 1};
-  std::uint64_t version_ = ++sVersionCounter;
-  mutable std::uint8_t dirty_ = kAllCached;
-  mutable Vec2 size_{};
-  mutable Affine world_{};
-  mutable Affine inverse_{};
-  mutable std::uint64_t worldVersion_ = 0;
-  mutable float rotation_ = 0;
   inline static std::uint64_t sVersionCounter = 0;
+  inline static std::uint64_t sWatchedMoves = 0;
 };
 
 }  // namespace engine

@@ -68,34 +68,36 @@ struct EmitterShape {
 // seconds; sizes and positions follow the emitter's own scale but not its parents' (an effect
 // looks the same under a canvas as at the scene root).
 struct ParticleSettings {
+  // Read by every frame's simulation and emission, so kept together.
   float duration = 1;
-  bool looping = false;
   float startDelay = 0;
-  bool prewarm = false;
-  bool playOnAwake = true;
+  bool looping = false;
+  bool useUnscaledTime = false;
+  SimulationSpace space = SimulationSpace::Local;
+  float rateOverTime = 0;
+  int maxParticles = 200;
+  Vec2 gravity{0, 0};  // world units per second squared
+  float drag = 0;      // share of speed lost per second
   FloatRange startLifetime{1, 1};
   FloatRange startSpeed{1, 1};
   FloatRange startSize{0.1f, 0.1f};
-  float aspect = 1;                  // width / height of each particle, on top of the sprite's
   FloatRange startRotation{0, 0};    // degrees
   FloatRange angularVelocity{0, 0};  // degrees per second
   Color startColor = Color::White();
   Color startColor2 = Color::White();  // each particle picks between the two
-  float rateOverTime = 0;
   std::vector<Burst> bursts;
-  int maxParticles = 200;
+  EmitterShape shape;
+  // Read when playing starts or when drawn.
+  bool prewarm = false;
+  bool playOnAwake = true;
+  bool hasSortingOrder = false;
+  bool showInMask = false;
+  float aspect = 1;  // width / height of each particle, on top of the sprite's
   FloatCurve sizeOverLifetime;
   ColorGradient colorOverLifetime;
-  Vec2 gravity{0, 0};  // world units per second squared
-  float drag = 0;      // share of speed lost per second
-  EmitterShape shape;
-  SimulationSpace space = SimulationSpace::Local;
-  bool useUnscaledTime = false;
   std::string sprite;  // empty: a soft round dot
   BlendMode blend = BlendMode::Alpha;
-  bool hasSortingOrder = false;
   int sortingOrder = 0;
-  bool showInMask = false;
 };
 
 // Reads the fields of a "ParticleSystem" entry of an effect or layout file into `out`

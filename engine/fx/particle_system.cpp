@@ -21,6 +21,12 @@ Vec2 Direction(float degrees) {
   return {std::cos(degrees * kDegToRad), std::sin(degrees * kDegToRad)};
 }
 
+// Exactly +0: a particle whose velocity and spin are all such moves by adding +0, which the
+// still path below does without keeping them.
+bool PlusZero(float x) {
+  return x == 0 && !std::signbit(x);
+}
+
 Color Multiply(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -74,12 +80,13 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop(bool clear) {
   emitting_ = false;
-  if (clear) particles_.clear();
+  if (clear) Clear();
   if (playing_ && particles_.empty()) Finish();
 }
 
 void ParticleSystem::Clear() {
   particles_.clear();
+  motion_.clear();
 }
 
 void ParticleSystem::Emit(int count) {
@@ -178,16 +185,24 @@ void ParticleSystem::EmitOne(const Affine& toWorld) {
   p.position = pos;
   // A particle that starts still (a trail's) needs no direction: zero either way.
   const float speed = settings_.startSpeed.Pick(random);
-  p.velocity = speed == 0 ? Vec2{} : Direction(dir) * speed;
+  Motion m;
+  m.velocity = speed == 0 ? Vec2{} : Direction(dir) * speed;
   p.rotation = settings_.startRotation.Pick(random);
-  p.angularVelocity = settings_.angularVelocity.Pick(random);
+  m.angularVelocity = settings_.angularVelocity.Pick(random);
   p.size = settings_.startSize.Pick(random);
   p.lifetime = std::max(0.001f, settings_.startLifetime.Pick(random));
   p.color = Color::Lerp(settings_.startColor, settings_.startColor2, random.Value());
   if (settings_.space == SimulationSpace::World) {
     p.position = toWorld.Apply(p.position);
-    p.velocity = toWorld.ApplyVector(p.velocity);
+    m.velocity = toWorld.ApplyVector(m.velocity);
     p.size *= AverageScale(toWorld);
+  }
+  const bool still =
+      PlusZero(m.velocity.x) && PlusZero(m.velocity.y) && PlusZero(m.angularVelocity);
+  if (!still || !motion_.empty()) {
+    // The particles before the first that moves all stood still.
+    motion_.resize(particles_.size());
+    motion_.push_back(m);
   }
   particles_.push_back(p);
 }
@@ -197,16 +212,41 @@ void ParticleSystem::Advance(float dt) {
   const float keep = std::max(0.0f, 1.0f - settings_.drag * dt);
   const Vec2 pull = settings_.gravity * dt;
   Particle* out = particles_.data();
-  for (Particle& p : particles_) {
+  if (motion_.empty() && PlusZero(pull.x) && PlusZero(pull.y)) {
+    // Nothing moves: a velocity of +0 stays +0 through the pull and the drag, and adds +0.
+    const Vec2 step = Vec2{} * dt;
+    const float turn = 0.0f * dt;
+    for (Particle& p : particles_) {
+      p.age += dt;
+      if (p.age >= p.lifetime) continue;
+      p.position += step;
+      p.rotation += turn;
+      if (out != &p) *out = p;
+      ++out;
+    }
+    particles_.resize(static_cast<std::size_t>(out - particles_.data()));
+    return;
+  }
+  if (motion_.empty()) motion_.assign(particles_.size(), Motion{});
+  Motion* moveOut = motion_.data();
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    Particle& p = particles_[i];
+    Motion& m = motion_[i];
     p.age += dt;
     if (p.age >= p.lifetime) continue;
-    p.velocity = (p.velocity + pull) * keep;
-    p.position += p.velocity * dt;
-    p.rotation += p.angularVelocity * dt;
-    if (out != &p) *out = p;
+    m.velocity = (m.velocity + pull) * keep;
+    p.position += m.velocity * dt;
+    p.rotation += m.angularVelocity * dt;
+    if (out != &p) {
+      *out = p;
+      *moveOut = m;
+    }
     ++out;
+    ++moveOut;
   }
   particles_.resize(static_cast<std::size_t>(out - particles_.data()));
+  // With no particle left, the next ones start still again.
+  motion_.resize(particles_.empty() ? 0 : particles_.size());
 }
 
 void ParticleSystem::Finish() {

@@ -21,15 +21,20 @@ struct Sprite;
 // runs once) when its last particle dies; a looping one plays until stopped.
 class ParticleSystem : public Renderable {
  public:
+  // What is drawn of a particle. How it moves is kept apart (Motion), and only while one of
+  // the particles moves: a trail's particles stand still, and a frame then reads and packs
+  // only these.
   struct Particle {
     Vec2 position;  // emitter space (local simulation) or world
-    Vec2 velocity;
     float rotation = 0;
-    float angularVelocity = 0;
     float size = 0;
     float age = 0;
     float lifetime = 1;
     Color color;
+  };
+  struct Motion {
+    Vec2 velocity;
+    float angularVelocity = 0;
   };
 
   const ParticleSettings& settings() const { return settings_; }
@@ -83,16 +88,19 @@ class ParticleSystem : public Renderable {
   void Advance(float dt);
   void Finish();
 
-  ParticleSettings settings_;
+  // What a frame reads first, together.
   std::vector<Particle> particles_;
-  std::function<void()> onFinished_;
-  const Sprite* sprite_ = nullptr;
+  // Empty while every particle alive stands still (no velocity, no spin); else one a particle.
+  std::vector<Motion> motion_;
   float elapsed_ = 0;
   float cycleTime_ = 0;  // time within the current cycle of a looping system
   float rateCarry_ = 0;
   float alpha_ = 1;
   bool playing_ = false;
   bool emitting_ = false;
+  ParticleSettings settings_;
+  std::function<void()> onFinished_;
+  const Sprite* sprite_ = nullptr;
 };
 
 }  // namespace engine

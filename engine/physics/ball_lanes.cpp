@@ -59,7 +59,10 @@ void BallLanes::OpenLane() {
   Lane& lane = lanes_.emplace_back();
   lane.world = std::make_unique<b2World>(gravity_);
   lane.world->SetContactListener(&listener_);
-  for (Mirrored& m : mirrored_) m.copies.push_back(CopyInto(*lane.world, *m.main));
+  for (Mirrored& m : mirrored_) {
+    m.copies.push_back(CopyInto(*lane.world, *m.main));
+    m.synced.valid = false;
+  }
 }
 
 b2Body* BallLanes::CreateBall(const b2BodyDef& def) {
@@ -108,7 +111,7 @@ bool BallLanes::DestroyBall(b2Body* body) {
 
 void BallLanes::Mirror(b2Body& main) {
   mirroredIndex_[&main] = mirrored_.size();
-  Mirrored& m = mirrored_.emplace_back(Mirrored{&main, {}});
+  Mirrored& m = mirrored_.emplace_back(Mirrored{&main, {}, {}});
   for (Lane& lane : lanes_) m.copies.push_back(CopyInto(*lane.world, main));
 }
 
@@ -153,6 +156,10 @@ void BallLanes::Sync() {
     bool enabled = main.IsEnabled();
     b2Vec2 v = main.GetLinearVelocity();
     float w = main.GetAngularVelocity();
+    // A kinematic copy that moves is stepped by its lane; it is looked at every time.
+    const bool still = type == b2_staticBody || (v == b2Vec2_zero && w == 0);
+    const Synced now{p, angle, type, enabled, true};
+    if (still && m.synced == now) continue;
     for (b2Body* copy : m.copies) {
       if (copy->GetType() != type) copy->SetType(type);
       if (copy->IsEnabled() != enabled) copy->SetEnabled(enabled);
@@ -162,6 +169,7 @@ void BallLanes::Sync() {
         if (copy->GetAngularVelocity() != w) copy->SetAngularVelocity(w);
       }
     }
+    m.synced = still ? now : Synced{};
   }
 }
 

@@ -54,9 +54,20 @@ class BallLanes {
     std::unique_ptr<b2World> world;
     std::size_t balls = 0;
   };
+  // What the copies were last brought to: a main body found as it was then needs no look at
+  // its copies (they are only ever changed by Sync, and a copy standing still stays put).
+  struct Synced {
+    b2Vec2 position{0, 0};
+    float angle = 0;
+    b2BodyType type = b2_staticBody;
+    bool enabled = false;
+    bool valid = false;
+    bool operator==(const Synced&) const = default;
+  };
   struct Mirrored {
     b2Body* main;
     std::vector<b2Body*> copies;  // one per lane
+    Synced synced;
   };
   void OpenLane();
   b2Body* CopyInto(b2World& world, b2Body& main);

@@ -115,13 +115,13 @@ class Collider2D : public Component {
   void Build();
   void Teardown();
 
+  std::uint64_t syncedVersion_ = 0;  // first: a moving body's step updates it
   std::vector<b2Fixture*> fixtures_;
   b2Body* ownBody_ = nullptr;
   Rigidbody2D* rigidbody_ = nullptr;
   CompositeCollider2D* composite_ = nullptr;
   Vec2 builtScale_{1, 1};
   Vec2 builtSize_;
-  std::uint64_t syncedVersion_ = 0;
   Vec2 lastPosition_;
   float lastRotation_ = 0;
   PhysicsMaterial2D material_;

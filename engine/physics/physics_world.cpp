@@ -36,12 +36,13 @@ void AddTo(std::vector<T*>& list, T& item) {
   list.push_back(&item);
 }
 template <class T>
-void RemoveFrom(std::vector<T*>& list, T& item, std::size_t T::*index) {
+bool RemoveFrom(std::vector<T*>& list, T& item, std::size_t T::*index) {
   std::size_t i = item.*index;
-  if (i >= list.size() || list[i] != &item) return;
+  if (i >= list.size() || list[i] != &item) return false;
   list[i] = list.back();
   list[i]->*index = i;
   list.pop_back();
+  return true;
 }
 }  // namespace
 
@@ -85,15 +86,21 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Add(Rigidbody2D& body) {
   AddTo(bodies_, body);
+  body.transform().Watch(true);
+  syncAll_ = true;
 }
 void PhysicsWorld::Remove(Rigidbody2D& body) {
-  RemoveFrom(bodies_, body, &Rigidbody2D::registryIndex);
+  if (RemoveFrom(bodies_, body, &Rigidbody2D::registryIndex)) body.transform().Watch(false);
 }
 void PhysicsWorld::Add(Collider2D& collider) {
   AddTo(colliders_, collider);
+  collider.transform().Watch(true);
+  syncAll_ = true;
 }
 void PhysicsWorld::Remove(Collider2D& collider) {
-  RemoveFrom(colliders_, collider, &Collider2D::registryIndex);
+  if (RemoveFrom(colliders_, collider, &Collider2D::registryIndex)) {
+    collider.transform().Watch(false);
+  }
 }
 void PhysicsWorld::Add(CompositeCollider2D& composite) {
   composite.compositeIndex = composites_.size();
@@ -124,6 +131,10 @@ void PhysicsWorld::RebuildDirtyComposites() {
 
 void PhysicsWorld::SyncFromTransforms() {
   for (std::size_t i = 0; i < composites_.size(); ++i) composites_[i]->RebuildIfNeeded(true);
+  // Every body and collider read its transform's version in the last sync, and the bodies
+  // that moved their own transforms since took that in: no count, no transform moved.
+  if (!syncAll_ && RectTransform::watchedMoves() == syncedMoves_) return;
+  syncAll_ = false;
   rebuildScratch_.clear();
   for (Collider2D* c : colliders_) {
     if (c->SyncFromTransform()) rebuildScratch_.push_back(c);
@@ -131,10 +142,15 @@ void PhysicsWorld::SyncFromTransforms() {
   // Rebuilding re-registers the collider, so it happens after the walk.
   for (Collider2D* c : rebuildScratch_) c->Rebuild();
   for (Rigidbody2D* b : bodies_) b->SyncFromTransform();
+  syncedMoves_ = RectTransform::watchedMoves();
 }
 
 void PhysicsWorld::SyncToTransforms() {
-  for (Rigidbody2D* b : bodies_) b->SyncToTransform();
+  // A body that moves its own transform counts one move, which it has taken in itself (its
+  // colliders on the same object too); anything else counted makes the next sync look.
+  std::uint64_t own = 0;
+  for (Rigidbody2D* b : bodies_) own += b->SyncToTransform() ? 1 : 0;
+  syncedMoves_ += own;
 }
 
 namespace {

@@ -55,6 +55,10 @@ class PhysicsWorld : public b2ContactListener {
   // Drops pending callbacks (engine shutdown).
   void ClearEvents() { eventCount_ = 0; }
 
+  // Every body and collider is looked at in the next step's sync, whatever the transforms
+  // did (a body switched on may stand where its transform no longer is).
+  void SyncAllNextStep() { syncAll_ = true; }
+
   void Add(Rigidbody2D& body);
   void Remove(Rigidbody2D& body);
   void Add(Collider2D& collider);
@@ -93,6 +97,10 @@ class PhysicsWorld : public b2ContactListener {
   Collision2D collision_;                            // filled anew for each delivery
   std::unordered_map<std::uint64_t, int> touching_;  // collider pair -> touching contacts
   std::vector<Collider2D*> rebuildScratch_;
+  // The count of watched transform moves (RectTransform::watchedMoves) that the bodies and
+  // colliders have taken in: while it stands, their sync has nothing to do.
+  std::uint64_t syncedMoves_ = 0;
+  bool syncAll_ = true;
 };
 
 }  // namespace engine

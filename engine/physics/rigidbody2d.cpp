@@ -92,6 +92,7 @@ void Rigidbody2D::OnEnable() {
   Affine m = transform().localToWorld();
   b.SetTransform({m.tx, m.ty}, polygon::AngleOf(m));
   b.SetEnabled(ShouldBeEnabled());
+  world_->SyncAllNextStep();
 }
 
 void Rigidbody2D::OnDisable() {
@@ -159,6 +160,7 @@ void Rigidbody2D::ApplySettings() {
   body_->SetBullet(bullet_);
   body_->SetSleepingAllowed(!ball_);
   body_->SetEnabled(ShouldBeEnabled());
+  world_->SyncAllNextStep();
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
@@ -208,9 +210,10 @@ void Rigidbody2D::SetBouncingBall(bool on) {
 }
 
 void Rigidbody2D::SyncFromTransform() {
-  if (!body_ || !body_->IsEnabled()) return;
+  if (!body_) return;
+  // Read also while switched off: the next change of a transform read here is counted.
   std::uint64_t version = transform().worldVersion();
-  if (version == syncedVersion_) return;
+  if (!body_->IsEnabled() || version == syncedVersion_) return;
   syncedVersion_ = version;
   Affine m = transform().localToWorld();
   b2Vec2 p = body_->GetPosition();
@@ -221,17 +224,17 @@ void Rigidbody2D::SyncFromTransform() {
   if (moved || turned) body_->SetTransform({m.tx, m.ty}, angle);
 }
 
-void Rigidbody2D::SyncToTransform() {
-  if (!body_ || !body_->IsEnabled() || type_ == RigidbodyType2D::Static) return;
+bool Rigidbody2D::SyncToTransform() {
+  if (!body_ || !body_->IsEnabled() || type_ == RigidbodyType2D::Static) return false;
   if (keepSpeed_ && keptSpeed_ > 0 && type_ == RigidbodyType2D::Dynamic) {
     b2Vec2 v = body_->GetLinearVelocity();
     float len = v.Length();
     if (len > 1e-6f && len != keptSpeed_) body_->SetLinearVelocity((keptSpeed_ / len) * v);
   }
-  if (!body_->IsAwake()) return;
+  if (!body_->IsAwake()) return false;
   if (type_ == RigidbodyType2D::Kinematic && body_->GetLinearVelocity() == b2Vec2_zero &&
       body_->GetAngularVelocity() == 0) {
-    return;
+    return false;
   }
   const std::uint64_t before = transform().worldVersion();
   b2Vec2 p = body_->GetPosition();
@@ -241,6 +244,7 @@ void Rigidbody2D::SyncToTransform() {
   for (Collider2D* c : colliders_) {
     if (&c->gameObject() == &gameObject()) c->MovedByItsBody(before, syncedVersion_);
   }
+  return syncedVersion_ != before;
 }
 
 }  // namespace engine

@@ -73,7 +73,8 @@ class Rigidbody2D : public Component {
   void DetachCollider(Collider2D& c);
   void UpdateMass();
   void SyncFromTransform();
-  void SyncToTransform();
+  // True when the body moved its transform (which then counts one watched move).
+  bool SyncToTransform();
   std::size_t registryIndex = 0;
 
  private:
@@ -82,20 +83,21 @@ class Rigidbody2D : public Component {
   void DestroyBody();
   bool ShouldBeEnabled() const;
 
+  // What every step reads first, together.
   b2Body* body_ = nullptr;
-  PhysicsWorld* world_ = nullptr;
-  std::vector<Collider2D*> colliders_;
   RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
+  float keptSpeed_ = 0;
+  bool keepSpeed_ = false;
+  bool fixedRotation_ = false;
+  bool ball_ = false;
+  bool bullet_ = false;
+  bool simulated_ = true;
+  std::uint64_t syncedVersion_ = 0;
+  std::vector<Collider2D*> colliders_;
+  PhysicsWorld* world_ = nullptr;
   Vec2 pendingVelocity_;
   float gravityScale_ = 1;
   float mass_ = 1;
-  float keptSpeed_ = 0;
-  std::uint64_t syncedVersion_ = 0;
-  bool fixedRotation_ = false;
-  bool bullet_ = false;
-  bool simulated_ = true;
-  bool keepSpeed_ = false;
-  bool ball_ = false;
 };
 
 }  // namespace engine

@@ -92,35 +92,61 @@ TEST_F(RectTransformTest, KeptWorldValuesFollowEveryChangeAboveThem) {
     std::function<void()> apply;
     engine::Vec2 position;
     engine::Vec2 midSize;
+    float rotation;
   };
+  // A move keeps the rotations and sizes below it; the cases after "root turns" check that
+  // it keeps them right.
   const std::vector<Case> cases = {
-      {"as built", [] {}, {100, 50}, {200, 100}},
+      {"as built", [] {}, {100, 50}, {200, 100}, 0},
       {"root moves",
        [&] {
          root.transform().SetPosition({10, 0});
        },
        {110, 50},
-       {200, 100}},
+       {200, 100},
+       0},
       {"root grows",
        [&] {
          root.transform().SetSizeDelta({400, 100});
        },
        {210, 50},
-       {400, 100}},
+       {400, 100},
+       0},
       {"root scales",
        [&] {
          root.transform().SetLocalScale({2, 2});
        },
        {410, 100},
-       {400, 100}},
-      {"root turns", [&] { root.transform().SetLocalRotation(90); }, {-90, 400}, {400, 100}},
-      {"leaf moves to another parent", [&] { leaf.SetParent(&other); }, {1050, 50}, {400, 100}},
+       {400, 100},
+       0},
+      {"root turns", [&] { root.transform().SetLocalRotation(90); }, {-90, 400}, {400, 100}, 90},
+      {"root moves, turned",
+       [&] {
+         root.transform().SetAnchoredPosition({20, 0});
+       },
+       {-80, 400},
+       {400, 100},
+       90},
+      {"mid turns under the moved root",
+       [&] { mid.transform().SetLocalRotation(-90); },
+       {420, 100},
+       {400, 100},
+       0},
+      {"root moves back",
+       [&] {
+         root.transform().SetPosition({10, 0});
+       },
+       {410, 100},
+       {400, 100},
+       0},
+      {"leaf moves to another parent", [&] { leaf.SetParent(&other); }, {1050, 50}, {400, 100}, 0},
       {"the new parent moves",
        [&] {
          other.transform().SetPosition({0, 7});
        },
        {50, 57},
-       {400, 100}},
+       {400, 100},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
@@ -128,6 +154,7 @@ TEST_F(RectTransformTest, KeptWorldValuesFollowEveryChangeAboveThem) {
     c.apply();
     ExpectNear(leaf.transform().position(), c.position);
     ExpectNear(mid.transform().size(), c.midSize);
+    EXPECT_NEAR(leaf.transform().rotation(), c.rotation, 1e-4f);
     if (std::string(c.change) != "as built") {
       EXPECT_NE(leaf.transform().worldVersion(), before);
     }

@@ -172,6 +172,48 @@ TEST_F(ParticleSystemTest, WorldSpaceParticlesStayWhenTheEmitterMovesLocalOnesFo
   }
 }
 
+// Particles fly at their speed, fall with gravity and spin, whether they are the first of a
+// fresh system or come after particles that stand still (which stay where they were born).
+TEST_F(ParticleSystemTest, ParticlesMoveAsSpeedGravityAndSpinSay) {
+  struct Case {
+    const char* name;
+    float speed, gravity, spin;
+    bool stillOneFirst;  // one still particle is emitted before the one measured
+    float height, turn;  // of the measured particle after half a second
+  };
+  const Case cases[] = {
+      {"flying up", 2, 0, 0, false, 1.0f, 0},
+      {"falling from rest", 0, 4, 0, false, -0.5167f, 0},
+      {"spinning in place", 0, 0, 90, false, 0, 45},
+      {"flying up after a still one", 2, 0, 0, true, 1.0f, 0},
+      {"spinning after a still one", 0, 0, 90, true, 0, 45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = Base();
+    s.shape.arc = 0;  // straight up
+    s.gravity = {0, -c.gravity};
+    auto& ps = Make(s);
+    if (c.stillOneFirst) {
+      ps.mutableSettings().startSpeed = {0, 0};
+      ps.Emit(1);
+    }
+    ps.mutableSettings().startSpeed = {c.speed, c.speed};
+    ps.mutableSettings().angularVelocity = {c.spin, c.spin};
+    ps.Emit(1);
+    engine->TickFrames(30);
+    ASSERT_EQ(ps.particleCount(), c.stillOneFirst ? 2 : 1);
+    const auto& measured = ps.particles().back();
+    EXPECT_NEAR(measured.position.y, c.height, 1e-3f);
+    EXPECT_NEAR(measured.position.x, 0, 1e-5f);
+    EXPECT_NEAR(measured.rotation, c.turn, 1e-3f);
+    if (c.stillOneFirst) {
+      EXPECT_EQ(ps.particles().front().position.y, 0);
+      EXPECT_EQ(ps.particles().front().rotation, 0);
+    }
+  }
+}
+
 TEST_F(ParticleSystemTest, SortingOrderOverridesTheCanvasOnlyWhenSet) {
   auto s = Base();
   s.bursts = {{0, 1, 1, 1, 0}};

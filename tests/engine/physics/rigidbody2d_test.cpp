@@ -122,6 +122,28 @@ TEST_F(RigidbodyTest, BallMeetsBodiesAsTheGameLeftThem) {
          rb.SetVelocity({0, -12});  // in the path when the ball comes by
        },
        nullptr, true},
+      {"stopped above the path",
+       [&] {
+         auto& rb = Wall("Box", {5, 10}, {0.2f, 2}).AddComponent<engine::Rigidbody2D>();
+         rb.SetBodyType(engine::RigidbodyType2D::Kinematic);
+         rb.SetVelocity({0, -12});
+       },
+       [&] {
+         box().GetComponent<engine::Rigidbody2D>()->SetVelocity({0, 0});
+       },
+       false},
+      {"moved while not simulated, then simulated again",
+       [&] {
+         auto& rb = Wall("Box", {1.5f, 20}, {0.2f, 2}).AddComponent<engine::Rigidbody2D>();
+         rb.SetBodyType(engine::RigidbodyType2D::Kinematic);
+         rb.SetSimulated(false);
+       },
+       [&] {
+         box().transform().SetPosition({1.5f, 0});
+         engine->Tick();
+         box().GetComponent<engine::Rigidbody2D>()->SetSimulated(true);
+       },
+       true},
   };
   // The ball flies in the main world, or in a lane of its own once the main world is full.
   for (bool ownWorld : {false, true}) {
