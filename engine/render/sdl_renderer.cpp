@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/camera.h"
@@ -35,6 +37,9 @@ struct SdlRenderer::Impl {
   void CopyRect(SDL_Rect src, const SDL_FRect& dst, SDL_Color col);
   void FlushGeometry();
   void DrawRect(const DrawVertex* v, float cx, float cy, float ppu);
+  // Copies the command's plain quads from index `i` on with our blitter, as DrawRect would,
+  // while they are plain and ours to copy; returns the index of the first it left.
+  std::size_t CopyQuads(const DrawCommand& c, std::size_t i, float cx, float cy, float ppu);
 
   SDL_Rect clip{};  // of the command being drawn, in output pixels
   // The surface drawn into, when its pixels can be written directly (four bytes a pixel);
@@ -42,15 +47,21 @@ struct SdlRenderer::Impl {
   SDL_Surface* FindTarget() const;
   SDL_Surface* Target() const { return target; }
   SDL_Surface* target = nullptr;
-  bool blitTarget = false;          // the target is one TintedBlit writes
-  bool sdlQueued = false;           // SDL has drawing queued that has not reached the target
-  int texWidth = 0, texHeight = 0;  // of the command being drawn
+  bool blitTarget = false;  // the target is one TintedBlit writes
+  bool sdlQueued = false;   // SDL has drawing queued that has not reached the target
   // The command's texture (0 for none) and its pixels, looked up once for all its quads; SDL's
   // texture of it only when SDL draws some of them.
   std::uint32_t commandTexture = 0;
   const SdlTextureStore::Pixels* commandPixels = nullptr;
   SDL_Texture* commandSdlTexture = nullptr;
   bool commandSdlLooked = false;
+  // The command's set-up for its copies: the texture's size, the last quad's texture region
+  // (particles of one system share theirs) and our blitter for its blend mode.
+  float texW = 0, texH = 0;
+  Vec2 lastUv0{-1, -1}, lastUv1{-1, -1};
+  SDL_Rect lastSrc{};
+  std::optional<Blitter> blitter;
+  bool plainBlendMatches = false;  // an untinted BLEND is ours to draw
   SDL_Texture* CommandSdlTexture() {
     if (!commandSdlLooked) {
       commandSdlLooked = true;
@@ -116,10 +127,11 @@ SDL_BlendMode ToSdl(BlendMode b) {
 
 namespace {
 
-// std::lround without the library call (a few of them per quad): halves away from zero.
-int Round(float x) {
+// std::lround without the library call (a few of them per quad): halves away from zero (in
+// double, where adding the half is exact), without a branch.
+inline int Round(float x) {
   double d = std::clamp(static_cast<double>(x), -1e9, 1e9);
-  return d >= 0 ? static_cast<int>(d + 0.5) : -static_cast<int>(-d + 0.5);
+  return static_cast<int>(d + std::copysign(0.5, d));
 }
 
 // A plain quad's corners (as IsPlainQuad accepts them) in output pixels.
@@ -181,20 +193,17 @@ bool SdlRenderer::Impl::FillOpaque(const SDL_FRect& dst, SDL_Color col) {
 // sixteen nanoseconds a pixel; the trails behind a volley's balls are thousands of such
 // copies a frame. Ours gives the same pixels at a fraction of the cost.
 bool SdlRenderer::Impl::BlitTinted(const SDL_Rect& src, const SDL_Rect& at, SDL_Color col) {
-  if (!TintedBlitMatchesSdl(col, blend)) return false;
-  if (!blitTarget) return false;
-  const SdlTextureStore::Pixels* pixels = nullptr;
+  if (!blitter) return false;
+  if (!plainBlendMatches && (col.r & col.g & col.b & col.a) == 255) return false;
+  const SdlTextureStore::Pixels* pixels = commandPixels;
   SDL_Rect from = src;
-  if (at.w == src.w && at.h == src.h) {
-    pixels = commandPixels;
-  } else {
+  if (at.w != src.w || at.h != src.h) {
     pixels = textures.ScaledPixels(commandTexture, src, at.w, at.h, frame);
     from = {0, 0, at.w, at.h};
   }
   if (!pixels) return false;
   FlushSdl();  // what SDL has queued lies under this copy
-  TintedBlit(*pixels->surface, from, *target, {at.x, at.y}, clip, col, blend,
-             target->format->format == SDL_PIXELFORMAT_RGB888, &pixels->ink);
+  blitter->Copy(*pixels->surface, &pixels->ink, from, {at.x, at.y}, clip, col);
   return true;
 }
 
@@ -222,11 +231,16 @@ void SdlRenderer::Impl::DrawRect(const DrawVertex* v, float cx, float cy, float 
     SDL_SetRenderDrawBlendMode(renderer, blend);
     return;
   }
-  int tw = texWidth, th = texHeight;
-  int sx0 = Round(v[1].uv.x * tw), sy0 = Round(v[1].uv.y * th);
-  int sx1 = Round(v[3].uv.x * tw), sy1 = Round(v[3].uv.y * th);
-  if (sx1 <= sx0 || sy1 <= sy0) return;
-  CopyRect({sx0, sy0, sx1 - sx0, sy1 - sy0}, dst, col);
+  const Vec2 uv0 = v[1].uv, uv1 = v[3].uv;
+  if (uv0.x != lastUv0.x || uv0.y != lastUv0.y || uv1.x != lastUv1.x || uv1.y != lastUv1.y) {
+    int sx0 = Round(uv0.x * texW), sy0 = Round(uv0.y * texH);
+    int sx1 = Round(uv1.x * texW), sy1 = Round(uv1.y * texH);
+    lastSrc = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+    lastUv0 = uv0;
+    lastUv1 = uv1;
+  }
+  if (lastSrc.w <= 0 || lastSrc.h <= 0) return;
+  CopyRect(lastSrc, dst, col);
 }
 
 void SdlRenderer::Impl::CopyRect(SDL_Rect src, const SDL_FRect& dst, SDL_Color col) {
@@ -272,6 +286,58 @@ void SdlRenderer::Impl::FlushGeometry() {
   indices.clear();
 }
 
+// NOTE: a volley's trails are thousands of quads a frame, most a few pixels: everything that
+// is the same for all of a command's quads is looked up once, out of this loop.
+std::size_t SdlRenderer::Impl::CopyQuads(const DrawCommand& c, std::size_t i, float cx, float cy,
+                                         float ppu) {
+  const std::size_t n = c.indices.size();
+  const Blitter& b = *blitter;
+  const SDL_Rect area = clip;
+  const SdlTextureStore::Pixels* whole = commandPixels;
+  const std::uint32_t texture = commandTexture;
+  const bool plainOurs = plainBlendMatches;
+  FlushSdl();  // what SDL has queued lies under these copies
+  for (; i + 5 < n && DrawList::IsPlainQuad(c, i); i += 6) {
+    // A few quads ahead: long particle commands read their vertices from memory.
+    if (i + 24 < n) {
+      const DrawVertex* ahead = &c.vertices[c.indices[i + 24]];
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 2);
+    }
+    const DrawVertex* v = &c.vertices[c.indices[i]];
+    const SDL_FRect dst = PixelRect(v, cx, cy, ppu);
+    const SDL_Color col = ToSdl(v[0].color);
+    const Vec2 uv0 = v[1].uv, uv1 = v[3].uv;
+    if (uv0.x != lastUv0.x || uv0.y != lastUv0.y || uv1.x != lastUv1.x || uv1.y != lastUv1.y) {
+      int sx0 = Round(uv0.x * texW), sy0 = Round(uv0.y * texH);
+      int sx1 = Round(uv1.x * texW), sy1 = Round(uv1.y * texH);
+      lastSrc = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+      lastUv0 = uv0;
+      lastUv1 = uv1;
+    }
+    const SDL_Rect src = lastSrc;
+    if (src.w <= 0 || src.h <= 0) continue;
+    const int x0 = Round(dst.x), y0 = Round(dst.y);
+    const int x1 = Round(dst.x + dst.w), y1 = Round(dst.y + dst.h);
+    if (x1 <= x0 || y1 <= y0) continue;
+    // Nothing of a copy wholly outside the clip shows (see CopyRect).
+    if (area.w <= 0 || area.h <= 0 || x0 >= area.x + area.w || area.x >= x1 ||
+        y0 >= area.y + area.h || area.y >= y1) {
+      continue;
+    }
+    if (!plainOurs && (col.r & col.g & col.b & col.a) == 255) return i;
+    const int w = x1 - x0, h = y1 - y0;
+    if (w == src.w && h == src.h) {
+      b.Copy(*whole->surface, &whole->ink, src, {x0, y0}, area, col);
+      continue;
+    }
+    const SdlTextureStore::Pixels* scaled = textures.ScaledPixels(texture, src, w, h, frame);
+    if (!scaled) return i;  // SDL scales it
+    b.Copy(*scaled->surface, &scaled->ink, {0, 0, w, h}, {x0, y0}, area, col);
+  }
+  return i;
+}
+
 void SdlRenderer::Impl::DrawCommandPixels(const DrawCommand& c, float cx, float cy, float ppu) {
   // Vertices in pixels, made only when some triangles go to SDL as geometry: particles and
   // sprites are mostly plain quads.
@@ -284,6 +350,16 @@ void SdlRenderer::Impl::DrawCommandPixels(const DrawCommand& c, float cx, float 
       const DrawVertex* ahead = &c.vertices[c.indices[i + 24]];
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + 2);
+    }
+    // (Triangles queued for SDL go as one batch up to the next plain quad: SDL draws a pair
+    // that makes a rect otherwise than the two apart.)
+    if (blitter && i + 5 < n && DrawList::IsPlainQuad(c, i)) {
+      FlushGeometry();
+      std::size_t next = CopyQuads(c, i, cx, cy, ppu);
+      if (next != i) {
+        i = next;
+        continue;
+      }
     }
     if (i + 5 < n && DrawList::IsPlainQuad(c, i)) {
       FlushGeometry();
@@ -441,15 +517,21 @@ void SdlRenderer::Impl::DrawCommandIn(const DrawCommand& c, const SDL_Rect& comm
   commandPixels = nullptr;
   commandSdlTexture = nullptr;
   commandSdlLooked = false;
+  blend = ToSdl(c.blend);
+  blitter.reset();
   if (c.texture.id != 0) {
     commandPixels = textures.PixelsOf(c.texture.id);
     if (!commandPixels) return;
-    texWidth = commandPixels->surface->w;
-    texHeight = commandPixels->surface->h;
+    texW = static_cast<float>(commandPixels->surface->w);
+    texH = static_cast<float>(commandPixels->surface->h);
+    lastUv0 = lastUv1 = {-1, -1};
+    if (blitTarget) {
+      blitter.emplace(*target, blend, target->format->format == SDL_PIXELFORMAT_RGB888);
+      plainBlendMatches = TintedBlitMatchesSdl({255, 255, 255, 255}, blend);
+    }
   }
   SDL_RenderSetClipRect(renderer, &at);
   clip = at;
-  blend = ToSdl(c.blend);
   SDL_SetRenderDrawBlendMode(renderer, blend);
   DrawCommandPixels(c, cx, cy, ppu);
 }
