@@ -621,7 +621,9 @@ void SdlRenderer::Present(const std::vector<const DrawCommand*>& commands) {
   SDL_RenderSetClipRect(r, nullptr);
   SDL_RenderPresent(r);
   impl_->target = nullptr;
-  if (++impl_->frame % 60 == 0) impl_->textures.Trim(impl_->frame, 120);
+  // Copies not drawn for two seconds go, and the oldest at once when they outgrow their memory.
+  const std::int64_t drawn = impl_->frame++;
+  if (impl_->frame % 60 == 0 || impl_->textures.OverBudget()) impl_->textures.Trim(drawn, 120);
 }
 
 bool SdlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
