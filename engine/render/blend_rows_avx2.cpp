@@ -154,8 +154,8 @@ inline __m256i TwoRows(const std::uint32_t* a, const std::uint32_t* b, __m128i m
 }
 
 // NOTE: a trail's particles are copies a few pixels wide, thousands a frame. Those up to four
-// wide go two rows to a register and those up to eight one row, through one mask for every
-// row, their clear texels blended too (which leaves their pixels as they are).
+// wide go two rows to a register and those up to sixteen a row at a time, through one mask for
+// every row, their clear texels blended too (which leaves their pixels as they are).
 template <Kind kKind>
 void NarrowRows(const Blender<kKind>& b, const Copy& c) {
   const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(c.width), _mm_setr_epi32(0, 1, 2, 3));
@@ -176,18 +176,29 @@ void NarrowRows(const Blender<kKind>& b, const Copy& c) {
   }
 }
 
+// Rows of five to sixteen texels: a whole vector when there are more than eight, then the rest
+// through one mask for every row.
 template <Kind kKind>
-void OneVectorRows(const Blender<kKind>& b, const Copy& c) {
-  const __m256i mask =
-      _mm256_cmpgt_epi32(_mm256_set1_epi32(c.width), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+void ShortRows(const Blender<kKind>& b, const Copy& c) {
+  const int whole = c.width > 8 ? 8 : 0;
+  const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(c.width - whole),
+                                          _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
   const std::uint32_t* s = c.src;
   std::uint32_t* d = c.dst;
   for (int y = 0; y < c.rows; ++y, s += c.srcStride, d += c.dstStride) {
     if (!Inked(c, y)) continue;
-    __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s), mask);
+    if (whole) {
+      __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+      __m256i sAlpha = _mm256_and_si256(sv, b.alphaBytes);
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sAlpha, b.zero)) != -1) {
+        auto* at = reinterpret_cast<__m256i*>(d);
+        _mm256_storeu_si256(at, b.Blend8(sv, sAlpha, [at] { return _mm256_loadu_si256(at); }));
+      }
+    }
+    __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + whole), mask);
     __m256i sAlpha = _mm256_and_si256(sv, b.alphaBytes);
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sAlpha, b.zero)) == -1) continue;
-    int* at = reinterpret_cast<int*>(d);
+    int* at = reinterpret_cast<int*>(d + whole);
     _mm256_maskstore_epi32(
         at, mask, b.Blend8(sv, sAlpha, [at, mask] { return _mm256_maskload_epi32(at, mask); }));
   }
@@ -197,7 +208,7 @@ template <Kind kKind>
 void Rows(const Copy& c, const Tint& t) {
   const Blender<kKind> b(t);
   if (c.width <= 4) return NarrowRows(b, c);
-  if (c.width <= 8) return OneVectorRows(b, c);
+  if (c.width <= 16) return ShortRows(b, c);
   EachRow(
       c,
       [&](const std::uint32_t* s, std::uint32_t* d, int n) { b.template Row<false>(s, 0, d, n); },

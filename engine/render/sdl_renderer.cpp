@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -132,6 +136,23 @@ namespace {
 inline int Round(float x) {
   double d = std::clamp(static_cast<double>(x), -1e9, 1e9);
   return static_cast<int>(d + std::copysign(0.5, d));
+}
+
+// ToSdl four channels at once, with the same clamping and rounding.
+inline SDL_Color ToSdl4(const Color& c) {
+#if !defined(__SSE2__)
+  return ToSdl(c);
+#else
+  static_assert(sizeof(Color) == 4 * sizeof(float));
+  __m128 v = _mm_loadu_ps(&c.r);
+  // max(v, 0) puts 0 for a NaN, as the scalar conversion gives for one.
+  v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+  __m128i i = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+  i = _mm_packus_epi16(_mm_packs_epi32(i, i), i);
+  const std::uint32_t bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(i));
+  return {static_cast<Uint8>(bytes), static_cast<Uint8>(bytes >> 8),
+          static_cast<Uint8>(bytes >> 16), static_cast<Uint8>(bytes >> 24)};
+#endif
 }
 
 // A plain quad's corners (as IsPlainQuad accepts them) in output pixels.
@@ -296,6 +317,20 @@ std::size_t SdlRenderer::Impl::CopyQuads(const DrawCommand& c, std::size_t i, fl
   const SdlTextureStore::Pixels* whole = commandPixels;
   const std::uint32_t texture = commandTexture;
   const bool plainOurs = plainBlendMatches;
+  const float tw = texW, th = texH;
+  // The last quad's texture region, kept for the next (written back when leaving).
+  Vec2 u0 = lastUv0, u1 = lastUv1;
+  SDL_Rect src = lastSrc;
+  struct WriteBack {
+    Impl& impl;
+    const Vec2 &u0, &u1;
+    const SDL_Rect& src;
+    ~WriteBack() {
+      impl.lastUv0 = u0;
+      impl.lastUv1 = u1;
+      impl.lastSrc = src;
+    }
+  } writeBack{*this, u0, u1, src};
   FlushSdl();  // what SDL has queued lies under these copies
   for (; i + 5 < n && DrawList::IsPlainQuad(c, i); i += 6) {
     // A few quads ahead: long particle commands read their vertices from memory.
@@ -306,16 +341,15 @@ std::size_t SdlRenderer::Impl::CopyQuads(const DrawCommand& c, std::size_t i, fl
     }
     const DrawVertex* v = &c.vertices[c.indices[i]];
     const SDL_FRect dst = PixelRect(v, cx, cy, ppu);
-    const SDL_Color col = ToSdl(v[0].color);
+    const SDL_Color col = ToSdl4(v[0].color);
     const Vec2 uv0 = v[1].uv, uv1 = v[3].uv;
-    if (uv0.x != lastUv0.x || uv0.y != lastUv0.y || uv1.x != lastUv1.x || uv1.y != lastUv1.y) {
-      int sx0 = Round(uv0.x * texW), sy0 = Round(uv0.y * texH);
-      int sx1 = Round(uv1.x * texW), sy1 = Round(uv1.y * texH);
-      lastSrc = {sx0, sy0, sx1 - sx0, sy1 - sy0};
-      lastUv0 = uv0;
-      lastUv1 = uv1;
+    if (uv0.x != u0.x || uv0.y != u0.y || uv1.x != u1.x || uv1.y != u1.y) {
+      int sx0 = Round(uv0.x * tw), sy0 = Round(uv0.y * th);
+      int sx1 = Round(uv1.x * tw), sy1 = Round(uv1.y * th);
+      src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+      u0 = uv0;
+      u1 = uv1;
     }
-    const SDL_Rect src = lastSrc;
     if (src.w <= 0 || src.h <= 0) continue;
     const int x0 = Round(dst.x), y0 = Round(dst.y);
     const int x1 = Round(dst.x + dst.w), y1 = Round(dst.y + dst.h);

@@ -146,9 +146,10 @@ TEST(TintedBlitTest, GivesSdlsPixelsForEveryTintPlacementAndTarget) {
     CompareWithSdl(SolidRows(300, 8), 320, 10, {{0, 1}, {-7, 0}},
                    {{0, 0, 320, 10}, {3, 0, 261, 10}}, {{0, 0, 300, 8}, {1, 3, 290, 5}});
     // Copies a few pixels wide, as a trail's particles are (up to four wide two rows go
-    // together, up to eight one row a vector): odd and even rows, cut by the clip and the edges.
-    CompareWithSdl(RandomSource(6, 11), 24, 16, {{3, 2}, {-2, -3}, {20, 9}},
-                   {{0, 0, 24, 16}, {4, 3, 3, 10}}, {{0, 0, 6, 11}, {1, 0, 3, 7}, {0, 2, 5, 6}});
+    // together, up to sixteen a row at a time through one mask): odd and even rows, cut by the
+    // clip and the edges.
+    CompareWithSdl(RandomSource(13, 11), 24, 16, {{3, 2}, {-2, -3}, {20, 9}},
+                   {{0, 0, 24, 16}, {4, 3, 3, 10}}, {{0, 0, 13, 11}, {1, 0, 3, 7}, {0, 2, 6, 6}});
   }
   engine::blend_rows::UseAvx2(true);
 }
