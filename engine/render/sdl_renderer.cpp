@@ -22,6 +22,42 @@
 
 namespace engine {
 
+namespace {
+
+// std::lround without the library call (a few of them per quad): halves away from zero (in
+// double, where adding the half is exact), without a branch.
+inline int Round(float x) {
+  double d = std::clamp(static_cast<double>(x), -1e9, 1e9);
+  return static_cast<int>(d + std::copysign(0.5, d));
+}
+
+// The texels of a quad's texture region, from its corners' coordinates in a `w` × `h` texture;
+// the last one is kept, as a command's particles share theirs.
+struct RegionCache {
+  Vec2 u0{-1, -1}, u1{-1, -1};
+  SDL_Rect src{};
+  const SDL_Rect& Of(Vec2 uv0, Vec2 uv1, float w, float h) {
+    if (uv0.x != u0.x || uv0.y != u0.y || uv1.x != u1.x || uv1.y != u1.y) {
+      int sx0 = Round(uv0.x * w), sy0 = Round(uv0.y * h);
+      int sx1 = Round(uv1.x * w), sy1 = Round(uv1.y * h);
+      src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+      u0 = uv0;
+      u1 = uv1;
+    }
+    return src;
+  }
+};
+
+// Whether the pixels [x0, x1) × [y0, y1) lie wholly outside `clip`: nothing of a copy there
+// shows, and its scaled copy would be made at full size (an effect's particle flung far off
+// screen asked for gigabytes).
+inline bool Outside(const SDL_Rect& clip, int x0, int y0, int x1, int y1) {
+  return clip.w <= 0 || clip.h <= 0 || x0 >= clip.x + clip.w || clip.x >= x1 ||
+         y0 >= clip.y + clip.h || clip.y >= y1;
+}
+
+}  // namespace
+
 struct SdlRenderer::Impl {
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;  // offscreen target
@@ -62,8 +98,7 @@ struct SdlRenderer::Impl {
   // The command's set-up for its copies: the texture's size, the last quad's texture region
   // (particles of one system share theirs) and our blitter for its blend mode.
   float texW = 0, texH = 0;
-  Vec2 lastUv0{-1, -1}, lastUv1{-1, -1};
-  SDL_Rect lastSrc{};
+  RegionCache region;
   std::optional<Blitter> blitter;
   bool plainBlendMatches = false;  // an untinted BLEND is ours to draw
   SDL_Texture* CommandSdlTexture() {
@@ -130,13 +165,6 @@ SDL_BlendMode ToSdl(BlendMode b) {
 }  // namespace
 
 namespace {
-
-// std::lround without the library call (a few of them per quad): halves away from zero (in
-// double, where adding the half is exact), without a branch.
-inline int Round(float x) {
-  double d = std::clamp(static_cast<double>(x), -1e9, 1e9);
-  return static_cast<int>(d + std::copysign(0.5, d));
-}
 
 // ToSdl four channels at once, with the same clamping and rounding.
 inline SDL_Color ToSdl4(const Color& c) {
@@ -252,29 +280,17 @@ void SdlRenderer::Impl::DrawRect(const DrawVertex* v, float cx, float cy, float 
     SDL_SetRenderDrawBlendMode(renderer, blend);
     return;
   }
-  const Vec2 uv0 = v[1].uv, uv1 = v[3].uv;
-  if (uv0.x != lastUv0.x || uv0.y != lastUv0.y || uv1.x != lastUv1.x || uv1.y != lastUv1.y) {
-    int sx0 = Round(uv0.x * texW), sy0 = Round(uv0.y * texH);
-    int sx1 = Round(uv1.x * texW), sy1 = Round(uv1.y * texH);
-    lastSrc = {sx0, sy0, sx1 - sx0, sy1 - sy0};
-    lastUv0 = uv0;
-    lastUv1 = uv1;
-  }
-  if (lastSrc.w <= 0 || lastSrc.h <= 0) return;
-  CopyRect(lastSrc, dst, col);
+  const SDL_Rect& src = region.Of(v[1].uv, v[3].uv, texW, texH);
+  if (src.w <= 0 || src.h <= 0) return;
+  CopyRect(src, dst, col);
 }
 
 void SdlRenderer::Impl::CopyRect(SDL_Rect src, const SDL_FRect& dst, SDL_Color col) {
   int x0 = Round(dst.x), y0 = Round(dst.y);
   int x1 = Round(dst.x + dst.w), y1 = Round(dst.y + dst.h);
   if (x1 <= x0 || y1 <= y0) return;
+  if (Outside(clip, x0, y0, x1, y1)) return;
   SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
-  // Nothing of a copy wholly outside the clip shows, and its scaled copy would be made at full
-  // size: an effect's particle flung far off screen asked for gigabytes.
-  if (clip.w <= 0 || clip.h <= 0 || at.x >= clip.x + clip.w || clip.x >= at.x + at.w ||
-      at.y >= clip.y + clip.h || clip.y >= at.y + at.h) {
-    return;
-  }
   if (BlitTinted(src, at, col)) return;
   SDL_Texture* tex = nullptr;
   if (at.w != src.w || at.h != src.h) {
@@ -318,19 +334,11 @@ std::size_t SdlRenderer::Impl::CopyQuads(const DrawCommand& c, std::size_t i, fl
   const std::uint32_t texture = commandTexture;
   const bool plainOurs = plainBlendMatches;
   const float tw = texW, th = texH;
-  // The last quad's texture region, kept for the next (written back when leaving).
-  Vec2 u0 = lastUv0, u1 = lastUv1;
-  SDL_Rect src = lastSrc;
-  struct WriteBack {
-    Impl& impl;
-    const Vec2 &u0, &u1;
-    const SDL_Rect& src;
-    ~WriteBack() {
-      impl.lastUv0 = u0;
-      impl.lastUv1 = u1;
-      impl.lastSrc = src;
-    }
-  } writeBack{*this, u0, u1, src};
+  RegionCache regions = region;  // kept in registers through the loop
+  auto leave = [&](std::size_t at) {
+    region = regions;
+    return at;
+  };
   FlushSdl();  // what SDL has queued lies under these copies
   for (; i + 5 < n && DrawList::IsPlainQuad(c, i); i += 6) {
     // A few quads ahead: long particle commands read their vertices from memory.
@@ -342,34 +350,23 @@ std::size_t SdlRenderer::Impl::CopyQuads(const DrawCommand& c, std::size_t i, fl
     const DrawVertex* v = &c.vertices[c.indices[i]];
     const SDL_FRect dst = PixelRect(v, cx, cy, ppu);
     const SDL_Color col = ToSdl4(v[0].color);
-    const Vec2 uv0 = v[1].uv, uv1 = v[3].uv;
-    if (uv0.x != u0.x || uv0.y != u0.y || uv1.x != u1.x || uv1.y != u1.y) {
-      int sx0 = Round(uv0.x * tw), sy0 = Round(uv0.y * th);
-      int sx1 = Round(uv1.x * tw), sy1 = Round(uv1.y * th);
-      src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
-      u0 = uv0;
-      u1 = uv1;
-    }
+    const SDL_Rect src = regions.Of(v[1].uv, v[3].uv, tw, th);
     if (src.w <= 0 || src.h <= 0) continue;
     const int x0 = Round(dst.x), y0 = Round(dst.y);
     const int x1 = Round(dst.x + dst.w), y1 = Round(dst.y + dst.h);
     if (x1 <= x0 || y1 <= y0) continue;
-    // Nothing of a copy wholly outside the clip shows (see CopyRect).
-    if (area.w <= 0 || area.h <= 0 || x0 >= area.x + area.w || area.x >= x1 ||
-        y0 >= area.y + area.h || area.y >= y1) {
-      continue;
-    }
-    if (!plainOurs && (col.r & col.g & col.b & col.a) == 255) return i;
+    if (Outside(area, x0, y0, x1, y1)) continue;
+    if (!plainOurs && (col.r & col.g & col.b & col.a) == 255) return leave(i);
     const int w = x1 - x0, h = y1 - y0;
     if (w == src.w && h == src.h) {
       b.Copy(*whole->surface, &whole->ink, src, {x0, y0}, area, col);
       continue;
     }
     const SdlTextureStore::Pixels* scaled = textures.ScaledPixels(texture, src, w, h, frame);
-    if (!scaled) return i;  // SDL scales it
+    if (!scaled) return leave(i);  // SDL scales it
     b.Copy(*scaled->surface, &scaled->ink, {0, 0, w, h}, {x0, y0}, area, col);
   }
-  return i;
+  return leave(i);
 }
 
 void SdlRenderer::Impl::DrawCommandPixels(const DrawCommand& c, float cx, float cy, float ppu) {
@@ -558,7 +555,7 @@ void SdlRenderer::Impl::DrawCommandIn(const DrawCommand& c, const SDL_Rect& comm
     if (!commandPixels) return;
     texW = static_cast<float>(commandPixels->surface->w);
     texH = static_cast<float>(commandPixels->surface->h);
-    lastUv0 = lastUv1 = {-1, -1};
+    region = {};
     if (blitTarget) {
       blitter.emplace(*target, blend, target->format->format == SDL_PIXELFORMAT_RGB888);
       plainBlendMatches = TintedBlitMatchesSdl({255, 255, 255, 255}, blend);
