@@ -2,6 +2,7 @@
 
 // Internal to the SDL backend's blitter (tinted_blit.cpp and its AVX2 loops).
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine::blend_rows {
@@ -14,16 +15,59 @@ struct Tint {
   bool opaque;            // a == 255
 };
 
+// Where a source row has ink, as InkRows keeps it (see tinted_blit.h).
+struct Span {
+  int begin = 0, end = 0;  // begin == end: nothing in the row
+  bool solid = false;      // every texel of [begin, end) is `texel`
+  std::uint32_t texel = 0;
+};
+
+// One copy, clipped: `rows` rows of `width` texels from `src` (its first texel) onto `dst`
+// (its first pixel), with the source's ink spans from `ink` (the span of the copy's first
+// row; null for none), the columns of which are counted from `column`, the source column of
+// the copy's first texel.
+struct Copy {
+  const std::uint32_t* src = nullptr;
+  std::ptrdiff_t srcStride = 0;  // texels
+  std::uint32_t* dst = nullptr;
+  std::ptrdiff_t dstStride = 0;  // pixels
+  int width = 0, rows = 0;
+  const Span* ink = nullptr;
+  int column = 0;
+};
+
 // Whether the AVX2 loops are used: when this processor runs them, unless turned off (tests
 // turn them off to check the SSE2 loops against SDL too).
 bool HasAvx2();
 void UseAvx2(bool on);
 
-// A loop that blends a whole row of n texels of one kind, chosen once for every row of a
-// copy; returns how many it blended (all of them).
-using RowLoop = int (*)(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t);
+// A loop that blends every row of one copy of one kind, its set-up done once for all of them.
+using CopyLoop = void (*)(const Copy& copy, const Tint& t);
 // The loop of `kind` eight texels at a time, exactly as the SSE2 loops do. Only call it when
 // HasAvx2().
-RowLoop Avx2Loop(Kind kind);
+CopyLoop Avx2Loop(Kind kind);
+
+// Walks the rows of `c`, each cut to its ink: `row(src, dst, n)` for rows read from the
+// source, `solid(texel, dst, n)` for rows of one texel.
+template <class Row, class Solid>
+inline __attribute__((always_inline)) void EachRow(const Copy& c, Row row, Solid solid) {
+  const std::uint32_t* s = c.src;
+  std::uint32_t* d = c.dst;
+  if (!c.ink) {
+    for (int y = 0; y < c.rows; ++y, s += c.srcStride, d += c.dstStride) row(s, d, c.width);
+    return;
+  }
+  const Span* span = c.ink;
+  const int first = c.column, last = c.column + c.width;
+  for (int y = 0; y < c.rows; ++y, s += c.srcStride, d += c.dstStride, ++span) {
+    const int begin = span->begin > first ? span->begin : first;
+    const int end = span->end < last ? span->end : last;
+    if (end <= begin) continue;
+    if (span->solid)
+      solid(span->texel, d + (begin - first), end - begin);
+    else
+      row(s + (begin - first), d + (begin - first), end - begin);
+  }
+}
 
 }  // namespace engine::blend_rows

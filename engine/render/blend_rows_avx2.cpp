@@ -7,6 +7,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+
 namespace engine::blend_rows {
 
 namespace {
@@ -72,20 +74,23 @@ inline __m256i PlainBlend(__m256i s, __m256i d, __m256i sAlpha, __m256i alphaByt
   return _mm256_or_si256(out, _mm256_andnot_si256(_mm256_or_si256(opaque, clear), mixed));
 }
 
+// The constants of one copy, and its rows eight texels at a time.
 template <Kind kKind>
-int Rows(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i tint =
-      _mm256_set_epi16(static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
-                       static_cast<short>(t.b), static_cast<short>(t.a), static_cast<short>(t.r),
-                       static_cast<short>(t.g), static_cast<short>(t.b), static_cast<short>(t.a),
-                       static_cast<short>(t.r), static_cast<short>(t.g), static_cast<short>(t.b),
-                       static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
-                       static_cast<short>(t.b));
-  const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xff000000u));
-  const __m256i outMask = _mm256_set1_epi32(static_cast<int>(t.outMask));
+struct Blender {
+  __m256i zero, tint, alphaBytes, outMask;
+  bool opaqueTint;
+
+  explicit Blender(const Tint& t)
+      : zero(_mm256_setzero_si256()),
+        tint(_mm256_set1_epi64x(static_cast<long long>(
+            (std::uint64_t{t.a} << 48) | (std::uint64_t{t.r} << 32) | (t.g << 16) | t.b))),
+        alphaBytes(_mm256_set1_epi32(static_cast<int>(0xff000000u))),
+        outMask(_mm256_set1_epi32(static_cast<int>(t.outMask))),
+        opaqueTint(t.opaque) {}
+
   // Eight texels over eight pixels; `loadDst` reads the pixels only when they are needed.
-  auto blend8 = [&](__m256i s, __m256i sAlpha, auto loadDst) {
+  template <class LoadDst>
+  __m256i Blend8(__m256i s, __m256i sAlpha, LoadDst loadDst) const {
     bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(sAlpha, alphaBytes)) == -1;
     if constexpr (kKind == Kind::Plain) {
       return opaque ? s : PlainBlend(s, loadDst(), sAlpha, alphaBytes);
@@ -97,7 +102,7 @@ int Rows(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t) {
       if constexpr (kKind == Kind::Additive) {
         out = _mm256_adds_epu8(loadDst(),
                                _mm256_andnot_si256(alphaBytes, _mm256_packus_epi16(sLo, sHi)));
-      } else if (opaque && t.opaque) {
+      } else if (opaque && opaqueTint) {
         out = _mm256_packus_epi16(sLo, sHi);
       } else {
         __m256i d = loadDst();
@@ -106,32 +111,119 @@ int Rows(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t) {
       }
       return _mm256_and_si256(out, outMask);
     }
-  };
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    __m256i sAlpha = _mm256_and_si256(s, alphaBytes);
-    // Fully transparent texels change nothing.
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sAlpha, zero)) == -1) continue;
-    auto* at = reinterpret_cast<__m256i*>(dst + i);
-    _mm256_storeu_si256(at, blend8(s, sAlpha, [at] { return _mm256_loadu_si256(at); }));
   }
-  if (i == n) return n;
-  // The last one to seven pixels, through a mask: the texels past the row read as clear and
-  // the pixels past it are neither read nor written.
-  __m256i mask =
-      _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-  __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
-  __m256i sAlpha = _mm256_and_si256(s, alphaBytes);
-  int* at = reinterpret_cast<int*>(dst + i);
-  __m256i out = blend8(s, sAlpha, [at, mask] { return _mm256_maskload_epi32(at, mask); });
-  _mm256_maskstore_epi32(at, mask, out);
-  return n;
+
+  // A row of n texels read from `src`, or all `texel` when kSolid.
+  template <bool kSolid>
+  void Row(const std::uint32_t* src, std::uint32_t texel, std::uint32_t* dst, int n) const {
+    const __m256i one = _mm256_set1_epi32(static_cast<int>(texel));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      __m256i s = kSolid ? one : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+      __m256i sAlpha = _mm256_and_si256(s, alphaBytes);
+      // Fully transparent texels change nothing.
+      if (!kSolid && _mm256_movemask_epi8(_mm256_cmpeq_epi32(sAlpha, zero)) == -1) continue;
+      auto* at = reinterpret_cast<__m256i*>(dst + i);
+      _mm256_storeu_si256(at, Blend8(s, sAlpha, [at] { return _mm256_loadu_si256(at); }));
+    }
+    if (i == n) return;
+    // The last one to seven pixels, through a mask: the texels past the row read as clear and
+    // the pixels past it are neither read nor written.
+    __m256i mask =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    __m256i s = kSolid ? _mm256_and_si256(one, mask)
+                       : _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+    __m256i sAlpha = _mm256_and_si256(s, alphaBytes);
+    int* at = reinterpret_cast<int*>(dst + i);
+    __m256i out = Blend8(s, sAlpha, [at, mask] { return _mm256_maskload_epi32(at, mask); });
+    _mm256_maskstore_epi32(at, mask, out);
+  }
+};
+
+// Whether row `y` of the copy has ink within its columns.
+inline bool Inked(const Copy& c, int y) {
+  if (!c.ink) return true;
+  const Span& span = c.ink[y];
+  return std::max(span.begin, c.column) < std::min(span.end, c.column + c.width);
+}
+
+inline __m256i TwoRows(const std::uint32_t* a, const std::uint32_t* b, __m128i mask) {
+  return _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_maskload_epi32(reinterpret_cast<const int*>(a), mask)),
+      _mm_maskload_epi32(reinterpret_cast<const int*>(b), mask), 1);
+}
+
+// NOTE: a trail's particles are copies a few pixels wide, thousands a frame. Those up to four
+// wide go two rows to a register and those up to sixteen a row at a time, through one mask for
+// every row, their clear texels blended too (which leaves their pixels as they are).
+template <Kind kKind>
+void NarrowRows(const Blender<kKind>& b, const Copy& c) {
+  const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(c.width), _mm_setr_epi32(0, 1, 2, 3));
+  const std::uint32_t* s = c.src;
+  std::uint32_t* d = c.dst;
+  for (int y = 0; y < c.rows; y += 2, s += 2 * c.srcStride, d += 2 * c.dstStride) {
+    const bool pair = y + 1 < c.rows;
+    if (!Inked(c, y) && !(pair && Inked(c, y + 1))) continue;
+    const std::uint32_t* s1 = pair ? s + c.srcStride : s;
+    std::uint32_t* d1 = pair ? d + c.dstStride : d;
+    __m256i sv = TwoRows(s, s1, mask);
+    __m256i sAlpha = _mm256_and_si256(sv, b.alphaBytes);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sAlpha, b.zero)) == -1) continue;
+    __m256i out = b.Blend8(sv, sAlpha, [&] { return TwoRows(d, d1, mask); });
+    _mm_maskstore_epi32(reinterpret_cast<int*>(d), mask, _mm256_castsi256_si128(out));
+    if (pair)
+      _mm_maskstore_epi32(reinterpret_cast<int*>(d1), mask, _mm256_extracti128_si256(out, 1));
+  }
+}
+
+// Rows of five to sixteen texels: a whole vector when there are more than eight, then the rest
+// through one mask for every row.
+template <Kind kKind>
+void ShortRows(const Blender<kKind>& b, const Copy& c) {
+  const int whole = c.width > 8 ? 8 : 0;
+  const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(c.width - whole),
+                                          _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const std::uint32_t* s = c.src;
+  std::uint32_t* d = c.dst;
+  for (int y = 0; y < c.rows; ++y, s += c.srcStride, d += c.dstStride) {
+    if (!Inked(c, y)) continue;
+    if (whole) {
+      __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+      __m256i sAlpha = _mm256_and_si256(sv, b.alphaBytes);
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sAlpha, b.zero)) != -1) {
+        auto* at = reinterpret_cast<__m256i*>(d);
+        _mm256_storeu_si256(at, b.Blend8(sv, sAlpha, [at] { return _mm256_loadu_si256(at); }));
+      }
+    }
+    __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + whole), mask);
+    __m256i sAlpha = _mm256_and_si256(sv, b.alphaBytes);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sAlpha, b.zero)) == -1) continue;
+    int* at = reinterpret_cast<int*>(d + whole);
+    _mm256_maskstore_epi32(
+        at, mask, b.Blend8(sv, sAlpha, [at, mask] { return _mm256_maskload_epi32(at, mask); }));
+  }
+}
+
+template <Kind kKind>
+void Rows(const Copy& c, const Tint& t) {
+  const Blender<kKind> b(t);
+  if (c.width <= 4) return NarrowRows(b, c);
+  if (c.width <= 16) return ShortRows(b, c);
+  EachRow(
+      c,
+      [&](const std::uint32_t* s, std::uint32_t* d, int n) { b.template Row<false>(s, 0, d, n); },
+      [&](std::uint32_t texel, std::uint32_t* d, int n) {
+        if (kKind == Kind::Plain && (texel >> 24) == 255) {
+          std::fill(d, d + n, texel);  // an opaque texel is copied whole
+          return;
+        }
+        b.template Row<true>(nullptr, texel, d, n);
+      });
 }
 
 }  // namespace
 
-RowLoop Avx2Loop(Kind kind) {
+CopyLoop Avx2Loop(Kind kind) {
   switch (kind) {
     case Kind::Tinted:
       return &Rows<Kind::Tinted>;
@@ -155,7 +247,7 @@ bool HasAvx2() {
   return false;
 }
 void UseAvx2(bool) {}
-RowLoop Avx2Loop(Kind) {
+CopyLoop Avx2Loop(Kind) {
   return nullptr;
 }
 

@@ -214,7 +214,7 @@ void RetainedLayer::Keep(const Frame& frame, const std::vector<const DrawCommand
                          const std::vector<SDL_Rect>& damage, const SDL_Surface& target) {
   if (!(frame == frame_) || !valid_) {
     pixels_.assign(static_cast<std::size_t>(frame.width) * frame.height, 0);
-    overdraw_.assign(static_cast<std::size_t>(frame.height), {0, 0});
+    overdraw_.assign(static_cast<std::size_t>((frame.height + kBandRows - 1) / kBandRows), {0, 0});
     overdrawTop_ = overdrawBottom_ = 0;
   }
   frame_ = frame;
@@ -241,22 +241,26 @@ void RetainedLayer::Keep(const Frame& frame, const std::vector<const DrawCommand
 }
 
 void RetainedLayer::ClearOverdraw() {
-  for (int y = overdrawTop_; y < overdrawBottom_; ++y) overdraw_[y] = {0, 0};
+  for (int band = overdrawTop_; band < overdrawBottom_; ++band) overdraw_[band] = {0, 0};
   overdrawTop_ = overdrawBottom_ = 0;
 }
 
+// NOTE: the spans are kept per band of rows, not per row: a frame's trails are hundreds of
+// commands each many rows tall. A band's span may take in pixels no command wrote; putting the
+// layer's pixels back there changes nothing, as they already hold them.
 void RetainedLayer::AddOverdraw(const SDL_Rect& box) {
   SDL_Rect whole{0, 0, frame_.width, frame_.height}, r;
   if (!valid_ || !SDL_IntersectRect(&box, &whole, &r)) return;
+  const int top = r.y / kBandRows, bottom = (r.y + r.h - 1) / kBandRows + 1;
   if (overdrawTop_ == overdrawBottom_) {
-    overdrawTop_ = r.y;
-    overdrawBottom_ = r.y + r.h;
+    overdrawTop_ = top;
+    overdrawBottom_ = bottom;
   } else {
-    overdrawTop_ = std::min(overdrawTop_, r.y);
-    overdrawBottom_ = std::max(overdrawBottom_, r.y + r.h);
+    overdrawTop_ = std::min(overdrawTop_, top);
+    overdrawBottom_ = std::max(overdrawBottom_, bottom);
   }
-  for (int y = r.y; y < r.y + r.h; ++y) {
-    auto& span = overdraw_[y];
+  for (int band = top; band < bottom; ++band) {
+    auto& span = overdraw_[band];
     if (span.first >= span.second) {
       span = {r.x, r.x + r.w};
     } else {
@@ -268,13 +272,16 @@ void RetainedLayer::AddOverdraw(const SDL_Rect& box) {
 
 void RetainedLayer::RestoreOverdraw(SDL_Surface& target) const {
   if (!valid_) return;
-  for (int y = overdrawTop_; y < overdrawBottom_; ++y) {
-    auto [x0, x1] = overdraw_[y];
+  for (int band = overdrawTop_; band < overdrawBottom_; ++band) {
+    auto [x0, x1] = overdraw_[band];
     if (x0 >= x1) continue;
-    auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) +
-                                                static_cast<std::ptrdiff_t>(y) * target.pitch);
-    std::memcpy(to + x0, &pixels_[static_cast<std::size_t>(y) * frame_.width + x0],
-                static_cast<std::size_t>(x1 - x0) * 4);
+    const int last = std::min((band + 1) * kBandRows, frame_.height);
+    for (int y = band * kBandRows; y < last; ++y) {
+      auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) +
+                                                  static_cast<std::ptrdiff_t>(y) * target.pitch);
+      std::memcpy(to + x0, &pixels_[static_cast<std::size_t>(y) * frame_.width + x0],
+                  static_cast<std::size_t>(x1 - x0) * 4);
+    }
   }
 }
 

@@ -90,7 +90,9 @@ class RetainedLayer {
   // Last frame's commands, told apart cheaply (for choosing the split only).
   std::vector<std::uint64_t> lastPrints_;
   std::vector<std::uint64_t> prints_;
-  // Per target row, the span [first, second) the commands over the layer wrote.
+  // Per band of kBandRows target rows, the span [first, second) the commands over the layer
+  // wrote there; overdrawTop_ and overdrawBottom_ count bands.
+  static constexpr int kBandRows = 8;
   std::vector<std::pair<int, int>> overdraw_;
   int overdrawTop_ = 0, overdrawBottom_ = 0;
 };

@@ -2,8 +2,14 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/camera.h"
@@ -15,6 +21,42 @@
 #include "engine/render/tinted_blit.h"
 
 namespace engine {
+
+namespace {
+
+// std::lround without the library call (a few of them per quad): halves away from zero (in
+// double, where adding the half is exact), without a branch.
+inline int Round(float x) {
+  double d = std::clamp(static_cast<double>(x), -1e9, 1e9);
+  return static_cast<int>(d + std::copysign(0.5, d));
+}
+
+// The texels of a quad's texture region, from its corners' coordinates in a `w` × `h` texture;
+// the last one is kept, as a command's particles share theirs.
+struct RegionCache {
+  Vec2 u0{-1, -1}, u1{-1, -1};
+  SDL_Rect src{};
+  const SDL_Rect& Of(Vec2 uv0, Vec2 uv1, float w, float h) {
+    if (uv0.x != u0.x || uv0.y != u0.y || uv1.x != u1.x || uv1.y != u1.y) {
+      int sx0 = Round(uv0.x * w), sy0 = Round(uv0.y * h);
+      int sx1 = Round(uv1.x * w), sy1 = Round(uv1.y * h);
+      src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+      u0 = uv0;
+      u1 = uv1;
+    }
+    return src;
+  }
+};
+
+// Whether the pixels [x0, x1) × [y0, y1) lie wholly outside `clip`: nothing of a copy there
+// shows, and its scaled copy would be made at full size (an effect's particle flung far off
+// screen asked for gigabytes).
+inline bool Outside(const SDL_Rect& clip, int x0, int y0, int x1, int y1) {
+  return clip.w <= 0 || clip.h <= 0 || x0 >= clip.x + clip.w || clip.x >= x1 ||
+         y0 >= clip.y + clip.h || clip.y >= y1;
+}
+
+}  // namespace
 
 struct SdlRenderer::Impl {
   SDL_Window* window = nullptr;
@@ -35,6 +77,9 @@ struct SdlRenderer::Impl {
   void CopyRect(SDL_Rect src, const SDL_FRect& dst, SDL_Color col);
   void FlushGeometry();
   void DrawRect(const DrawVertex* v, float cx, float cy, float ppu);
+  // Copies the command's plain quads from index `i` on with our blitter, as DrawRect would,
+  // while they are plain and ours to copy; returns the index of the first it left.
+  std::size_t CopyQuads(const DrawCommand& c, std::size_t i, float cx, float cy, float ppu);
 
   SDL_Rect clip{};  // of the command being drawn, in output pixels
   // The surface drawn into, when its pixels can be written directly (four bytes a pixel);
@@ -42,15 +87,20 @@ struct SdlRenderer::Impl {
   SDL_Surface* FindTarget() const;
   SDL_Surface* Target() const { return target; }
   SDL_Surface* target = nullptr;
-  bool blitTarget = false;          // the target is one TintedBlit writes
-  bool sdlQueued = false;           // SDL has drawing queued that has not reached the target
-  int texWidth = 0, texHeight = 0;  // of the command being drawn
+  bool blitTarget = false;  // the target is one TintedBlit writes
+  bool sdlQueued = false;   // SDL has drawing queued that has not reached the target
   // The command's texture (0 for none) and its pixels, looked up once for all its quads; SDL's
   // texture of it only when SDL draws some of them.
   std::uint32_t commandTexture = 0;
   const SdlTextureStore::Pixels* commandPixels = nullptr;
   SDL_Texture* commandSdlTexture = nullptr;
   bool commandSdlLooked = false;
+  // The command's set-up for its copies: the texture's size, the last quad's texture region
+  // (particles of one system share theirs) and our blitter for its blend mode.
+  float texW = 0, texH = 0;
+  RegionCache region;
+  std::optional<Blitter> blitter;
+  bool plainBlendMatches = false;  // an untinted BLEND is ours to draw
   SDL_Texture* CommandSdlTexture() {
     if (!commandSdlLooked) {
       commandSdlLooked = true;
@@ -116,10 +166,21 @@ SDL_BlendMode ToSdl(BlendMode b) {
 
 namespace {
 
-// std::lround without the library call (a few of them per quad): halves away from zero.
-int Round(float x) {
-  double d = std::clamp(static_cast<double>(x), -1e9, 1e9);
-  return d >= 0 ? static_cast<int>(d + 0.5) : -static_cast<int>(-d + 0.5);
+// ToSdl four channels at once, with the same clamping and rounding.
+inline SDL_Color ToSdl4(const Color& c) {
+#if !defined(__SSE2__)
+  return ToSdl(c);
+#else
+  static_assert(sizeof(Color) == 4 * sizeof(float));
+  __m128 v = _mm_loadu_ps(&c.r);
+  // max(v, 0) puts 0 for a NaN, as the scalar conversion gives for one.
+  v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+  __m128i i = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+  i = _mm_packus_epi16(_mm_packs_epi32(i, i), i);
+  const std::uint32_t bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(i));
+  return {static_cast<Uint8>(bytes), static_cast<Uint8>(bytes >> 8),
+          static_cast<Uint8>(bytes >> 16), static_cast<Uint8>(bytes >> 24)};
+#endif
 }
 
 // A plain quad's corners (as IsPlainQuad accepts them) in output pixels.
@@ -181,20 +242,17 @@ bool SdlRenderer::Impl::FillOpaque(const SDL_FRect& dst, SDL_Color col) {
 // sixteen nanoseconds a pixel; the trails behind a volley's balls are thousands of such
 // copies a frame. Ours gives the same pixels at a fraction of the cost.
 bool SdlRenderer::Impl::BlitTinted(const SDL_Rect& src, const SDL_Rect& at, SDL_Color col) {
-  if (!TintedBlitMatchesSdl(col, blend)) return false;
-  if (!blitTarget) return false;
-  const SdlTextureStore::Pixels* pixels = nullptr;
+  if (!blitter) return false;
+  if (!plainBlendMatches && (col.r & col.g & col.b & col.a) == 255) return false;
+  const SdlTextureStore::Pixels* pixels = commandPixels;
   SDL_Rect from = src;
-  if (at.w == src.w && at.h == src.h) {
-    pixels = commandPixels;
-  } else {
+  if (at.w != src.w || at.h != src.h) {
     pixels = textures.ScaledPixels(commandTexture, src, at.w, at.h, frame);
     from = {0, 0, at.w, at.h};
   }
   if (!pixels) return false;
   FlushSdl();  // what SDL has queued lies under this copy
-  TintedBlit(*pixels->surface, from, *target, {at.x, at.y}, clip, col, blend,
-             target->format->format == SDL_PIXELFORMAT_RGB888, &pixels->ink);
+  blitter->Copy(*pixels->surface, &pixels->ink, from, {at.x, at.y}, clip, col);
   return true;
 }
 
@@ -222,24 +280,17 @@ void SdlRenderer::Impl::DrawRect(const DrawVertex* v, float cx, float cy, float 
     SDL_SetRenderDrawBlendMode(renderer, blend);
     return;
   }
-  int tw = texWidth, th = texHeight;
-  int sx0 = Round(v[1].uv.x * tw), sy0 = Round(v[1].uv.y * th);
-  int sx1 = Round(v[3].uv.x * tw), sy1 = Round(v[3].uv.y * th);
-  if (sx1 <= sx0 || sy1 <= sy0) return;
-  CopyRect({sx0, sy0, sx1 - sx0, sy1 - sy0}, dst, col);
+  const SDL_Rect& src = region.Of(v[1].uv, v[3].uv, texW, texH);
+  if (src.w <= 0 || src.h <= 0) return;
+  CopyRect(src, dst, col);
 }
 
 void SdlRenderer::Impl::CopyRect(SDL_Rect src, const SDL_FRect& dst, SDL_Color col) {
   int x0 = Round(dst.x), y0 = Round(dst.y);
   int x1 = Round(dst.x + dst.w), y1 = Round(dst.y + dst.h);
   if (x1 <= x0 || y1 <= y0) return;
+  if (Outside(clip, x0, y0, x1, y1)) return;
   SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
-  // Nothing of a copy wholly outside the clip shows, and its scaled copy would be made at full
-  // size: an effect's particle flung far off screen asked for gigabytes.
-  if (clip.w <= 0 || clip.h <= 0 || at.x >= clip.x + clip.w || clip.x >= at.x + at.w ||
-      at.y >= clip.y + clip.h || clip.y >= at.y + at.h) {
-    return;
-  }
   if (BlitTinted(src, at, col)) return;
   SDL_Texture* tex = nullptr;
   if (at.w != src.w || at.h != src.h) {
@@ -272,6 +323,52 @@ void SdlRenderer::Impl::FlushGeometry() {
   indices.clear();
 }
 
+// NOTE: a volley's trails are thousands of quads a frame, most a few pixels: everything that
+// is the same for all of a command's quads is looked up once, out of this loop.
+std::size_t SdlRenderer::Impl::CopyQuads(const DrawCommand& c, std::size_t i, float cx, float cy,
+                                         float ppu) {
+  const std::size_t n = c.indices.size();
+  const Blitter& b = *blitter;
+  const SDL_Rect area = clip;
+  const SdlTextureStore::Pixels* whole = commandPixels;
+  const std::uint32_t texture = commandTexture;
+  const bool plainOurs = plainBlendMatches;
+  const float tw = texW, th = texH;
+  RegionCache regions = region;  // kept in registers through the loop
+  auto leave = [&](std::size_t at) {
+    region = regions;
+    return at;
+  };
+  FlushSdl();  // what SDL has queued lies under these copies
+  for (; i + 5 < n && DrawList::IsPlainQuad(c, i); i += 6) {
+    // A few quads ahead: long particle commands read their vertices from memory.
+    if (i + 24 < n) {
+      const DrawVertex* ahead = &c.vertices[c.indices[i + 24]];
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 2);
+    }
+    const DrawVertex* v = &c.vertices[c.indices[i]];
+    const SDL_FRect dst = PixelRect(v, cx, cy, ppu);
+    const SDL_Color col = ToSdl4(v[0].color);
+    const SDL_Rect src = regions.Of(v[1].uv, v[3].uv, tw, th);
+    if (src.w <= 0 || src.h <= 0) continue;
+    const int x0 = Round(dst.x), y0 = Round(dst.y);
+    const int x1 = Round(dst.x + dst.w), y1 = Round(dst.y + dst.h);
+    if (x1 <= x0 || y1 <= y0) continue;
+    if (Outside(area, x0, y0, x1, y1)) continue;
+    if (!plainOurs && (col.r & col.g & col.b & col.a) == 255) return leave(i);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w == src.w && h == src.h) {
+      b.Copy(*whole->surface, &whole->ink, src, {x0, y0}, area, col);
+      continue;
+    }
+    const SdlTextureStore::Pixels* scaled = textures.ScaledPixels(texture, src, w, h, frame);
+    if (!scaled) return leave(i);  // SDL scales it
+    b.Copy(*scaled->surface, &scaled->ink, {0, 0, w, h}, {x0, y0}, area, col);
+  }
+  return leave(i);
+}
+
 void SdlRenderer::Impl::DrawCommandPixels(const DrawCommand& c, float cx, float cy, float ppu) {
   // Vertices in pixels, made only when some triangles go to SDL as geometry: particles and
   // sprites are mostly plain quads.
@@ -284,6 +381,16 @@ void SdlRenderer::Impl::DrawCommandPixels(const DrawCommand& c, float cx, float 
       const DrawVertex* ahead = &c.vertices[c.indices[i + 24]];
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + 2);
+    }
+    // (Triangles queued for SDL go as one batch up to the next plain quad: SDL draws a pair
+    // that makes a rect otherwise than the two apart.)
+    if (blitter && i + 5 < n && DrawList::IsPlainQuad(c, i)) {
+      FlushGeometry();
+      std::size_t next = CopyQuads(c, i, cx, cy, ppu);
+      if (next != i) {
+        i = next;
+        continue;
+      }
     }
     if (i + 5 < n && DrawList::IsPlainQuad(c, i)) {
       FlushGeometry();
@@ -441,15 +548,21 @@ void SdlRenderer::Impl::DrawCommandIn(const DrawCommand& c, const SDL_Rect& comm
   commandPixels = nullptr;
   commandSdlTexture = nullptr;
   commandSdlLooked = false;
+  blend = ToSdl(c.blend);
+  blitter.reset();
   if (c.texture.id != 0) {
     commandPixels = textures.PixelsOf(c.texture.id);
     if (!commandPixels) return;
-    texWidth = commandPixels->surface->w;
-    texHeight = commandPixels->surface->h;
+    texW = static_cast<float>(commandPixels->surface->w);
+    texH = static_cast<float>(commandPixels->surface->h);
+    region = {};
+    if (blitTarget) {
+      blitter.emplace(*target, blend, target->format->format == SDL_PIXELFORMAT_RGB888);
+      plainBlendMatches = TintedBlitMatchesSdl({255, 255, 255, 255}, blend);
+    }
   }
   SDL_RenderSetClipRect(renderer, &at);
   clip = at;
-  blend = ToSdl(c.blend);
   SDL_SetRenderDrawBlendMode(renderer, blend);
   DrawCommandPixels(c, cx, cy, ppu);
 }
@@ -539,7 +652,9 @@ void SdlRenderer::Present(const std::vector<const DrawCommand*>& commands) {
   SDL_RenderSetClipRect(r, nullptr);
   SDL_RenderPresent(r);
   impl_->target = nullptr;
-  if (++impl_->frame % 60 == 0) impl_->textures.Trim(impl_->frame, 120);
+  // Copies not drawn for two seconds go, and the oldest at once when they outgrow their memory.
+  const std::int64_t drawn = impl_->frame++;
+  if (impl_->frame % 60 == 0 || impl_->textures.OverBudget()) impl_->textures.Trim(drawn, 120);
 }
 
 bool SdlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {

@@ -18,9 +18,13 @@ namespace engine {
 //
 // The software renderer blends an unscaled, unmodulated copy several times faster than a
 // scaled or tinted one, so quads drawn at a size other than their texture's use a copy of
-// the region scaled once (linear filter) to that size. Copies unused for a while are dropped.
+// the region scaled once (linear filter) to that size, kept while it is drawn. Copies unused
+// for a while are dropped, and the least recently used ones when they hold more than their
+// budget of memory.
 class SdlTextureStore {
  public:
+  static constexpr std::size_t kDefaultCopyBudget = std::size_t{64} << 20;  // bytes
+  explicit SdlTextureStore(std::size_t copyBudget = kDefaultCopyBudget) : copyBudget_(copyBudget) {}
   ~SdlTextureStore() { Clear(); }
 
   // Makes a texture from straight RGBA rows; false when SDL refuses.
@@ -44,10 +48,24 @@ class SdlTextureStore {
                       std::int64_t frame);
   // The pixels of that same copy (`w` × `h`); null when it cannot be made.
   const Pixels* ScaledPixels(std::uint32_t id, const SDL_Rect& src, int w, int h,
-                             std::int64_t frame);
-  // Drops copies not used since `frame` - `keepFrames`.
+                             std::int64_t frame) {
+    // Thousands of particles a frame ask for their copies: most find them in front of the map.
+    Recent& slot = recent_[RecentSlot(id, w, h)];
+    if (slot.copy && slot.key.id == id && slot.key.width == w && slot.key.height == h &&
+        slot.key.x == src.x && slot.key.y == src.y && slot.key.w == src.w && slot.key.h == src.h) {
+      slot.copy->lastUsed = frame;
+      return &slot.copy->pixels;
+    }
+    Copy* copy = FindOrMakeCopy(id, src, w, h, frame);
+    return copy ? &copy->pixels : nullptr;
+  }
+  // After drawing `frame`: drops copies not used since `frame` - `keepFrames`, then, while the
+  // copies hold more than their budget, those used longest ago (never one `frame` used).
   void Trim(std::int64_t frame, std::int64_t keepFrames);
   std::size_t CopyCount() const { return copies_.size(); }
+  // The bytes of pixels the copies hold, and whether that is over their budget.
+  std::size_t CopyBytes() const { return copyBytes_; }
+  bool OverBudget() const { return copyBytes_ > copyBudget_; }
   void Clear();
 
  private:
@@ -71,7 +89,10 @@ class SdlTextureStore {
   };
 
   Copy* FindOrMakeCopy(std::uint32_t id, const SDL_Rect& src, int w, int h, std::int64_t frame);
-  static void Free(Copy& copy);
+  void Free(Copy& copy);
+
+  std::size_t copyBudget_;
+  std::size_t copyBytes_ = 0;
 
   std::unordered_map<std::uint32_t, Entry> entries_;
   std::unordered_map<CopyKey, Copy, CopyKeyHash> copies_;
@@ -81,7 +102,10 @@ class SdlTextureStore {
     CopyKey key{};
     Copy* copy = nullptr;
   };
-  static constexpr std::size_t kRecentSlots = 256;
+  static constexpr std::size_t kRecentSlots = 512;
+  static std::size_t RecentSlot(std::uint32_t id, int w, int h) {
+    return (id * 131u + static_cast<unsigned>(w) * 37u + static_cast<unsigned>(h)) % kRecentSlots;
+  }
   std::array<Recent, kRecentSlots> recent_{};
 };
 

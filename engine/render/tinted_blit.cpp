@@ -125,14 +125,31 @@ void BlendRowSimd(const std::uint32_t* src, std::uint32_t* dst, int n, const Tin
     dst[i + 2] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 8)));
 }
 
-template <Kind kKind>
-int SimdLoop(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t) {
-  BlendRowSimd<kKind>(src, dst, n, t);
-  return n;
+// A solid row blends from a short run of its texel, which stays in cache.
+template <class Blend>
+void SolidFromRun(std::uint32_t texel, std::uint32_t* d, int n, Blend blend) {
+  constexpr int kRun = 64;
+  std::uint32_t run[kRun];
+  std::fill(run, run + std::min(n, kRun), texel);
+  for (int at = 0; at < n; at += kRun) blend(run, d + at, std::min(kRun, n - at));
 }
 
-// The row loop for every row of one copy.
-blend_rows::RowLoop LoopFor(Kind kind) {
+template <Kind kKind>
+void SimdLoop(const blend_rows::Copy& c, const Tint& t) {
+  auto row = [&](const std::uint32_t* s, std::uint32_t* d, int n) {
+    BlendRowSimd<kKind>(s, d, n, t);
+  };
+  blend_rows::EachRow(c, row, [&](std::uint32_t texel, std::uint32_t* d, int n) {
+    if (kKind == Kind::Plain && (texel >> 24) == 255) {
+      std::fill(d, d + n, texel);  // an opaque texel is copied whole
+      return;
+    }
+    SolidFromRun(texel, d, n, row);
+  });
+}
+
+// The loop for every row of one copy.
+blend_rows::CopyLoop LoopFor(Kind kind) {
   if (blend_rows::HasAvx2()) return blend_rows::Avx2Loop(kind);
   switch (kind) {
     case Kind::Tinted:
@@ -199,12 +216,16 @@ void BlendRowScalar(const std::uint32_t* src, std::uint32_t* dst, int n, const T
 }
 
 template <Kind kKind>
-int ScalarLoop(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t) {
-  BlendRowScalar(src, dst, n, t, kKind);
-  return n;
+void ScalarLoop(const blend_rows::Copy& c, const Tint& t) {
+  auto row = [&](const std::uint32_t* s, std::uint32_t* d, int n) {
+    BlendRowScalar(s, d, n, t, kKind);
+  };
+  blend_rows::EachRow(c, row, [&](std::uint32_t texel, std::uint32_t* d, int n) {
+    for (int i = 0; i < n; ++i) row(&texel, d + i, 1);
+  });
 }
 
-blend_rows::RowLoop LoopFor(Kind kind) {
+blend_rows::CopyLoop LoopFor(Kind kind) {
   switch (kind) {
     case Kind::Tinted:
       return &ScalarLoop<Kind::Tinted>;
@@ -250,71 +271,21 @@ bool TintedBlitMatchesSdl(SDL_Color tint, SDL_BlendMode mode) {
 #endif
 }
 
+Blitter::Blitter(SDL_Surface& dst, SDL_BlendMode mode, bool noAlpha)
+    : pixels_(static_cast<std::uint32_t*>(dst.pixels)),
+      stride_(dst.pitch / 4),
+      width_(dst.w),
+      height_(dst.h),
+      additive_(mode == SDL_BLENDMODE_ADD),
+      noAlpha_(noAlpha) {
+  tinted_ = LoopFor(additive_ ? Kind::Additive : Kind::Tinted);
+  plain_ = additive_ ? tinted_ : LoopFor(Kind::Plain);
+}
+
 void TintedBlit(const SDL_Surface& src, SDL_Rect from, SDL_Surface& dst, SDL_Point to,
                 const SDL_Rect& clip, SDL_Color tint, SDL_BlendMode mode, bool noAlpha,
                 const InkRows* ink) {
-  if (tint.a == 0) return;  // SDL's formulas leave every pixel as it was
-  // The source region within the source, then the destination within clip and surface.
-  if (from.x < 0) {
-    to.x -= from.x;
-    from.w += from.x;
-    from.x = 0;
-  }
-  if (from.y < 0) {
-    to.y -= from.y;
-    from.h += from.y;
-    from.y = 0;
-  }
-  from.w = std::min(from.w, src.w - from.x);
-  from.h = std::min(from.h, src.h - from.y);
-  int x0 = std::max({to.x, clip.x, 0}), y0 = std::max({to.y, clip.y, 0});
-  int x1 = std::min({to.x + from.w, clip.x + clip.w, dst.w});
-  int y1 = std::min({to.y + from.h, clip.y + clip.h, dst.h});
-  if (x1 <= x0 || y1 <= y0) return;
-  bool plain = mode == SDL_BLENDMODE_BLEND && tint.r == 255 && tint.g == 255 && tint.b == 255 &&
-               tint.a == 255;
-  Kind kind = mode == SDL_BLENDMODE_ADD ? Kind::Additive : plain ? Kind::Plain : Kind::Tinted;
-  // SDL's plain loop writes a target's unused top byte as if it were alpha.
-  Tint t{tint.r,       tint.g, tint.b, tint.a, noAlpha && !plain ? 0x00ffffffu : 0xffffffffu,
-         tint.a == 255};
-  const blend_rows::RowLoop loop = LoopFor(kind);
-  // A solid row blends from a short run of its texel, which stays in cache.
-  constexpr int kRun = 256;
-  std::uint32_t run[kRun];
-  std::uint32_t runTexel = 0;
-  int runLength = 0;  // texels of `run` holding runTexel
-  const auto* srcBytes = static_cast<const std::uint8_t*>(src.pixels);
-  auto* dstBytes = static_cast<std::uint8_t*>(dst.pixels);
-  int sx = from.x + (x0 - to.x), sy = from.y + (y0 - to.y);
-  // Ink rows that do not belong to this source are not trusted.
-  if (ink && ink->rows.size() != static_cast<std::size_t>(src.h)) ink = nullptr;
-  for (int y = y0; y < y1; ++y) {
-    int row = sy + y - y0, begin = sx, end = sx + (x1 - x0);  // source columns
-    if (ink) {
-      begin = std::max(begin, ink->rows[row].begin);
-      end = std::min(end, ink->rows[row].end);
-      if (end <= begin) continue;
-    }
-    auto* d = reinterpret_cast<std::uint32_t*>(dstBytes + y * dst.pitch) + x0 + (begin - sx);
-    if (ink && ink->rows[row].solid) {
-      std::uint32_t texel = ink->rows[row].texel;
-      if (plain && (texel >> 24) == 255) {
-        std::fill(d, d + (end - begin), texel);  // an opaque texel is copied whole
-        continue;
-      }
-      int n = end - begin;
-      if (runTexel != texel) runLength = 0;
-      if (runLength < std::min(n, kRun)) {
-        runLength = std::min(n, kRun);
-        std::fill(run, run + runLength, texel);
-        runTexel = texel;
-      }
-      for (int at = 0; at < n; at += kRun) loop(run, d + at, std::min(kRun, n - at), t);
-      continue;
-    }
-    const auto* s = reinterpret_cast<const std::uint32_t*>(srcBytes + row * src.pitch) + begin;
-    loop(s, d, end - begin, t);
-  }
+  Blitter(dst, mode, noAlpha).Copy(src, ink, from, to, clip, tint);
 }
 
 }  // namespace engine

@@ -145,13 +145,19 @@ TEST(TintedBlitTest, GivesSdlsPixelsForEveryTintPlacementAndTarget) {
     // Rows of one colour, long and cut short by a clip.
     CompareWithSdl(SolidRows(300, 8), 320, 10, {{0, 1}, {-7, 0}},
                    {{0, 0, 320, 10}, {3, 0, 261, 10}}, {{0, 0, 300, 8}, {1, 3, 290, 5}});
+    // Copies a few pixels wide, as a trail's particles are (up to four wide two rows go
+    // together, up to sixteen a row at a time through one mask): odd and even rows, cut by the
+    // clip and the edges.
+    CompareWithSdl(RandomSource(13, 11), 24, 16, {{3, 2}, {-2, -3}, {20, 9}},
+                   {{0, 0, 24, 16}, {4, 3, 3, 10}}, {{0, 0, 13, 11}, {1, 0, 3, 7}, {0, 2, 6, 6}});
   }
   engine::blend_rows::UseAvx2(true);
 }
 
 // Soft discs as sprites and effects draw them: tinted and plain, scaled up and down, additive
 // and alpha-blended (an additive quad at another size than its texture once came out
-// alpha-blended), some over the edges of the viewport and some inside a clip rect.
+// alpha-blended), some over the edges of the viewport, some inside a clip rect and some
+// turned among the upright ones.
 class SpriteSpray : public engine::Renderable {
  public:
   engine::TextureRef disc;
@@ -167,6 +173,13 @@ class SpriteSpray : public engine::Renderable {
       if (i == 30) list.PushClip({-1.1f, -0.7f, 1.9f, 1.3f});
       if (i == 42) list.PopClip();
       Vec2 c[4] = {{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}};
+      // Some turned a quarter, as the wheel's labels are: SDL draws their triangles.
+      if (i % 10 == 5) {
+        c[0] = {x + w, y};
+        c[1] = {x, y};
+        c[2] = {x, y + h};
+        c[3] = {x + w, y + h};
+      }
       engine::Rect uv =
           i % 4 == 3 ? engine::Rect{0.25f, 0.25f, 0.5f, 0.5f} : engine::Rect{0, 0, 1, 1};
       list.AddQuad(disc, c, uv, tints[i % 5],
