@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -213,6 +214,103 @@ TEST_F(TextTest, ATapOnALinkReportsItsHref) {
   events.PointerDown(onLink);
   events.PointerUp(onLink);
   EXPECT_EQ(tapped, "https://example.org/p");
+}
+
+// A text that did not change draws what it drew last frame without laying itself out again:
+// each change to what it is drawn from must show at once, as a text made in the changed state
+// draws it, and a run the font library dropped while the text was hidden is made again.
+TEST_F(TextTest, AKeptTextRedrawsAfterEveryChangeToWhatItShows) {
+  struct Scene {
+    engine::GameObject* holder;
+    engine::GameObject* box;
+    Text* text;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+    int framesBetween = 0;  // frames drawn hidden before the change shows
+  };
+  const Case cases[] = {
+      {"text", [](Scene& s) { s.text->SetText("Bye 中"); }},
+      {"colour",
+       [](Scene& s) {
+         s.text->SetColor({0, 1, 0, 1});
+       }},
+      {"alpha", [](Scene& s) { s.text->SetAlpha(0.5f); }},
+      {"font size", [](Scene& s) { s.text->SetFontSize(90); }},
+      {"alignment", [](Scene& s) { s.text->SetAlignment(Text::Alignment::LowerRight); }},
+      {"outline",
+       [](Scene& s) {
+         s.text->SetOutline(true, {1, 0, 0, 1}, 10);
+       }},
+      {"moved",
+       [](Scene& s) {
+         s.box->transform().SetAnchoredPosition({100, -300});
+       }},
+      {"parent moved",
+       [](Scene& s) {
+         s.holder->transform().SetAnchoredPosition({-150, 200});
+       }},
+      {"parent scaled",
+       [](Scene& s) {
+         s.holder->transform().SetLocalScale({0.5f, 0.5f});
+       }},
+      {"rect resized",
+       [](Scene& s) {
+         s.box->transform().SetSizeDelta({400, 600});
+       }},
+      {"runs dropped", [](Scene&) {}, 200},
+  };
+  auto make = [&](Scene& s) {
+    engine::GameObject& canvas = MakeCanvas();
+    s.holder = &MakeBox(canvas, "Holder", 0, 0, 1080, 1920);
+    s.box = &MakeBox(*s.holder, "Label", 0, 0, 800, 600);
+    s.text = &s.box->AddComponent<Text>();
+    s.text->SetText("Hi 中");
+    s.text->SetFontSize(150);
+    s.text->SetColor({0, 0, 1, 1});
+  };
+  auto vertices = [&] {
+    std::vector<engine::DrawVertex> out;
+    for (const engine::DrawCommand& c : renderer->drawList().commands())
+      out.insert(out.end(), c.vertices.begin(), c.vertices.end());
+    return out;
+  };
+  auto same = [](const std::vector<engine::DrawVertex>& a,
+                 const std::vector<engine::DrawVertex>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i].position != b[i].position || a[i].uv != b[i].uv || a[i].color != b[i].color)
+        return false;
+    }
+    return true;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    Scene kept;
+    make(kept);
+    Render();
+    Render();  // drawn from what it kept
+    if (c.framesBetween > 0) {
+      kept.box->SetActive(false);
+      for (int i = 0; i < c.framesBetween; ++i) Render();
+      kept.box->SetActive(true);
+    }
+    c.change(kept);
+    Render();
+    const std::vector<engine::DrawVertex> keptVertices = vertices();
+    const std::vector<std::uint8_t> keptPixels = pixels;
+
+    Reset();
+    Scene fresh;
+    make(fresh);
+    c.change(fresh);
+    Render();
+    ASSERT_FALSE(keptVertices.empty());
+    EXPECT_TRUE(same(keptVertices, vertices()));
+    EXPECT_TRUE(keptPixels == pixels);
+  }
 }
 
 class NoFontTest : public ui_test::UiTest {};
