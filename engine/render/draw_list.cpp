@@ -117,11 +117,13 @@ void DrawList::Add(const KeptMesh& mesh) {
   const std::size_t base = c.vertices.size();
   c.vertices.insert(c.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
   const std::size_t at = c.indices.size();
-  c.indices.resize(at + mesh.indices.size());
-  std::uint16_t* out = c.indices.data() + at;
-  const auto b = static_cast<std::uint16_t>(base);
-  for (std::size_t k = 0; k < mesh.indices.size(); ++k)
-    out[k] = static_cast<std::uint16_t>(b + mesh.indices[k]);
+  c.indices.insert(c.indices.end(), mesh.indices.begin(), mesh.indices.end());
+  if (base != 0) {
+    const auto b = static_cast<std::uint16_t>(base);
+    std::uint16_t* out = c.indices.data() + at;
+    for (std::size_t k = 0, n = mesh.indices.size(); k < n; ++k)
+      out[k] = static_cast<std::uint16_t>(out[k] + b);
+  }
   Merge(c, base == 0, mesh.lower, mesh.upper, mesh.boundless);
 }
 

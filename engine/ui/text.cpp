@@ -216,10 +216,6 @@ constexpr AlignName kAlignNames[] = {
 constexpr Vec2 kOutlineDirections[8] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
                                         {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 
-bool SameMatrix(const Affine& x, const Affine& y) {
-  return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
-}
-
 }  // namespace
 
 bool Text::ParseAlignment(std::string_view name, Alignment& out) {

@@ -270,21 +270,6 @@ TEST_F(TextTest, AKeptTextRedrawsAfterEveryChangeToWhatItShows) {
     s.text->SetFontSize(150);
     s.text->SetColor({0, 0, 1, 1});
   };
-  auto vertices = [&] {
-    std::vector<engine::DrawVertex> out;
-    for (const engine::DrawCommand& c : renderer->drawList().commands())
-      out.insert(out.end(), c.vertices.begin(), c.vertices.end());
-    return out;
-  };
-  auto same = [](const std::vector<engine::DrawVertex>& a,
-                 const std::vector<engine::DrawVertex>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (a[i].position != b[i].position || a[i].uv != b[i].uv || a[i].color != b[i].color)
-        return false;
-    }
-    return true;
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Reset();
@@ -299,7 +284,7 @@ TEST_F(TextTest, AKeptTextRedrawsAfterEveryChangeToWhatItShows) {
     }
     c.change(kept);
     Render();
-    const std::vector<engine::DrawVertex> keptVertices = vertices();
+    const std::vector<engine::DrawVertex> keptVertices = DrawnVertices();
     const std::vector<std::uint8_t> keptPixels = pixels;
 
     Reset();
@@ -308,7 +293,7 @@ TEST_F(TextTest, AKeptTextRedrawsAfterEveryChangeToWhatItShows) {
     c.change(fresh);
     Render();
     ASSERT_FALSE(keptVertices.empty());
-    EXPECT_TRUE(same(keptVertices, vertices()));
+    EXPECT_TRUE(SameVertices(keptVertices, DrawnVertices()));
     EXPECT_TRUE(keptPixels == pixels);
   }
 }

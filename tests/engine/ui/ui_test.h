@@ -74,6 +74,25 @@ class UiTest : public testing_support::EngineTest {
     return n;
   }
 
+  // Every vertex of the last frame's draw list, in drawing order.
+  std::vector<engine::DrawVertex> DrawnVertices() const {
+    std::vector<engine::DrawVertex> out;
+    for (const engine::DrawCommand& c : renderer->drawList().commands())
+      out.insert(out.end(), c.vertices.begin(), c.vertices.end());
+    return out;
+  }
+
+  // Whether two frames' vertices are the same, place, texture coordinates and colour.
+  static bool SameVertices(const std::vector<engine::DrawVertex>& a,
+                           const std::vector<engine::DrawVertex>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i].position != b[i].position || a[i].uv != b[i].uv || a[i].color != b[i].color)
+        return false;
+    }
+    return true;
+  }
+
   // 108 × 192: one pixel is 10 canvas units.
   static constexpr int kWidth = 108;
   static constexpr int kHeight = 192;
