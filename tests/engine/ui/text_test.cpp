@@ -272,29 +272,7 @@ TEST_F(TextTest, AKeptTextRedrawsAfterEveryChangeToWhatItShows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Reset();
-    Scene kept;
-    make(kept);
-    Render();
-    Render();  // drawn from what it kept
-    if (c.framesBetween > 0) {
-      kept.box->SetActive(false);
-      for (int i = 0; i < c.framesBetween; ++i) Render();
-      kept.box->SetActive(true);
-    }
-    c.change(kept);
-    Render();
-    const std::vector<engine::DrawVertex> keptVertices = DrawnVertices();
-    const std::vector<std::uint8_t> keptPixels = pixels;
-
-    Reset();
-    Scene fresh;
-    make(fresh);
-    c.change(fresh);
-    Render();
-    ASSERT_FALSE(keptVertices.empty());
-    EXPECT_TRUE(SameVertices(keptVertices, DrawnVertices()));
-    EXPECT_TRUE(keptPixels == pixels);
+    ExpectKeptDrawsAsFresh<Scene>(make, c.change, c.framesBetween);
   }
 }
 
