@@ -285,15 +285,31 @@ void ParticleSystem::Draw(DrawList& list) {
                        {uv.x + uv.width, uv.y},
                        {uv.x + uv.width, uv.y + uv.height}};
   if (settings_.hasSortingOrder) list.SetSortingOrder(settings_.sortingOrder);
-  // Written straight into the system's own draw command.
+  // Written straight into the system's own draw command, in one pass that also takes the
+  // box around the quads. Empty curves are 1 (white): leaving them out multiplies by nothing.
+  const FloatCurve& sizeCurve = settings_.sizeOverLifetime;
+  const ColorGradient& colorCurve = settings_.colorOverLifetime;
+  const bool sized = !sizeCurve.keys.empty(), coloured = !colorCurve.keys.empty();
+  // Particles of one burst share their age: the curves are read once for them.
+  float lastLife = -1, lastSize = 1;
+  Color lastColor = Color::White();
   const std::size_t n = particles_.size();
   DrawList::Batch batch = list.AddBatch(sprite_->texture, n * 4, n * 6, settings_.blend);
   DrawVertex* v = batch.vertices;
   std::uint16_t* ix = batch.indices;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool boundless = false, first = true;
   for (const Particle& p : particles_) {
-    float life = p.age / p.lifetime;
-    float size = p.size * settings_.sizeOverLifetime.Evaluate(life) * scale;
-    Color c = Multiply(p.color, settings_.colorOverLifetime.Evaluate(life));
+    if (sized || coloured) {
+      float life = p.age / p.lifetime;
+      if (life != lastLife) {
+        lastLife = life;
+        if (sized) lastSize = sizeCurve.Evaluate(life);
+        if (coloured) lastColor = colorCurve.Evaluate(life);
+      }
+    }
+    float size = sized ? p.size * lastSize * scale : p.size * scale;
+    Color c = coloured ? Multiply(p.color, lastColor) : p.color;
     c.a *= alpha_;
     Vec2 centre = local ? toWorld.Apply(p.position) : p.position;
     // Both half axes turn by the same angle: one cosine and sine for the two (none when the
@@ -308,14 +324,27 @@ void ParticleSystem::Draw(DrawList& list) {
     }
     Vec2 ax{hx.x * cs - hx.y * sn, hx.x * sn + hx.y * cs};
     Vec2 ay{hy.x * cs - hy.y * sn, hy.x * sn + hy.y * cs};
+    const Vec2 corners[4] = {centre - ax - ay, centre - ax + ay, centre + ax + ay,
+                             centre + ax - ay};
+    if (first) {
+      x0 = x1 = corners[0].x;
+      y0 = y1 = corners[0].y;
+      first = false;
+    }
+    // The box as the list would take it, vertex by vertex, from the corners still at hand.
+    for (const Vec2& q : corners) {
+      x0 = q.x < x0 ? q.x : x0;
+      x1 = q.x > x1 ? q.x : x1;
+      y0 = q.y < y0 ? q.y : y0;
+      y1 = q.y > y1 ? q.y : y1;
+      boundless |= (q.x != q.x) | (q.y != q.y);
+    }
     const auto base = static_cast<std::uint16_t>(batch.firstVertex + (v - batch.vertices));
-    v[0] = {centre - ax - ay, uvs[0], c};
-    v[1] = {centre - ax + ay, uvs[1], c};
-    v[2] = {centre + ax + ay, uvs[2], c};
-    v[3] = {centre + ax - ay, uvs[3], c};
+    for (int k = 0; k < 4; ++k) v[k] = {corners[k], uvs[k], c};
     v += 4;
     for (int k : {0, 1, 2, 0, 2, 3}) *ix++ = static_cast<std::uint16_t>(base + k);
   }
+  list.CloseBatch({x0, y0}, {x1, y1}, boundless);
 }
 
 }  // namespace engine

@@ -62,16 +62,18 @@ bool DrawList::IsPlainQuad(const DrawCommand& c, std::size_t first) {
          PlainVertices(&c.vertices[b]);
 }
 
-void DrawList::Include(DrawCommand& c, std::size_t first) {
-  const std::size_t n = c.vertices.size();
-  if (first >= n) return;
-  const DrawVertex* v = c.vertices.data();
-  float x0 = first == 0 ? v[first].position.x : c.lower.x;
-  float y0 = first == 0 ? v[first].position.y : c.lower.y;
-  float x1 = first == 0 ? v[first].position.x : c.upper.x;
-  float y1 = first == 0 ? v[first].position.y : c.upper.y;
-  bool unknown = c.boundless;
-  for (std::size_t i = first; i < n; ++i) {
+namespace {
+
+// Widens the box (lower, upper, boundless) by `n` vertices; `fresh` starts it at the first.
+void Widen(const DrawVertex* v, std::size_t n, bool fresh, Vec2& lower, Vec2& upper,
+           bool& boundless) {
+  if (n == 0) return;
+  float x0 = fresh ? v[0].position.x : lower.x;
+  float y0 = fresh ? v[0].position.y : lower.y;
+  float x1 = fresh ? v[0].position.x : upper.x;
+  float y1 = fresh ? v[0].position.y : upper.y;
+  bool unknown = fresh ? false : boundless;
+  for (std::size_t i = 0; i < n; ++i) {
     const float x = v[i].position.x, y = v[i].position.y;
     x0 = x < x0 ? x : x0;
     x1 = x > x1 ? x : x1;
@@ -79,9 +81,70 @@ void DrawList::Include(DrawCommand& c, std::size_t first) {
     y1 = y > y1 ? y : y1;
     unknown |= (x != x) | (y != y);
   }
-  c.lower = {x0, y0};
-  c.upper = {x1, y1};
-  c.boundless = unknown;
+  lower = {x0, y0};
+  upper = {x1, y1};
+  boundless = unknown;
+}
+
+}  // namespace
+
+void DrawList::Include(DrawCommand& c, std::size_t first) {
+  const std::size_t n = c.vertices.size();
+  if (first >= n) return;
+  if (first == 0) c.boundless = false;
+  Widen(c.vertices.data() + first, n - first, first == 0, c.lower, c.upper, c.boundless);
+}
+
+void KeptMesh::AddQuad(const Vec2 corners[4], const Rect& uv, Color color) {
+  auto base = static_cast<std::uint16_t>(vertices.size());
+  vertices.push_back({corners[0], {uv.x, uv.y + uv.height}, color});
+  vertices.push_back({corners[1], {uv.x, uv.y}, color});
+  vertices.push_back({corners[2], {uv.x + uv.width, uv.y}, color});
+  vertices.push_back({corners[3], {uv.x + uv.width, uv.y + uv.height}, color});
+  for (std::uint16_t i : {0, 1, 2, 0, 2, 3})
+    indices.push_back(static_cast<std::uint16_t>(base + i));
+}
+
+void KeptMesh::Seal() {
+  lower = upper = {};
+  boundless = false;
+  Widen(vertices.data(), vertices.size(), true, lower, upper, boundless);
+}
+
+void DrawList::Add(const KeptMesh& mesh) {
+  if (mesh.indices.empty() || mesh.vertices.size() > kMaxBatchVertices) return;
+  DrawCommand& c = Target(mesh.texture, mesh.blend, mesh.vertices.size());
+  const std::size_t base = c.vertices.size();
+  c.vertices.insert(c.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+  const std::size_t at = c.indices.size();
+  c.indices.insert(c.indices.end(), mesh.indices.begin(), mesh.indices.end());
+  if (base != 0) {
+    const auto b = static_cast<std::uint16_t>(base);
+    std::uint16_t* out = c.indices.data() + at;
+    for (std::size_t k = 0, n = mesh.indices.size(); k < n; ++k)
+      out[k] = static_cast<std::uint16_t>(out[k] + b);
+  }
+  Merge(c, base == 0, mesh.lower, mesh.upper, mesh.boundless);
+}
+
+void DrawList::Merge(DrawCommand& c, bool fresh, Vec2 lower, Vec2 upper, bool boundless) {
+  // The box joins the command's as its vertices would, one by one.
+  if (fresh) {
+    c.lower = lower;
+    c.upper = upper;
+    c.boundless = boundless;
+    return;
+  }
+  const DrawVertex corners[2] = {{lower, {}, {}}, {upper, {}, {}}};
+  Widen(corners, 2, false, c.lower, c.upper, c.boundless);
+  c.boundless = c.boundless || boundless;
+}
+
+void DrawList::CloseBatch(Vec2 lower, Vec2 upper, bool boundless) {
+  if (!pending_) return;
+  pending_ = false;
+  DrawCommand& c = commands_[pendingCommand_];
+  if (pendingFirst_ < c.vertices.size()) Merge(c, pendingFirst_ == 0, lower, upper, boundless);
 }
 
 void DrawList::TakePendingBatch() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/affine.h"
 #include "engine/core/color.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/vec2.h"
@@ -34,6 +35,33 @@ struct DrawCommand {
   bool boundless = false;
 };
 
+// Whether two world matrices are the same, number for number: a kept mesh placed with one
+// stands for the other.
+inline bool SameMatrix(const Affine& x, const Affine& y) {
+  return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
+// Triangles a renderable made once and adds again each frame while they stay as they are
+// (a text that did not change, a picture that did not move), with the box around them taken
+// once, so the draw list neither makes nor reads them again.
+struct KeptMesh {
+  TextureRef texture;
+  BlendMode blend = BlendMode::Alpha;
+  std::vector<DrawVertex> vertices;
+  std::vector<std::uint16_t> indices;
+  Vec2 lower, upper;
+  bool boundless = false;
+
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+  }
+  // Adds a quad as DrawList::AddQuad lays it out.
+  void AddQuad(const Vec2 corners[4], const Rect& uv, Color color);
+  // Takes the box around the vertices; call once they are all in.
+  void Seal();
+};
+
 // What renderables fill each frame. The renderer draws the commands sorted by sorting order,
 // then by submission order, so hierarchy order decides within one sorting order.
 class DrawList {
@@ -49,6 +77,8 @@ class DrawList {
   // True when `worldRect` lies wholly outside the current clip: nothing of it would show, so
   // a renderable may skip its work (a list's rows scrolled out of view).
   bool IsClippedAway(const Rect& worldRect) const;
+  // Whether a clip is in force at all (nothing is clipped away without one).
+  bool hasClip() const { return !clips_.empty(); }
   // A textured quad; corners in world units, lower-left, upper-left, upper-right, lower-right;
   // `uv` is the texture region (y down) mapped onto it.
   void AddQuad(TextureRef texture, const Vec2 corners[4], const Rect& uv, Color color,
@@ -56,6 +86,8 @@ class DrawList {
   // Arbitrary triangles (fills, radial gauges, lines).
   void AddTriangles(TextureRef texture, const std::vector<DrawVertex>& vertices,
                     const std::vector<std::uint16_t>& indices, BlendMode blend = BlendMode::Alpha);
+  // A kept mesh, as AddTriangles would add its triangles (nothing when it has none).
+  void Add(const KeptMesh& mesh);
   // Room for `vertexCount` vertices and `indexCount` indices at the end of a command with
   // this texture and blend mode, for the caller to fill in place (a particle system writes its
   // quads there). Indices are written as in the command: `firstVertex` is where the batch's
@@ -70,6 +102,9 @@ class DrawList {
   };
   Batch AddBatch(TextureRef texture, std::size_t vertexCount, std::size_t indexCount,
                  BlendMode blend = BlendMode::Alpha);
+  // The box around the last batch's vertices, when the caller took it as it wrote them: the
+  // list then need not read them again.
+  void CloseBatch(Vec2 lower, Vec2 upper, bool boundless);
   // Ends the frame's drawing: the last batch's box is taken (BuildDrawList calls it).
   void Finish();
   const std::vector<DrawCommand>& commands() const { return commands_; }
@@ -88,6 +123,8 @@ class DrawList {
 
   // Widens the box of `c` by its vertices from `first` on.
   static void Include(DrawCommand& c, std::size_t first);
+  // Widens the box of `c` by a box taken elsewhere; `fresh` when `c` held nothing before it.
+  static void Merge(DrawCommand& c, bool fresh, Vec2 lower, Vec2 upper, bool boundless);
   void TakePendingBatch();
 
   std::vector<DrawCommand> commands_;

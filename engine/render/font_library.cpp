@@ -84,11 +84,8 @@ struct FontLibrary::Impl {
   bool ttfInit = false;
   FontFace face;
   std::map<std::pair<int, bool>, TTF_Font*> fonts;
-  struct Entry {
-    GlyphRun run;
-    std::int64_t lastUsed = 0;
-  };
-  std::unordered_map<std::string, Entry> runs;
+  std::unordered_map<std::string, GlyphRun> runs;
+  std::uint64_t generation = 0;
   std::string key;  // the look-up key of runs and widths, kept for its buffer
   TextureFactory* factory = nullptr;
 
@@ -163,10 +160,13 @@ struct FontLibrary::Impl {
     for (std::size_t i = 0; i < number.size(); ++i) {
       const RgbaImage& g = d.glyph[number[i] - '0'];
       const int x0 = static_cast<int>(i) * d.advance;
+      // The rows of the digit and of the number never overlap in memory: said so, the
+      // compiler ors them a vector at a time instead of reloading the width after each byte.
+      const std::size_t rowBytes = static_cast<std::size_t>(g.width) * 4;
       for (int y = 0; y < height; ++y) {
-        const std::uint8_t* from = g.At(0, y);
-        std::uint8_t* to = out.At(x0, y);
-        for (int k = 0; k < g.width * 4; ++k) to[k] |= from[k];
+        const std::uint8_t* __restrict from = g.At(0, y);
+        std::uint8_t* __restrict to = out.At(x0, y);
+        for (std::size_t k = 0; k < rowBytes; ++k) to[k] |= from[k];
       }
     }
     return out;
@@ -246,9 +246,10 @@ FontLibrary::~FontLibrary() {
 
 void FontLibrary::OnShutdown() {
   if (impl_->factory) {
-    for (auto& [key, e] : impl_->runs) impl_->factory->DestroyTexture(e.run.texture);
+    for (auto& [key, run] : impl_->runs) impl_->factory->DestroyTexture(run.texture);
   }
   impl_->runs.clear();
+  ++impl_->generation;
   impl_->widths.clear();
   impl_->digits.clear();
   impl_->CloseAll();
@@ -316,15 +317,13 @@ const GlyphRun* FontLibrary::Run(std::string_view utf8, int pixelSize, bool bold
   std::int64_t frame = engine_.time().frameCount();
   if (auto it = impl_->runs.find(key); it != impl_->runs.end()) {
     it->second.lastUsed = frame;
-    return &it->second.run;
+    return &it->second;
   }
   RgbaImage glyphs = Raster(utf8, pixelSize, bold);
   if (glyphs.empty()) return nullptr;
-  Impl::Entry e;
-  e.run = {renderer->CreateTexture(glyphs.width, glyphs.height, glyphs.rgba), glyphs.width,
-           glyphs.height};
-  e.lastUsed = frame;
-  return &(impl_->runs[key] = e).run;
+  GlyphRun run{renderer->CreateTexture(glyphs.width, glyphs.height, glyphs.rgba), glyphs.width,
+               glyphs.height, frame};
+  return &(impl_->runs[key] = run);
 }
 
 RgbaImage FontLibrary::Raster(std::string_view utf8, int pixelSize, bool bold) {
@@ -363,6 +362,15 @@ std::size_t FontLibrary::cachedRuns() const {
   return impl_->runs.size();
 }
 
+void FontLibrary::Keep(const GlyphRun& run) {
+  // Every run is one of the library's own (mutable) entries.
+  const_cast<GlyphRun&>(run).lastUsed = engine_.time().frameCount();
+}
+
+std::uint64_t FontLibrary::runGeneration() const {
+  return impl_->generation;
+}
+
 void FontLibrary::OnFrameEnd() {
   // Runs drawn this frame were used this frame: only long-unused ones go.
   std::int64_t frame = engine_.time().frameCount();
@@ -376,8 +384,9 @@ void FontLibrary::OnFrameEnd() {
   if (!impl_->factory) return;
   for (auto it = impl_->runs.begin(); it != impl_->runs.end();) {
     if (frame - it->second.lastUsed > kKeepFrames) {
-      impl_->factory->DestroyTexture(it->second.run.texture);
+      impl_->factory->DestroyTexture(it->second.texture);
       it = impl_->runs.erase(it);
+      ++impl_->generation;
     } else {
       ++it;
     }

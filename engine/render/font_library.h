@@ -17,8 +17,9 @@ class Engine;
 // colour when drawn (so one texture serves every colour and the outline).
 struct GlyphRun {
   TextureRef texture;
-  int width = 0;   // pixels
-  int height = 0;  // pixels (the font's line height)
+  int width = 0;              // pixels
+  int height = 0;             // pixels (the font's line height)
+  std::int64_t lastUsed = 0;  // the frame it was last drawn in (long-unused runs are dropped)
 };
 
 // The game's one font face for Latin and CJK text, found through fontconfig (a face covering
@@ -44,6 +45,12 @@ class FontLibrary : public EngineSystem {
   // until the next frame's end. Null for empty text, no font or no renderer.
   const GlyphRun* Run(std::string_view utf8, int pixelSize, bool bold);
   std::size_t cachedRuns() const;
+  // A run is kept while it is drawn: one a text drew again from its own copy of the pointer,
+  // without asking Run(), is marked drawn this frame here.
+  void Keep(const GlyphRun& run);
+  // Changes whenever runs are dropped (and their pointers go stale): a text holding runs from
+  // an earlier generation asks for them again.
+  std::uint64_t runGeneration() const;
   // `utf8` rasterised at `pixelSize`: white glyphs with coverage in alpha (empty for empty
   // text or no font). Needs no renderer.
   RgbaImage Raster(std::string_view utf8, int pixelSize, bool bold);

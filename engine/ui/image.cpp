@@ -1,6 +1,7 @@
 #include "engine/ui/image.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/art/sprite_library.h"
 #include "engine/core/game_object.h"
@@ -13,6 +14,7 @@ Image::Image() : mesh_(std::make_unique<ImageMesh>()) {}
 Image::~Image() = default;
 
 void Image::SetSprite(const Sprite* sprite) {
+  kept_ = false;
   if (sprite) {
     sprite_ = *sprite;
   } else {
@@ -23,6 +25,7 @@ void Image::SetSprite(const Sprite* sprite) {
 void Image::SetSprite(std::string_view name) {
   if (name.empty()) {
     sprite_.reset();
+    kept_ = false;
     return;
   }
   SetSprite(SpriteLibrary::Of().Get(name));
@@ -30,6 +33,7 @@ void Image::SetSprite(std::string_view name) {
 
 void Image::SetFillAmount(float amount) {
   fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+  kept_ = false;
 }
 
 void Image::SetNativeSize() {
@@ -39,9 +43,22 @@ void Image::SetNativeSize() {
 void Image::Draw(DrawList& list) {
   Color c = color();
   if (c.a <= 0) return;
-  Rect r = transform().rect();
+  const Rect r = transform().rect();
+  const Affine m = transform().localToWorld();
+  if (!kept_ || c != keptColor_ || !SameMatrix(m, keptMatrix_) || r.x != keptRect_.x ||
+      r.y != keptRect_.y || r.width != keptRect_.width || r.height != keptRect_.height) {
+    MakeMesh(r, m, c);
+  }
+  list.Add(keptMesh_);
+}
+
+void Image::MakeMesh(const Rect& rect, const Affine& m, Color c) {
+  kept_ = true;
+  keptRect_ = rect;
+  keptMatrix_ = m;
+  keptColor_ = c;
+  Rect r = rect;
   Rect uv = sprite_ ? sprite_->uv : Rect{0, 0, 1, 1};
-  TextureRef texture = sprite_ ? sprite_->texture : TextureRef{};
   if (preserveAspect_ && sprite_ && type_ != Type::Sliced && sprite_->size.y > 0) {
     r = FitAspect(r, sprite_->size.x / sprite_->size.y);
   }
@@ -71,10 +88,13 @@ void Image::Draw(DrawList& list) {
       }
       break;
   }
-  if (mesh.indices.empty()) return;
-  Affine m = transform().localToWorld();
+  keptMesh_.texture = sprite_ ? sprite_->texture : TextureRef{};
+  keptMesh_.blend = BlendMode::Alpha;
   for (DrawVertex& v : mesh.vertices) v.position = m.Apply(v.position);
-  list.AddTriangles(texture, mesh.vertices, mesh.indices);
+  // The scratch buffers become the kept ones, and the old kept ones the next scratch.
+  std::swap(mesh.vertices, keptMesh_.vertices);
+  std::swap(mesh.indices, keptMesh_.indices);
+  keptMesh_.Seal();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/affine.h"
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
 
@@ -32,18 +33,33 @@ class Image : public Graphic {
   void SetSprite(std::string_view name);
 
   Type type() const { return type_; }
-  void SetType(Type t) { type_ = t; }
+  void SetType(Type t) {
+    type_ = t;
+    kept_ = false;
+  }
   FillMethod fillMethod() const { return fillMethod_; }
-  void SetFillMethod(FillMethod m) { fillMethod_ = m; }
+  void SetFillMethod(FillMethod m) {
+    fillMethod_ = m;
+    kept_ = false;
+  }
   int fillOrigin() const { return fillOrigin_; }
-  void SetFillOrigin(int origin) { fillOrigin_ = origin; }
+  void SetFillOrigin(int origin) {
+    fillOrigin_ = origin;
+    kept_ = false;
+  }
   float fillAmount() const { return fillAmount_; }
   // Clamped to 0..1.
   void SetFillAmount(float amount);
   bool fillClockwise() const { return clockwise_; }
-  void SetFillClockwise(bool on) { clockwise_ = on; }
+  void SetFillClockwise(bool on) {
+    clockwise_ = on;
+    kept_ = false;
+  }
   bool preserveAspect() const { return preserveAspect_; }
-  void SetPreserveAspect(bool on) { preserveAspect_ = on; }
+  void SetPreserveAspect(bool on) {
+    preserveAspect_ = on;
+    kept_ = false;
+  }
   // Sets the rect's size to the sprite's pixel size.
   void SetNativeSize();
 
@@ -52,7 +68,17 @@ class Image : public Graphic {
   void Draw(DrawList& list) override;
 
  private:
+  // Lays the picture out in world space into kept_mesh_.
+  void MakeMesh(const Rect& rect, const Affine& m, Color c);
+
   std::unique_ptr<ImageMesh> mesh_;  // scratch for Draw
+  // What the last Draw added, added again while the rect, the world matrix, the colour and
+  // the picture's settings stay as they were (every setter above drops it).
+  KeptMesh keptMesh_;
+  bool kept_ = false;
+  Rect keptRect_;
+  Affine keptMatrix_;
+  Color keptColor_;
   std::optional<Sprite> sprite_;
   Type type_ = Type::Simple;
   FillMethod fillMethod_ = FillMethod::Horizontal;

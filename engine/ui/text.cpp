@@ -67,6 +67,7 @@ void Text::SetOutline(bool on, Color color, float distance) {
   outline_ = on;
   outlineColor_ = color;
   outlineDistance_ = distance;
+  drawnValid_ = false;
 }
 
 float Text::PixelsPerUnit() const {
@@ -105,6 +106,7 @@ std::string Text::PlainText() const {
 }
 
 void Text::Relayout() const {
+  ++layoutStamp_;
   pieces_.clear();
   RichText rich = richText_ ? RichText::Parse(text_) : RichText::Plain(text_);
   links_ = rich.links;
@@ -214,12 +216,6 @@ constexpr AlignName kAlignNames[] = {
 constexpr Vec2 kOutlineDirections[8] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
                                         {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 
-void AddRun(DrawList& list, const Affine& m, const GlyphRun& run, Rect r, Color color) {
-  Vec2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}),
-                     m.Apply({r.x + r.width, r.y + r.height}), m.Apply({r.x + r.width, r.y})};
-  list.AddQuad(run.texture, corners, {0, 0, 1, 1}, color);
-}
-
 }  // namespace
 
 bool Text::ParseAlignment(std::string_view name, Alignment& out) {
@@ -237,38 +233,78 @@ bool Text::ParseAlignment(std::string_view name, Alignment& out) {
   return false;
 }
 
-void Text::Draw(DrawList& list) {
-  if (color().a <= 0 || text_.empty()) return;
-  // Text scrolled out of a clip is neither laid out nor rasterised. The bounds are widened by
-  // the rect's own size, as a line that does not wrap may run past its rect.
-  Vec2 corners[4];
-  transform().GetWorldCorners(corners);
-  Rect bounds = Rect::Enclosing({corners[0], corners[1], corners[2], corners[3]});
-  bounds = {bounds.x - bounds.width, bounds.y - bounds.height, 3 * bounds.width, 3 * bounds.height};
-  if (list.IsClippedAway(bounds)) return;
-  const std::vector<Piece>& pieces = Layout();
-  if (pieces.empty()) return;
+void Text::PlaceQuads(const Affine& m) {
+  // The meshes' buffers are kept for the next layout.
+  for (DrawnRun& d : drawn_) d.mesh.Clear();
+  drawnCount_ = 0;
+  drawnValid_ = true;
   FontLibrary& fonts = engine().Get<FontLibrary>();
-  Affine m = transform().localToWorld();
   float p = laidPixels_;
+  auto add = [&](const GlyphRun* run, Rect r, Color color) {
+    if (drawnCount_ == 0 || drawn_[drawnCount_ - 1].run != run) {
+      if (drawnCount_ == drawn_.size()) drawn_.emplace_back();
+      drawn_[drawnCount_].run = run;
+      drawn_[drawnCount_].mesh.texture = run->texture;
+      ++drawnCount_;
+    }
+    const Vec2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}),
+                             m.Apply({r.x + r.width, r.y + r.height}),
+                             m.Apply({r.x + r.width, r.y})};
+    drawn_[drawnCount_ - 1].mesh.AddQuad(corners, {0, 0, 1, 1}, color);
+  };
   for (int pass = outline_ ? 0 : 1; pass < 2; ++pass) {
-    for (const Piece& piece : pieces) {
+    for (const Piece& piece : pieces_) {
       int px = std::max(1, static_cast<int>(std::lround(piece.size * p)));
       const GlyphRun* run = fonts.Run(piece.text, px, piece.bold);
-      if (!run) continue;
+      if (!run) {
+        // Nothing to draw it with yet (no renderer): asked again next frame.
+        drawnValid_ = false;
+        continue;
+      }
       Rect r{piece.rect.x, piece.rect.y, run->width / p, run->height / p};
       Color c = piece.color.value_or(color());
       c.a *= color().a;
       if (pass == 1) {
-        AddRun(list, m, *run, r, piece.color ? c : color());
+        add(run, r, piece.color ? c : color());
         continue;
       }
       Color oc = outlineColor_.WithAlpha(outlineColor_.a * color().a);
       for (Vec2 d : kOutlineDirections) {
         Vec2 o = d * outlineDistance_;
-        AddRun(list, m, *run, {r.x + o.x, r.y + o.y, r.width, r.height}, oc);
+        add(run, {r.x + o.x, r.y + o.y, r.width, r.height}, oc);
       }
     }
+  }
+  for (std::size_t i = 0; i < drawnCount_; ++i) drawn_[i].mesh.Seal();
+  drawnLayout_ = layoutStamp_;
+  drawnRuns_ = fonts.runGeneration();
+  drawnMatrix_ = m;
+  drawnColor_ = color();
+}
+
+void Text::Draw(DrawList& list) {
+  if (color().a <= 0 || text_.empty()) return;
+  // Text scrolled out of a clip is neither laid out nor rasterised. The bounds are widened by
+  // the rect's own size, as a line that does not wrap may run past its rect.
+  if (list.hasClip()) {
+    Vec2 corners[4];
+    transform().GetWorldCorners(corners);
+    Rect bounds = Rect::Enclosing({corners[0], corners[1], corners[2], corners[3]});
+    bounds = {bounds.x - bounds.width, bounds.y - bounds.height, 3 * bounds.width,
+              3 * bounds.height};
+    if (list.IsClippedAway(bounds)) return;
+  }
+  const std::vector<Piece>& pieces = Layout();
+  if (pieces.empty()) return;
+  FontLibrary& fonts = engine().Get<FontLibrary>();
+  Affine m = transform().localToWorld();
+  if (!drawnValid_ || drawnLayout_ != layoutStamp_ || drawnRuns_ != fonts.runGeneration() ||
+      !SameMatrix(m, drawnMatrix_) || color() != drawnColor_) {
+    PlaceQuads(m);
+  }
+  for (std::size_t i = 0; i < drawnCount_; ++i) {
+    fonts.Keep(*drawn_[i].run);
+    list.Add(drawn_[i].mesh);
   }
 }
 

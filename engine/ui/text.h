@@ -1,16 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/affine.h"
 #include "engine/core/color.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_handler.h"
 
 namespace engine {
+
+struct GlyphRun;
 
 // A text in a rect, drawn with the game's font (see FontLibrary).
 //
@@ -86,6 +90,8 @@ class Text : public Graphic, public PointerHandler {
   float PixelsPerUnit() const;
   void Invalidate() { dirty_ = true; }
   void Relayout() const;
+  // Lays the quads of the current layout out in world space into drawn_.
+  void PlaceQuads(const Affine& m);
 
   std::string text_;
   float fontSize_ = 44;
@@ -105,6 +111,22 @@ class Text : public Graphic, public PointerHandler {
   mutable std::vector<Piece> pieces_;
   mutable std::vector<std::string> links_;
   mutable Vec2 extent_{};
+  mutable std::uint64_t layoutStamp_ = 0;  // counts relayouts
+
+  // The quads the last Draw added, added again while nothing they were made from changed:
+  // the layout, the world matrix, the colour, the outline and the font library's runs. A text
+  // that stays as it is then neither looks its runs up nor moves its corners each frame. One
+  // mesh per run of quads drawn from one glyph run, in drawing order.
+  struct DrawnRun {
+    const GlyphRun* run = nullptr;
+    KeptMesh mesh;
+  };
+  std::vector<DrawnRun> drawn_;
+  std::size_t drawnCount_ = 0;  // how many of drawn_ hold this layout's runs
+  bool drawnValid_ = false;
+  std::uint64_t drawnLayout_ = 0, drawnRuns_ = 0;
+  Affine drawnMatrix_;
+  Color drawnColor_;
 };
 
 }  // namespace engine

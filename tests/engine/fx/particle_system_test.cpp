@@ -155,6 +155,45 @@ TEST_F(ParticleSystemTest, ColourAndSizeFollowTheirCurvesOverLife) {
   EXPECT_NEAR(height, 2 * (1 - 0.5f * life), 0.05f);
 }
 
+// A system writes its quads in one pass and takes their box as it goes: the box must be the
+// one around the vertices, whether the system starts a command or joins the one before it.
+TEST_F(ParticleSystemTest, TheBoxASystemTakesAsItWritesHoldsItsVertices) {
+  engine::DrawList list;
+  std::size_t drawn = 0;
+  for (int count : {7, 300}) {
+    auto s = Base();
+    s.maxParticles = count;
+    s.startSpeed = {0, 4};
+    s.startRotation = {0, 360};
+    s.shape = {engine::EmitShape::Circle, 2};
+    s.bursts = {{0, count, count, 1, 0}};
+    auto& ps = Make(s);
+    engine->Tick();
+    engine->TickSeconds(0.1);
+    ASSERT_EQ(ps.particleCount(), count);
+    ps.Draw(list);
+    list.Finish();
+    drawn += 4u * static_cast<std::size_t>(count);
+    std::size_t vertices = 0;
+    for (const engine::DrawCommand& c : list.commands()) {
+      ASSERT_FALSE(c.vertices.empty());
+      vertices += c.vertices.size();
+      engine::Vec2 lo = c.vertices[0].position, hi = lo;
+      for (const engine::DrawVertex& v : c.vertices) {
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+      }
+      EXPECT_EQ(c.lower, lo) << count;
+      EXPECT_EQ(c.upper, hi) << count;
+      EXPECT_FALSE(c.boundless);
+      for (std::uint16_t i : c.indices) ASSERT_LT(i, c.vertices.size());
+    }
+    EXPECT_EQ(vertices, drawn);
+    EXPECT_EQ(list.commands().size(), 1u);
+    ps.gameObject().SetActive(false);
+  }
+}
+
 TEST_F(ParticleSystemTest, WorldSpaceParticlesStayWhenTheEmitterMovesLocalOnesFollow) {
   for (auto space : {engine::SimulationSpace::World, engine::SimulationSpace::Local}) {
     auto s = Base();

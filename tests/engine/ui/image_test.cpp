@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/ui/image.h"
 #include "ui_test.h"
 
@@ -115,6 +118,75 @@ TEST_F(ImageTest, SlicedImageKeepsItsBorderAtPixelSize) {
   Render();
   EXPECT_NEAR(Count(kX0, kY0, kX1, kY1, IsRed), 40 * 40 - 36 * 36, 40);
   EXPECT_EQ(Count(kX0 + 3, kY0 + 3, kX1 - 3, kY1 - 3, IsBlack), 34 * 34);
+}
+
+// A picture that did not change adds what it added last frame: each change to what it is
+// drawn from must show at once, as a picture made in the changed state draws it.
+TEST_F(ImageTest, AKeptImageRedrawsAfterEveryChangeToWhatItShows) {
+  struct Scene {
+    engine::GameObject* holder;
+    engine::GameObject* box;
+    Image* image;
+    engine::Sprite wide, tall;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+  };
+  const Case cases[] = {
+      {"colour",
+       [](Scene& s) {
+         s.image->SetColor({0, 1, 0, 1});
+       }},
+      {"alpha", [](Scene& s) { s.image->SetAlpha(0.5f); }},
+      {"moved",
+       [](Scene& s) {
+         s.box->transform().SetAnchoredPosition({100, -300});
+       }},
+      {"parent moved",
+       [](Scene& s) {
+         s.holder->transform().SetAnchoredPosition({-150, 200});
+       }},
+      {"parent turned", [](Scene& s) { s.holder->transform().SetLocalRotation(30); }},
+      {"resized",
+       [](Scene& s) {
+         s.box->transform().SetSizeDelta({300, 700});
+       }},
+      {"sprite", [](Scene& s) { s.image->SetSprite(&s.tall); }},
+      {"no sprite",
+       [](Scene& s) { s.image->SetSprite(static_cast<const engine::Sprite*>(nullptr)); }},
+      {"type", [](Scene& s) { s.image->SetType(Image::Type::Sliced); }},
+      {"fill method", [](Scene& s) { s.image->SetFillMethod(Image::FillMethod::Vertical); }},
+      {"fill origin", [](Scene& s) { s.image->SetFillOrigin(2); }},
+      {"fill amount", [](Scene& s) { s.image->SetFillAmount(0.25f); }},
+      {"fill direction", [](Scene& s) { s.image->SetFillClockwise(false); }},
+      {"aspect", [](Scene& s) { s.image->SetPreserveAspect(true); }},
+  };
+  auto sprite = [&](int w, int h, std::uint8_t green) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h) * 4, 255);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i + 1] = (i / 4) % 7 ? green : 0;
+    engine::Sprite out;
+    out.texture = renderer->CreateTexture(w, h, rgba);
+    out.size = {static_cast<float>(w), static_cast<float>(h)};
+    for (float& b : out.border) b = 10;
+    return out;
+  };
+  auto make = [&](Scene& s) {
+    s.wide = sprite(60, 30, 0);
+    s.tall = sprite(20, 50, 200);
+    s.holder = &MakeBox(MakeCanvas(), "Holder", 0, 0, 1080, 1920);
+    s.box = &MakeBox(*s.holder, "Picture", 0, 0, 600, 400);
+    s.image = &s.box->AddComponent<Image>();
+    s.image->SetSprite(&s.wide);
+    s.image->SetColor({1, 0.5f, 0.5f, 1});
+    s.image->SetType(Image::Type::Filled);
+    s.image->SetFillMethod(Image::FillMethod::Radial360);
+    s.image->SetFillAmount(0.6f);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectKeptDrawsAsFresh<Scene>(make, c.change);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -213,6 +214,66 @@ TEST_F(TextTest, ATapOnALinkReportsItsHref) {
   events.PointerDown(onLink);
   events.PointerUp(onLink);
   EXPECT_EQ(tapped, "https://example.org/p");
+}
+
+// A text that did not change draws what it drew last frame without laying itself out again:
+// each change to what it is drawn from must show at once, as a text made in the changed state
+// draws it, and a run the font library dropped while the text was hidden is made again.
+TEST_F(TextTest, AKeptTextRedrawsAfterEveryChangeToWhatItShows) {
+  struct Scene {
+    engine::GameObject* holder;
+    engine::GameObject* box;
+    Text* text;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+    int framesBetween = 0;  // frames drawn hidden before the change shows
+  };
+  const Case cases[] = {
+      {"text", [](Scene& s) { s.text->SetText("Bye 中"); }},
+      {"colour",
+       [](Scene& s) {
+         s.text->SetColor({0, 1, 0, 1});
+       }},
+      {"alpha", [](Scene& s) { s.text->SetAlpha(0.5f); }},
+      {"font size", [](Scene& s) { s.text->SetFontSize(90); }},
+      {"alignment", [](Scene& s) { s.text->SetAlignment(Text::Alignment::LowerRight); }},
+      {"outline",
+       [](Scene& s) {
+         s.text->SetOutline(true, {1, 0, 0, 1}, 10);
+       }},
+      {"moved",
+       [](Scene& s) {
+         s.box->transform().SetAnchoredPosition({100, -300});
+       }},
+      {"parent moved",
+       [](Scene& s) {
+         s.holder->transform().SetAnchoredPosition({-150, 200});
+       }},
+      {"parent scaled",
+       [](Scene& s) {
+         s.holder->transform().SetLocalScale({0.5f, 0.5f});
+       }},
+      {"rect resized",
+       [](Scene& s) {
+         s.box->transform().SetSizeDelta({400, 600});
+       }},
+      {"runs dropped", [](Scene&) {}, 200},
+  };
+  auto make = [&](Scene& s) {
+    engine::GameObject& canvas = MakeCanvas();
+    s.holder = &MakeBox(canvas, "Holder", 0, 0, 1080, 1920);
+    s.box = &MakeBox(*s.holder, "Label", 0, 0, 800, 600);
+    s.text = &s.box->AddComponent<Text>();
+    s.text->SetText("Hi 中");
+    s.text->SetFontSize(150);
+    s.text->SetColor({0, 0, 1, 1});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectKeptDrawsAsFresh<Scene>(make, c.change, c.framesBetween);
+  }
 }
 
 class NoFontTest : public ui_test::UiTest {};

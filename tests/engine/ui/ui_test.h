@@ -74,6 +74,56 @@ class UiTest : public testing_support::EngineTest {
     return n;
   }
 
+  // Every vertex of the last frame's draw list, in drawing order.
+  std::vector<engine::DrawVertex> DrawnVertices() const {
+    std::vector<engine::DrawVertex> out;
+    for (const engine::DrawCommand& c : renderer->drawList().commands())
+      out.insert(out.end(), c.vertices.begin(), c.vertices.end());
+    return out;
+  }
+
+  // Whether two frames' vertices are the same, place, texture coordinates and colour.
+  static bool SameVertices(const std::vector<engine::DrawVertex>& a,
+                           const std::vector<engine::DrawVertex>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i].position != b[i].position || a[i].uv != b[i].uv || a[i].color != b[i].color)
+        return false;
+    }
+    return true;
+  }
+
+  // A drawing kept from frame to frame must follow every change at once: the scene `make`
+  // builds is drawn twice, changed by `change` and drawn again, then built afresh in an engine
+  // of its own, changed and drawn once; both draws must give the same vertices and pixels.
+  // With `hiddenFrames`, the scene's `box` is hidden for that many frames before the change.
+  template <class Scene, class Make, class Change>
+  void ExpectKeptDrawsAsFresh(Make make, Change change, int hiddenFrames = 0) {
+    Reset();
+    Scene kept;
+    make(kept);
+    Render();
+    Render();  // drawn from what it kept
+    if (hiddenFrames > 0) {
+      kept.box->SetActive(false);
+      for (int i = 0; i < hiddenFrames; ++i) Render();
+      kept.box->SetActive(true);
+    }
+    change(kept);
+    Render();
+    const std::vector<engine::DrawVertex> keptVertices = DrawnVertices();
+    const std::vector<std::uint8_t> keptPixels = pixels;
+
+    Reset();
+    Scene fresh;
+    make(fresh);
+    change(fresh);
+    Render();
+    ASSERT_FALSE(keptVertices.empty());
+    EXPECT_TRUE(SameVertices(keptVertices, DrawnVertices()));
+    EXPECT_TRUE(keptPixels == pixels);
+  }
+
   // 108 × 192: one pixel is 10 canvas units.
   static constexpr int kWidth = 108;
   static constexpr int kHeight = 192;
