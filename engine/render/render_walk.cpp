@@ -25,21 +25,35 @@ struct Kind {
 
 Kind KindOf(Component* c) {
   if (!c) return {};
+  // What each component type is, found by dynamic_cast once per type and kept by the type's
+  // address: two ways a set, so two types whose addresses meet in a set, both drawn every
+  // frame, do not push each other out.
   struct Slot {
     const std::type_info* type = nullptr;
     std::ptrdiff_t renderable = -1;  // offset from the component to its Renderable, or -1
     std::ptrdiff_t sorting = -1;     // likewise to its SortingGroup
   };
-  static thread_local std::array<Slot, 64> slots;
+  struct Set {
+    Slot way[2];
+    int last = 0;  // the way found last; a miss replaces the other
+  };
+  constexpr int kSetBits = 6;
+  static thread_local std::array<Set, 1 << kSetBits> sets;
   const std::type_info& type = typeid(*c);
-  Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % slots.size()];
+  // Fibonacci hashing spreads addresses that differ only in a few middle bits.
+  const std::uint64_t key = reinterpret_cast<std::uintptr_t>(&type);
+  Set& set = sets[(key * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits)];
   char* base = reinterpret_cast<char*>(c);
-  if (slot.type != &type) {
+  int w = set.way[set.last].type == &type ? set.last : 1 - set.last;
+  if (set.way[w].type != &type) {
+    w = 1 - set.last;
     auto* r = dynamic_cast<Renderable*>(c);
     auto* g = dynamic_cast<SortingGroup*>(c);
-    slot = {&type, r ? reinterpret_cast<char*>(r) - base : -1,
-            g ? reinterpret_cast<char*>(g) - base : -1};
+    set.way[w] = {&type, r ? reinterpret_cast<char*>(r) - base : -1,
+                  g ? reinterpret_cast<char*>(g) - base : -1};
   }
+  set.last = w;
+  const Slot& slot = set.way[w];
   return {slot.renderable < 0 ? nullptr : reinterpret_cast<Renderable*>(base + slot.renderable),
           slot.sorting < 0 ? nullptr : reinterpret_cast<SortingGroup*>(base + slot.sorting)};
 }
