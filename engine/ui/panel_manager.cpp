@@ -75,13 +75,12 @@ GameObject& PanelManager::LevelRoot(PanelLevel level) {
   return *root().child(static_cast<std::size_t>(level));
 }
 
-PanelBase* PanelManager::Lookup(std::type_index type) const {
-  auto it = panels_.find(type);
-  return it == panels_.end() ? nullptr : it->second.Get();
+PanelBase* PanelManager::Lookup(std::size_t slot) const {
+  return slot < panels_.size() ? panels_[slot].Get() : nullptr;
 }
 
 PanelBase* PanelManager::Find(std::string_view panelName) const {
-  for (const auto& [type, h] : panels_) {
+  for (const Handle<PanelBase>& h : panels_) {
     if (PanelBase* p = h.Get(); p && p->panelName() == panelName) return p;
   }
   return nullptr;
@@ -162,14 +161,15 @@ void PanelManager::BringToTop(PanelBase& panel) {
   holder->SetActive(true);
 }
 
-PanelBase* PanelManager::OpenPanel(std::type_index type, std::string_view name, AddFn add,
+PanelBase* PanelManager::OpenPanel(std::size_t slot, std::string_view name, AddFn add,
                                    std::shared_ptr<PanelData> data, PanelLevel level,
                                    std::function<void()> onClosed) {
-  PanelBase* panel = Lookup(type);
+  PanelBase* panel = Lookup(slot);
   if (!panel) {
     panel = Create(name, add, level);
     if (!panel) return nullptr;
-    panels_[type] = panel;
+    if (slot >= panels_.size()) panels_.resize(slot + 1);
+    panels_[slot] = panel;
   }
   Handle<PanelBase> alive(panel);
   panel->data_ = std::move(data);

@@ -1,16 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/core/type_slot.h"
 #include "engine/ui/panel_base.h"
 
 namespace engine {
@@ -56,8 +56,9 @@ class PanelManager : public EngineSystem {
   P* Open(std::shared_ptr<PanelData> data = nullptr, PanelLevel level = PanelLevel::Common,
           std::function<void()> onClosed = {}) {
     PanelBase* p = OpenPanel(
-        typeid(P), P::kPanelName, [](GameObject& go) -> PanelBase& { return AddPanel<P>(go); },
-        std::move(data), level, std::move(onClosed));
+        PanelSlots::Of<P>(), P::kPanelName,
+        [](GameObject& go) -> PanelBase& { return AddPanel<P>(go); }, std::move(data), level,
+        std::move(onClosed));
     return static_cast<P*>(p);
   }
   template <class P>
@@ -71,7 +72,7 @@ class PanelManager : public EngineSystem {
   // The panel of type P once created (open or closed), else null.
   template <class P>
   P* Get() const {
-    return static_cast<P*>(Lookup(typeid(P)));
+    return static_cast<P*>(Lookup(PanelSlots::Of<P>()));
   }
   template <class P>
   bool IsOpen() const {
@@ -107,15 +108,18 @@ class PanelManager : public EngineSystem {
 
  private:
   using AddFn = PanelBase& (*)(GameObject&);
+  // Panel types are numbered on first use, so a look-up (several a frame) hashes no name.
+  struct PanelFamily;
+  using PanelSlots = TypeSlots<PanelFamily>;
   template <class P>
   static PanelBase& AddPanel(GameObject& go) {
     return go.AddComponent<P>();
   }
 
-  PanelBase* OpenPanel(std::type_index type, std::string_view name, AddFn add,
+  PanelBase* OpenPanel(std::size_t slot, std::string_view name, AddFn add,
                        std::shared_ptr<PanelData> data, PanelLevel level,
                        std::function<void()> onClosed);
-  PanelBase* Lookup(std::type_index type) const;
+  PanelBase* Lookup(std::size_t slot) const;
   PanelBase* Create(std::string_view name, AddFn add, PanelLevel level);
   GameObject& LevelRoot(PanelLevel level);
   void BringToTop(PanelBase& panel);
@@ -125,7 +129,7 @@ class PanelManager : public EngineSystem {
   Engine& engine_;
   Handle<GameObject> root_;
   Handle<InputBlocker> blocker_;
-  std::unordered_map<std::type_index, Handle<PanelBase>> panels_;
+  std::vector<Handle<PanelBase>> panels_;  // by PanelSlots; empty where none was made
   std::vector<Handle<PanelBase>> openOrder_;
   bool layoutsRequired_ = false;
 };
