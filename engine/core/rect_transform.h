@@ -149,14 +149,15 @@ class RectTransform : public Object {
   std::uint64_t version_ = ++sVersionCounter;
   mutable std::uint64_t worldVersion_ = 0;
   mutable Affine world_{};
-  mutable Affine inverse_{};
   Vec2 anchoredPosition_{};
   float localRotation_ = 0;
   Vec2 localScale_{1, 1};
-  mutable Vec2 size_{};
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};
+  mutable Vec2 size_{};
+  // Read by what moves children under this transform rather than by its own moves.
+  mutable Affine inverse_{};
   Vec2 sizeDelta_{100, 100};
   inline static std::uint64_t sVersionCounter = 0;
   inline static std::uint64_t sWatchedMoves = 0;
