@@ -14,6 +14,7 @@ class GameObject;
 // An axis-aligned rectangle in some local space.
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;  // x, y: lower-left corner
+  constexpr bool operator==(const Rect&) const = default;
   Vec2 min() const { return {x, y}; }
   Vec2 max() const { return {x + width, y + height}; }
   Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/affine.h"
 #include "engine/core/color.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/vec2.h"
@@ -34,12 +33,6 @@ struct DrawCommand {
   Vec2 lower, upper;
   bool boundless = false;
 };
-
-// Whether two world matrices are the same, number for number: a kept mesh placed with one
-// stands for the other.
-inline bool SameMatrix(const Affine& x, const Affine& y) {
-  return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
-}
 
 // Triangles a renderable made once and adds again each frame while they stay as they are
 // (a text that did not change, a picture that did not move), with the box around them taken

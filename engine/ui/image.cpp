@@ -45,8 +45,7 @@ void Image::Draw(DrawList& list) {
   if (c.a <= 0) return;
   const Rect r = transform().rect();
   const Affine m = transform().localToWorld();
-  if (!kept_ || c != keptColor_ || !SameMatrix(m, keptMatrix_) || r.x != keptRect_.x ||
-      r.y != keptRect_.y || r.width != keptRect_.width || r.height != keptRect_.height) {
+  if (!kept_ || c != keptColor_ || m != keptMatrix_ || r != keptRect_) {
     MakeMesh(r, m, c);
   }
   list.Add(keptMesh_);

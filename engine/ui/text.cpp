@@ -299,7 +299,7 @@ void Text::Draw(DrawList& list) {
   FontLibrary& fonts = engine().Get<FontLibrary>();
   Affine m = transform().localToWorld();
   if (!drawnValid_ || drawnLayout_ != layoutStamp_ || drawnRuns_ != fonts.runGeneration() ||
-      !SameMatrix(m, drawnMatrix_) || color() != drawnColor_) {
+      m != drawnMatrix_ || color() != drawnColor_) {
     PlaceQuads(m);
   }
   for (std::size_t i = 0; i < drawnCount_; ++i) {

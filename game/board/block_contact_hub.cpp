@@ -42,12 +42,6 @@ void BlockContactHub::Remove(Block& block) {
   gridStale_ = true;
 }
 
-namespace {
-bool SameRect(const engine::Rect& a, const engine::Rect& b) {
-  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-}  // namespace
-
 bool BlockContactHub::BoxesStale() const {
   return !boxesTaken_ || transformsAt_ != engine::RectTransform::changeCount() ||
          shapesAt_ != Block::sHitShapeChanges;
@@ -65,7 +59,7 @@ void BlockContactHub::TakeBoxes() {
     const bool wasHittable = e.hittable;
     e.hittable = e.brick->HitBox(e.box);
     e.worldVersion = version;
-    if (e.hittable != wasHittable || (e.hittable && !SameRect(e.box, was))) gridStale_ = true;
+    if (e.hittable != wasHittable || (e.hittable && e.box != was)) gridStale_ = true;
   }
   transformsAt_ = engine::RectTransform::changeCount();
   shapesAt_ = Block::sHitShapeChanges;
