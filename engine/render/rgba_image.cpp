@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/log.h"
 
@@ -20,12 +21,16 @@ std::uint8_t Mix(std::uint8_t under, std::uint8_t over, unsigned alpha) {
 RgbaImage::RgbaImage(int w, int h, std::uint32_t fill)
     : width(std::max(0, w)), height(std::max(0, h)) {
   rgba.resize(static_cast<std::size_t>(width) * height * 4);
-  for (std::size_t i = 0; i < rgba.size(); i += 4) {
-    rgba[i] = static_cast<std::uint8_t>(fill >> 24);
-    rgba[i + 1] = static_cast<std::uint8_t>(fill >> 16);
-    rgba[i + 2] = static_cast<std::uint8_t>(fill >> 8);
-    rgba[i + 3] = static_cast<std::uint8_t>(fill);
-  }
+  if (fill == 0) return;  // resize cleared it
+  // The texel's four bytes in memory order, then copied a texel at a time (the compiler makes
+  // vector stores of it; byte by byte it did not, and a brick's new number is a new image).
+  const std::uint8_t bytes[4] = {
+      static_cast<std::uint8_t>(fill >> 24), static_cast<std::uint8_t>(fill >> 16),
+      static_cast<std::uint8_t>(fill >> 8), static_cast<std::uint8_t>(fill)};
+  std::uint32_t texel;
+  std::memcpy(&texel, bytes, 4);
+  std::uint8_t* to = rgba.data();
+  for (std::size_t i = 0; i < rgba.size(); i += 4) std::memcpy(to + i, &texel, 4);
 }
 
 RgbaImage RgbaImage::Shrunk(int factor) const {
