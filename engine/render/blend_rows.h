@@ -7,7 +7,10 @@
 
 namespace engine::blend_rows {
 
-enum class Kind { Tinted, Additive, Plain };
+// Tinted and Additive tint and premultiply each texel as they blend it; Over and Added blend
+// texels Premultiply has already made (of a tinted BLEND and an ADD), the rest of the same
+// arithmetic with the same bits.
+enum class Kind { Tinted, Additive, Plain, Over, Added };
 
 struct Tint {
   std::uint32_t r, g, b, a;
@@ -47,9 +50,16 @@ using CopyLoop = void (*)(const Copy& copy, const Tint& t);
 // HasAvx2().
 CopyLoop Avx2Loop(Kind kind);
 
+// Tints and premultiplies `width` × `rows` texels of `src` into `out` (`width` a row) as the
+// Tinted (`additive` false) or Additive loops do before blending: what Over or Added then
+// blend. An Added texel keeps the source's alpha (the loops skip what is clear in the source).
+void Premultiply(const std::uint32_t* src, std::ptrdiff_t srcStride, int width, int rows,
+                 const Tint& t, bool additive, std::uint32_t* out);
+
 // Walks the rows of `c`, each cut to its ink: `row(src, dst, n)` for rows read from the
-// source, `solid(texel, dst, n)` for rows of one texel.
-template <class Row, class Solid>
+// source, `solid(texel, dst, n)` for rows of one texel (with `kSolid`: otherwise they are read
+// as the rest, the source being made from the one the ink describes).
+template <bool kSolid = true, class Row, class Solid>
 inline __attribute__((always_inline)) void EachRow(const Copy& c, Row row, Solid solid) {
   const std::uint32_t* s = c.src;
   std::uint32_t* d = c.dst;
@@ -63,7 +73,7 @@ inline __attribute__((always_inline)) void EachRow(const Copy& c, Row row, Solid
     const int begin = span->begin > first ? span->begin : first;
     const int end = span->end < last ? span->end : last;
     if (end <= begin) continue;
-    if (span->solid)
+    if (kSolid && span->solid)
       solid(span->texel, d + (begin - first), end - begin);
     else
       row(s + (begin - first), d + (begin - first), end - begin);

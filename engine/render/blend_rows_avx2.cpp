@@ -94,6 +94,17 @@ struct Blender {
     bool opaque = _mm256_movemask_epi8(_mm256_cmpeq_epi32(sAlpha, alphaBytes)) == -1;
     if constexpr (kKind == Kind::Plain) {
       return opaque ? s : PlainBlend(s, loadDst(), sAlpha, alphaBytes);
+    } else if constexpr (kKind == Kind::Added) {
+      return _mm256_and_si256(_mm256_adds_epu8(loadDst(), _mm256_andnot_si256(alphaBytes, s)),
+                              outMask);
+    } else if constexpr (kKind == Kind::Over) {
+      // The alpha is the tinted one: under an opaque tint, the source's own.
+      if (opaque && opaqueTint) return _mm256_and_si256(s, outMask);
+      __m256i d = loadDst();
+      return _mm256_and_si256(
+          _mm256_packus_epi16(Over(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
+                              Over(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero))),
+          outMask);
     } else {
       constexpr bool keepAlpha = kKind == Kind::Tinted;
       __m256i sLo = Premultiply<keepAlpha>(_mm256_unpacklo_epi8(s, zero), tint);
@@ -140,9 +151,11 @@ struct Blender {
   }
 };
 
-// Whether row `y` of the copy has ink within its columns.
+// Whether row `y` of the copy has ink within its columns. Premultiplied texels need not ask:
+// each is as clear as its source's, which the loops skip all the same.
+template <Kind kKind>
 inline bool Inked(const Copy& c, int y) {
-  if (!c.ink) return true;
+  if (kKind == Kind::Over || kKind == Kind::Added || !c.ink) return true;
   const Span& span = c.ink[y];
   return std::max(span.begin, c.column) < std::min(span.end, c.column + c.width);
 }
@@ -163,7 +176,7 @@ void NarrowRows(const Blender<kKind>& b, const Copy& c) {
   std::uint32_t* d = c.dst;
   for (int y = 0; y < c.rows; y += 2, s += 2 * c.srcStride, d += 2 * c.dstStride) {
     const bool pair = y + 1 < c.rows;
-    if (!Inked(c, y) && !(pair && Inked(c, y + 1))) continue;
+    if (!Inked<kKind>(c, y) && !(pair && Inked<kKind>(c, y + 1))) continue;
     const std::uint32_t* s1 = pair ? s + c.srcStride : s;
     std::uint32_t* d1 = pair ? d + c.dstStride : d;
     __m256i sv = TwoRows(s, s1, mask);
@@ -186,7 +199,7 @@ void ShortRows(const Blender<kKind>& b, const Copy& c) {
   const std::uint32_t* s = c.src;
   std::uint32_t* d = c.dst;
   for (int y = 0; y < c.rows; ++y, s += c.srcStride, d += c.dstStride) {
-    if (!Inked(c, y)) continue;
+    if (!Inked<kKind>(c, y)) continue;
     if (whole) {
       __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
       __m256i sAlpha = _mm256_and_si256(sv, b.alphaBytes);
@@ -209,7 +222,9 @@ void Rows(const Copy& c, const Tint& t) {
   const Blender<kKind> b(t);
   if (c.width <= 4) return NarrowRows(b, c);
   if (c.width <= 16) return ShortRows(b, c);
-  EachRow(
+  // Premultiplied texels are not the ink's solid texel.
+  constexpr bool kSolid = kKind != Kind::Over && kKind != Kind::Added;
+  EachRow<kSolid>(
       c,
       [&](const std::uint32_t* s, std::uint32_t* d, int n) { b.template Row<false>(s, 0, d, n); },
       [&](std::uint32_t texel, std::uint32_t* d, int n) {
@@ -231,6 +246,10 @@ CopyLoop Avx2Loop(Kind kind) {
       return &Rows<Kind::Additive>;
     case Kind::Plain:
       return &Rows<Kind::Plain>;
+    case Kind::Over:
+      return &Rows<Kind::Over>;
+    case Kind::Added:
+      return &Rows<Kind::Added>;
   }
   return &Rows<Kind::Plain>;
 }

@@ -64,6 +64,7 @@ struct SdlRenderer::Impl {
   SDL_Renderer* renderer = nullptr;
   bool videoInit = false;
   SdlTextureStore textures;
+  TintedCopies tintedCopies;  // for the blitter
   std::int64_t frame = 0;
   std::uint32_t nextId = 1;
   std::vector<SDL_Vertex> vertices;
@@ -143,6 +144,7 @@ struct SdlRenderer::Impl {
   void DestroyAll() {
     layer.Drop();
     textures.Clear();
+    tintedCopies.Clear();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
     if (window) SDL_DestroyWindow(window);
@@ -512,6 +514,8 @@ TextureRef SdlRenderer::CreateTexture(int width, int height,
 
 void SdlRenderer::DestroyTexture(TextureRef texture) {
   impl_->layer.Forget(texture.id);
+  if (const SdlTextureStore::Pixels* pixels = impl_->textures.PixelsOf(texture.id))
+    impl_->tintedCopies.Forget(pixels->ink.pixels);
   impl_->textures.Destroy(texture.id);
 }
 
@@ -557,7 +561,8 @@ void SdlRenderer::Impl::DrawCommandIn(const DrawCommand& c, const SDL_Rect& comm
     texH = static_cast<float>(commandPixels->surface->h);
     region = {};
     if (blitTarget) {
-      blitter.emplace(*target, blend, target->format->format == SDL_PIXELFORMAT_RGB888);
+      blitter.emplace(*target, blend, target->format->format == SDL_PIXELFORMAT_RGB888,
+                      &tintedCopies);
       plainBlendMatches = TintedBlitMatchesSdl({255, 255, 255, 255}, blend);
     }
   }
@@ -655,6 +660,7 @@ void SdlRenderer::Present(const std::vector<const DrawCommand*>& commands) {
   // Copies not drawn for two seconds go, and the oldest at once when they outgrow their memory.
   const std::int64_t drawn = impl_->frame++;
   if (impl_->frame % 60 == 0 || impl_->textures.OverBudget()) impl_->textures.Trim(drawn, 120);
+  impl_->tintedCopies.EndFrame();
 }
 
 bool SdlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {

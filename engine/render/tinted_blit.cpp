@@ -3,6 +3,7 @@
 #include "engine/render/blend_rows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -26,7 +27,7 @@ inline __m128i Div255x8(__m128i x) {
 // Two pixels in sixteen-bit lanes (b, g, r, a, b, g, r, a): tinted and premultiplied. With
 // `keepAlpha` the alpha lanes come out as the tinted alpha; without, they are left unused.
 template <bool keepAlpha>
-inline __m128i Premultiply(__m128i s, __m128i tint) {
+inline __m128i PremultiplyLanes(__m128i s, __m128i tint) {
   s = Div255x8(_mm_mullo_epi16(s, tint));
   __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
   // The alpha lane times 255 (a | 255 is 255) keeps it.
@@ -61,13 +62,17 @@ inline __m128i PlainBlend(__m128i s, __m128i d, __m128i alphaBytes) {
   return _mm_or_si128(out, _mm_andnot_si128(_mm_or_si128(opaque, clear), mixed));
 }
 
+// The tint in sixteen-bit lanes, as PremultiplyLanes multiplies two pixels by it.
+inline __m128i TintLanes(const Tint& t) {
+  return _mm_set_epi16(static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
+                       static_cast<short>(t.b), static_cast<short>(t.a), static_cast<short>(t.r),
+                       static_cast<short>(t.g), static_cast<short>(t.b));
+}
+
 template <Kind kKind>
 void BlendRowSimd(const std::uint32_t* src, std::uint32_t* dst, int n, const Tint& t) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i tint =
-      _mm_set_epi16(static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
-                    static_cast<short>(t.b), static_cast<short>(t.a), static_cast<short>(t.r),
-                    static_cast<short>(t.g), static_cast<short>(t.b));
+  const __m128i tint = TintLanes(t);
   const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
   const __m128i outMask = _mm_set1_epi32(static_cast<int>(t.outMask));
   // Four texels over four pixels.
@@ -75,10 +80,20 @@ void BlendRowSimd(const std::uint32_t* src, std::uint32_t* dst, int n, const Tin
     if constexpr (kKind == Kind::Plain) {
       if (_mm_movemask_epi8(_mm_cmpeq_epi32(sAlpha, alphaBytes)) == 0xffff) return s;
       return PlainBlend(s, d, alphaBytes);
+    } else if constexpr (kKind == Kind::Added) {
+      return _mm_and_si128(_mm_adds_epu8(d, _mm_andnot_si128(alphaBytes, s)), outMask);
+    } else if constexpr (kKind == Kind::Over) {
+      // The alpha is the tinted one: under an opaque tint, the source's own.
+      if (t.opaque && _mm_movemask_epi8(_mm_cmpeq_epi32(sAlpha, alphaBytes)) == 0xffff)
+        return _mm_and_si128(s, outMask);
+      return _mm_and_si128(
+          _mm_packus_epi16(Over(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                           Over(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero))),
+          outMask);
     } else {
       constexpr bool keepAlpha = kKind == Kind::Tinted;
-      __m128i sLo = Premultiply<keepAlpha>(_mm_unpacklo_epi8(s, zero), tint);
-      __m128i sHi = Premultiply<keepAlpha>(_mm_unpackhi_epi8(s, zero), tint);
+      __m128i sLo = PremultiplyLanes<keepAlpha>(_mm_unpacklo_epi8(s, zero), tint);
+      __m128i sHi = PremultiplyLanes<keepAlpha>(_mm_unpackhi_epi8(s, zero), tint);
       __m128i out;
       if constexpr (kKind == Kind::Tinted) {
         // Opaque texels under an opaque tint hide the pixels: the tinted texels themselves
@@ -139,7 +154,9 @@ void SimdLoop(const blend_rows::Copy& c, const Tint& t) {
   auto row = [&](const std::uint32_t* s, std::uint32_t* d, int n) {
     BlendRowSimd<kKind>(s, d, n, t);
   };
-  blend_rows::EachRow(c, row, [&](std::uint32_t texel, std::uint32_t* d, int n) {
+  // Premultiplied texels are not the ink's solid texel.
+  constexpr bool kSolid = kKind != Kind::Over && kKind != Kind::Added;
+  blend_rows::EachRow<kSolid>(c, row, [&](std::uint32_t texel, std::uint32_t* d, int n) {
     if (kKind == Kind::Plain && (texel >> 24) == 255) {
       std::fill(d, d + n, texel);  // an opaque texel is copied whole
       return;
@@ -158,9 +175,46 @@ blend_rows::CopyLoop LoopFor(Kind kind) {
       return &SimdLoop<Kind::Additive>;
     case Kind::Plain:
       return &SimdLoop<Kind::Plain>;
+    case Kind::Over:
+      return &SimdLoop<Kind::Over>;
+    case Kind::Added:
+      return &SimdLoop<Kind::Added>;
   }
   return &SimdLoop<Kind::Plain>;
 }
+
+}  // namespace
+
+void blend_rows::Premultiply(const std::uint32_t* src, std::ptrdiff_t srcStride, int width,
+                             int rows, const Tint& t, bool additive, std::uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tint = TintLanes(t);
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  auto four = [&](__m128i s) {
+    if (additive) {
+      __m128i p = _mm_packus_epi16(PremultiplyLanes<false>(_mm_unpacklo_epi8(s, zero), tint),
+                                   PremultiplyLanes<false>(_mm_unpackhi_epi8(s, zero), tint));
+      return _mm_or_si128(_mm_andnot_si128(alphaBytes, p), _mm_and_si128(s, alphaBytes));
+    }
+    return _mm_packus_epi16(PremultiplyLanes<true>(_mm_unpacklo_epi8(s, zero), tint),
+                            PremultiplyLanes<true>(_mm_unpackhi_epi8(s, zero), tint));
+  };
+  for (int y = 0; y < rows; ++y, src += srcStride, out += width) {
+    int i = 0;
+    for (; i + 4 <= width; i += 4) {
+      __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four(s));
+    }
+    if (i == width) continue;
+    std::uint32_t last[4] = {};
+    std::copy(src + i, src + width, last);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last),
+                     four(_mm_loadu_si128(reinterpret_cast<const __m128i*>(last))));
+    std::copy(last, last + (width - i), out + i);
+  }
+}
+
+namespace {
 
 #else
 
@@ -233,16 +287,38 @@ blend_rows::CopyLoop LoopFor(Kind kind) {
       return &ScalarLoop<Kind::Additive>;
     case Kind::Plain:
       return &ScalarLoop<Kind::Plain>;
+    case Kind::Over:
+    case Kind::Added:
+      break;  // only the vector loops blend premultiplied texels: the blitter keeps none
   }
-  return &ScalarLoop<Kind::Plain>;
+  return nullptr;
 }
+
+}  // namespace
+
+void blend_rows::Premultiply(const std::uint32_t* src, std::ptrdiff_t srcStride, int width,
+                             int rows, const Tint& t, bool additive, std::uint32_t* out) {
+  for (int y = 0; y < rows; ++y, src += srcStride, out += width) {
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t s = src[x], sa = Div255((s >> 24) * t.a);
+      std::uint32_t r = Div255(Div255(((s >> 16) & 0xff) * t.r) * sa);
+      std::uint32_t g = Div255(Div255(((s >> 8) & 0xff) * t.g) * sa);
+      std::uint32_t b = Div255(Div255((s & 0xff) * t.b) * sa);
+      out[x] = ((additive ? s >> 24 : sa) << 24) | (r << 16) | (g << 8) | b;
+    }
+  }
+}
+
+namespace {
 
 #endif
 
 }  // namespace
 
 InkRows InkRows::Of(const SDL_Surface& src) {
+  static std::atomic<std::uint64_t> lastPixels{0};
   InkRows ink;
+  ink.pixels = ++lastPixels;
   ink.rows.resize(static_cast<std::size_t>(std::max(src.h, 0)));
   const auto* bytes = static_cast<const std::uint8_t*>(src.pixels);
   for (int y = 0; y < src.h; ++y) {
@@ -271,15 +347,17 @@ bool TintedBlitMatchesSdl(SDL_Color tint, SDL_BlendMode mode) {
 #endif
 }
 
-Blitter::Blitter(SDL_Surface& dst, SDL_BlendMode mode, bool noAlpha)
+Blitter::Blitter(SDL_Surface& dst, SDL_BlendMode mode, bool noAlpha, TintedCopies* copies)
     : pixels_(static_cast<std::uint32_t*>(dst.pixels)),
       stride_(dst.pitch / 4),
       width_(dst.w),
       height_(dst.h),
       additive_(mode == SDL_BLENDMODE_ADD),
-      noAlpha_(noAlpha) {
+      noAlpha_(noAlpha),
+      copies_(copies) {
   tinted_ = LoopFor(additive_ ? Kind::Additive : Kind::Tinted);
   plain_ = additive_ ? tinted_ : LoopFor(Kind::Plain);
+  if (copies_) premultiplied_ = LoopFor(additive_ ? Kind::Added : Kind::Over);
 }
 
 void TintedBlit(const SDL_Surface& src, SDL_Rect from, SDL_Surface& dst, SDL_Point to,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/blend_rows.h"
+#include "engine/render/tinted_copies.h"
 
 namespace engine {
 
@@ -21,6 +22,9 @@ struct InkRows {
   // panel's): the copy need not read the source row from memory.
   using Span = blend_rows::Span;
   std::vector<Span> rows;  // one a row of the source, top down
+  // A number no other rows are given while the game runs: it names the pixels these rows were
+  // read from, and what is kept made from them (TintedCopies) is found by it.
+  std::uint64_t pixels = 0;
   // The rows of an ARGB8888 surface (which must not need locking).
   static InkRows Of(const SDL_Surface& src);
 };
@@ -41,9 +45,11 @@ bool TintedBlitMatchesSdl(SDL_Color tint, SDL_BlendMode mode);
 // SDL writes it). Neither may need locking. With `ink` (made by InkRows::Of from `src`) the
 // clear texels around each row's ink are skipped; the pixels come out the same.
 // TintedBlit's set-up for many copies onto one target in one blend mode (a command's quads).
+// With `copies`, a tinted copy whose source has numbered ink rows blends texels premultiplied
+// once for its tint and kept there; the pixels are the same.
 class Blitter {
  public:
-  Blitter(SDL_Surface& dst, SDL_BlendMode mode, bool noAlpha);
+  Blitter(SDL_Surface& dst, SDL_BlendMode mode, bool noAlpha, TintedCopies* copies = nullptr);
   // As TintedBlit (inline: a command copies thousands of particles a few pixels each).
   void Copy(const SDL_Surface& src, const InkRows* ink, SDL_Rect from, SDL_Point to,
             const SDL_Rect& clip, SDL_Color tint) const {
@@ -72,8 +78,6 @@ class Blitter {
         tint.a == 255};
     const int sx = from.x + (x0 - to.x), sy = from.y + (y0 - to.y);
     blend_rows::Copy c;
-    c.srcStride = src.pitch / 4;
-    c.src = static_cast<const std::uint32_t*>(src.pixels) + sy * c.srcStride + sx;
     c.dstStride = stride_;
     c.dst = pixels_ + y0 * stride_ + x0;
     c.width = x1 - x0;
@@ -82,7 +86,18 @@ class Blitter {
     if (ink && ink->rows.size() == static_cast<std::size_t>(src.h)) {
       c.ink = ink->rows.data() + sy;
       c.column = sx;
+      // Where a clear texel would not leave a pixel of a target without alpha as it is (a
+      // partly clear tint can make a texel clear), the kept texels would skip other pixels.
+      if (premultiplied_ && !plain && ink->pixels != 0 && (additive_ || !noAlpha_ || t.opaque)) {
+        if (const std::uint32_t* texels = copies_->Find(src, ink->pixels, from, tint, additive_)) {
+          c.srcStride = from.w;
+          c.src = texels + (sy - from.y) * c.srcStride + (sx - from.x);
+          return premultiplied_(c, t);
+        }
+      }
     }
+    c.srcStride = src.pitch / 4;
+    c.src = static_cast<const std::uint32_t*>(src.pixels) + sy * c.srcStride + sx;
     (plain ? plain_ : tinted_)(c, t);
   }
 
@@ -101,6 +116,8 @@ class Blitter {
   int width_, height_;
   bool additive_, noAlpha_;
   blend_rows::CopyLoop tinted_, plain_;
+  TintedCopies* copies_;
+  blend_rows::CopyLoop premultiplied_ = nullptr;  // of the kept texels; null when none are
 };
 
 void TintedBlit(const SDL_Surface& src, SDL_Rect from, SDL_Surface& dst, SDL_Point to,

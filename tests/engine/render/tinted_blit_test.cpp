@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "engine/render/blend_rows.h"
 #include "engine/render/renderable.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/sdl_texture_store.h"
 #include "engine/render/tinted_blit.h"
+#include "engine/render/tinted_copies.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -154,6 +157,209 @@ TEST(TintedBlitTest, GivesSdlsPixelsForEveryTintPlacementAndTarget) {
   engine::blend_rows::UseAvx2(true);
 }
 
+// Fills both targets with the same random pixels, the top byte included (a plain copy writes
+// it into a target without alpha).
+void Scramble(SDL_Surface* a, SDL_Surface* b, std::uint32_t seed) {
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x) Row(a, y)[x] = Row(b, y)[x] = Next(seed) | (Next(seed) << 24);
+}
+
+int WrongRows(SDL_Surface* a, SDL_Surface* b) {
+  int wrong = 0;
+  for (int y = 0; y < a->h; ++y) wrong += std::memcmp(Row(a, y), Row(b, y), a->w * 4) != 0;
+  return wrong;
+}
+
+// Copies blended from kept premultiplied texels against the same copies blended straight, on
+// each loop (two rows to a register, a row through one mask, whole vectors), each kind and
+// target: a copy is asked for three times (seen, then kept, then found), and every time the
+// pixels must be the same.
+TEST(TintedBlitTest, KeptCopiesGiveTheSamePixelsAsStraightOnes) {
+  struct Source {
+    int w, h;
+    SDL_Rect from;  // within the source; empty for the whole of it
+  };
+  const Source sources[] = {{1, 1, {}},
+                            {2, 3, {}},
+                            {3, 5, {}},
+                            {4, 4, {}},
+                            {5, 2, {}},
+                            {8, 8, {}},
+                            {9, 7, {}},
+                            {13, 11, {}},
+                            {13, 11, {1, 2, 3, 7}},
+                            {16, 16, {}},
+                            {17, 9, {}},
+                            {37, 23, {}},
+                            {37, 23, {3, 2, 30, 19}}};
+  const SDL_Color tints[] = {{255, 255, 255, 255}, {255, 230, 100, 255}, {92, 255, 138, 176},
+                             {1, 2, 3, 4},         {0, 0, 0, 255},       {200, 100, 50, 254},
+                             {255, 255, 255, 1}};
+  const SDL_Point places[] = {{6, 5}, {-3, -2}, {40, 33}};
+  const SDL_Rect clips[] = {{0, 0, 48, 40}, {7, 6, 5, 9}};
+  std::size_t keptCopies = 0;
+  for (bool avx2 : {true, false}) {
+    SCOPED_TRACE(avx2 ? "AVX2 loops where the processor has them" : "SSE2 loops");
+    engine::blend_rows::UseAvx2(avx2);
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+      const bool noAlpha = format == SDL_PIXELFORMAT_RGB888;
+      Surface straight = MakeSurface(48, 40, format), kept = MakeSurface(48, 40, format);
+      for (SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD}) {
+        engine::TintedCopies copies;
+        const engine::Blitter plain(*straight, mode, noAlpha);
+        const engine::Blitter keeping(*kept, mode, noAlpha, &copies);
+        for (const Source& source : sources) {
+          Surface src = RandomSource(source.w, source.h);
+          const engine::InkRows ink = engine::InkRows::Of(*src);
+          const SDL_Rect from =
+              source.from.w == 0 ? SDL_Rect{0, 0, source.w, source.h} : source.from;
+          for (const SDL_Color& tint : tints) {
+            for (const SDL_Point& at : places) {
+              for (const SDL_Rect& clip : clips) {
+                for (int ask = 0; ask < 3; ++ask) {
+                  Scramble(straight.get(), kept.get(), 5 + ask);
+                  plain.Copy(*src, &ink, from, at, clip, tint);
+                  keeping.Copy(*src, &ink, from, at, clip, tint);
+                  EXPECT_EQ(WrongRows(straight.get(), kept.get()), 0)
+                      << SDL_GetPixelFormatName(format) << " mode " << mode << " source "
+                      << source.w << "x" << source.h << " from " << from.x << "," << from.y
+                      << " tint " << int(tint.r) << "," << int(tint.g) << "," << int(tint.b) << ","
+                      << int(tint.a) << " at " << at.x << "," << at.y << " clip " << clip.x
+                      << " ask " << ask;
+                }
+              }
+            }
+          }
+        }
+        keptCopies += copies.Count();
+      }
+    }
+  }
+  engine::blend_rows::UseAvx2(true);
+  // The copies were kept, not all blended straight.
+  EXPECT_GT(keptCopies, 100u);
+}
+
+// Kept copies are found by their source's pixels, not by where those lie or by a texture's id:
+// new pixels under a texture id, pixels written anew where the old ones were, a texture
+// destroyed and another made, and a scaled copy dropped and made anew from other pixels, are
+// never blended from the old ones.
+TEST(TintedBlitTest, KeptCopiesNeverOutliveTheirSourcesPixels) {
+  auto disc = [](std::uint8_t red) {
+    std::vector<std::uint8_t> rgba(12 * 10 * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+      rgba[i] = red;
+      rgba[i + 1] = static_cast<std::uint8_t>(i * 7);
+      rgba[i + 2] = 90;
+      rgba[i + 3] = static_cast<std::uint8_t>(40 + i);
+    }
+    return rgba;
+  };
+  using Pixels = engine::SdlTextureStore::Pixels;
+  struct Case {
+    const char* what;
+    // Changes the store after the first pixels were kept; returns the pixels drawn then (in
+    // `own` when not the store's).
+    std::function<const Pixels*(engine::SdlTextureStore&, Pixels& own)> change;
+  };
+  const SDL_Rect whole{0, 0, 12, 10};
+  const Case cases[] = {
+      {"new pixels under the same id",
+       [&](engine::SdlTextureStore& store, Pixels&) {
+         store.Create(1, 12, 10, disc(250));
+         return store.PixelsOf(1);
+       }},
+      {"pixels written anew in place",
+       [&](engine::SdlTextureStore& store, Pixels& own) {
+         SDL_Surface* s = store.PixelsOf(1)->surface;
+         for (int y = 0; y < s->h; ++y)
+           for (int x = 0; x < s->w; ++x) Row(s, y)[x] ^= 0x5a00ff00u;
+         own = {s, engine::InkRows::Of(*s)};
+         return &own;
+       }},
+      {"destroyed, another made",
+       [&](engine::SdlTextureStore& store, Pixels&) {
+         store.Destroy(1);
+         store.Create(2, 12, 10, disc(250));
+         return store.PixelsOf(2);
+       }},
+      {"scaled copy dropped, another made",
+       [&](engine::SdlTextureStore& store, Pixels&) {
+         store.Trim(1000, 1);
+         store.Create(2, 12, 10, disc(250));
+         return store.ScaledPixels(2, whole, 7, 6, 1001);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::SdlTextureStore store;
+    ASSERT_TRUE(store.Create(1, 12, 10, disc(10)));
+    // The first pixels, scaled where the case's last are.
+    const bool scaled = std::string(c.what).find("scaled") != std::string::npos;
+    const Pixels* first = scaled ? store.ScaledPixels(1, whole, 7, 6, 0) : store.PixelsOf(1);
+    ASSERT_NE(first, nullptr);
+    Surface straight = MakeSurface(20, 20, SDL_PIXELFORMAT_ARGB8888);
+    Surface kept = MakeSurface(20, 20, SDL_PIXELFORMAT_ARGB8888);
+    engine::TintedCopies copies;
+    const engine::Blitter plain(*straight, SDL_BLENDMODE_ADD, false);
+    const engine::Blitter keeping(*kept, SDL_BLENDMODE_ADD, false, &copies);
+    const SDL_Rect clip{0, 0, 20, 20};
+    const SDL_Color tint{200, 180, 255, 230};
+    auto draw = [&](const Pixels& p) {
+      const SDL_Rect from{0, 0, p.surface->w, p.surface->h};
+      Scramble(straight.get(), kept.get(), 3);
+      plain.Copy(*p.surface, &p.ink, from, {2, 3}, clip, tint);
+      keeping.Copy(*p.surface, &p.ink, from, {2, 3}, clip, tint);
+      return WrongRows(straight.get(), kept.get());
+    };
+    for (int ask = 0; ask < 2; ++ask) EXPECT_EQ(draw(*first), 0);
+    ASSERT_EQ(copies.Count(), 1u);
+    Pixels own;
+    const Pixels* next = c.change(store, own);
+    ASSERT_NE(next, nullptr);
+    for (int ask = 0; ask < 3; ++ask) EXPECT_EQ(draw(*next), 0) << "ask " << ask;
+  }
+}
+
+// What the kept copies hold: never more than their budget, nothing of a source once it is
+// forgotten, and nothing unused for a few frames.
+TEST(TintedBlitTest, KeptCopiesStayWithinTheirMemory) {
+  Surface src = RandomSource(16, 16);
+  const engine::InkRows ink = engine::InkRows::Of(*src);
+  const std::size_t copyBytes = 16 * 16 * 4;
+  engine::TintedCopies copies(10 * copyBytes);
+  auto ask = [&](std::uint8_t alpha) {
+    const SDL_Rect whole{0, 0, 16, 16};
+    copies.Find(*src, ink.pixels, whole, {255, 255, 255, alpha}, true);
+    return copies.Find(*src, ink.pixels, whole, {255, 255, 255, alpha}, true);
+  };
+  for (int a = 1; a <= 12; ++a) {
+    EXPECT_EQ(ask(static_cast<std::uint8_t>(a)) != nullptr, a <= 10) << "tint alpha " << a;
+    EXPECT_LE(copies.Bytes(), 10 * copyBytes);
+  }
+  EXPECT_EQ(copies.Count(), 10u);
+  copies.EndFrame();
+  // Once the budget turns one away, the least recently used go after the frame, down to half
+  // of it; not those the frame drew.
+  EXPECT_NE(ask(9), nullptr);
+  EXPECT_NE(ask(10), nullptr);
+  EXPECT_EQ(ask(11), nullptr);
+  copies.EndFrame();
+  EXPECT_EQ(copies.Count(), 5u);
+  EXPECT_NE(ask(9), nullptr);
+  EXPECT_NE(ask(10), nullptr);
+  // A forgotten source's copies go at the end of the frame.
+  copies.Forget(ink.pixels);
+  copies.EndFrame();
+  EXPECT_EQ(copies.Count(), 0u);
+  EXPECT_EQ(copies.Bytes(), 0u);
+  // Copies unused for a while go.
+  ask(1);
+  EXPECT_EQ(copies.Count(), 1u);
+  for (int frame = 0; frame < engine::TintedCopies::kKeepFrames + 10; ++frame) copies.EndFrame();
+  EXPECT_EQ(copies.Count(), 0u);
+}
+
 // Soft discs as sprites and effects draw them: tinted and plain, scaled up and down, additive
 // and alpha-blended (an additive quad at another size than its texture once came out
 // alpha-blended), some over the edges of the viewport, some inside a clip rect and some
@@ -210,7 +416,8 @@ class DirectWritesTest : public testing_support::EngineTest {
     renderer.SetClearColor({0.07f, 0.11f, 0.24f, 1});
     std::vector<std::uint8_t> direct, sdl;
     int w = 0, h = 0;
-    renderer.RenderFrame();
+    // (The third frame blends the copies kept since the second.)
+    for (int frame = 0; frame < 3; ++frame) renderer.RenderFrame();
     ASSERT_TRUE(renderer.ReadPixels(direct, w, h));
     r.SetDirectWrites(false);
     renderer.RenderFrame();
