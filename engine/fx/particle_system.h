@@ -83,15 +83,20 @@ class ParticleSystem : public Renderable {
 
  private:
   Affine EmitterToWorld() const;
-  void EmitOne(const Affine& toWorld);
+  // One particle born where `toWorld` (whose average scale is `worldScale`) places it.
+  void EmitOne(const Affine& toWorld, float worldScale, Random& random);
   void EmitInWindow(float from, float to);
   void Advance(float dt);
+  // Advance for a system whose particles all stand still (motion_ empty, no gravity).
+  void AdvanceStill(float dt);
   void Finish();
 
   // What a frame reads first, together.
   std::vector<Particle> particles_;
   // Empty while every particle alive stands still (no velocity, no spin); else one a particle.
   std::vector<Motion> motion_;
+  // The particles before this one have been through a step since they were born.
+  std::size_t advanced_ = 0;
   float elapsed_ = 0;
   float cycleTime_ = 0;  // time within the current cycle of a looping system
   float rateCarry_ = 0;
