@@ -239,15 +239,15 @@ void ParticleSystem::Advance(float dt) {
     ++out;
     ++moveOut;
   }
-  particles_.resize(static_cast<std::size_t>(out - particles_.data()));
+  particles_.Shrink(static_cast<std::size_t>(out - particles_.data()));
   advanced_ = particles_.size();
   // With no particle left, the next ones start still again.
   motion_.resize(particles_.empty() ? 0 : particles_.size());
 }
 
 void ParticleSystem::AdvanceStill(float dt) {
-  Particle* const first = particles_.data();
-  Particle* const end = first + particles_.size();
+  Particle* const first = particles_.begin();
+  Particle* const end = particles_.end();
   // A velocity of +0 stays +0 through the pull and the drag, and moving by it changes a
   // particle only the first time (a -0 becomes +0): only the particles born since the last
   // step take that.
@@ -255,21 +255,23 @@ void ParticleSystem::AdvanceStill(float dt) {
     p->position += Vec2{};
     p->rotation += 0.0f;
   }
-  // The oldest come first and, when all live as long (a trail's), die first: the dead are a
-  // run at the front and the living after them move down in one copy.
+  // When all live as long (a trail's), the oldest die first: the dead are a run at the front,
+  // dropped without moving the living.
   Particle* p = first;
   while (p < end && (p->age += dt) >= p->lifetime) ++p;
-  Particle* const living = p;
+  const auto dead = static_cast<std::size_t>(p - first);
   if (p < end) ++p;
   while (p < end && (p->age += dt) < p->lifetime) ++p;
-  Particle* out = living == first ? p : std::copy(living, p, first);
-  // Past a particle that dies among the living, each is packed down on its own.
-  if (p < end) ++p;
-  for (; p < end; ++p) {
-    if ((p->age += dt) >= p->lifetime) continue;
-    *out++ = *p;
+  if (p < end) {
+    // One died among the living: those after it are packed down over it one by one.
+    Particle* out = p++;
+    for (; p < end; ++p) {
+      if ((p->age += dt) >= p->lifetime) continue;
+      *out++ = *p;
+    }
+    particles_.Shrink(static_cast<std::size_t>(out - first));
   }
-  particles_.resize(static_cast<std::size_t>(out - first));
+  particles_.DropFront(dead);
   advanced_ = particles_.size();
 }
 
