@@ -33,9 +33,17 @@ void RectTransform::MarkDirty(std::uint8_t marks) const {
 }
 
 Vec2 RectTransform::ComputeSize() const {
+  // Both read the parent's rect, which changes only when something marks this size.
   RectTransform* p = parent();
   Vec2 parentSize = p ? p->size() : Vec2{};
   size_ = Vec2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+  anchorReference_ = {};
+  if (p) {
+    Rect pr = p->rect();
+    Vec2 anchor =
+        Vec2::Lerp(anchorMin_, anchorMax_, 0) + Vec2::Scale(anchorMax_ - anchorMin_, pivot_);
+    anchorReference_ = pr.min() + Vec2::Scale(pr.size(), anchor);
+  }
   dirty_ &= ~kSize;
   return size_;
 }
@@ -51,18 +59,6 @@ Rect RectTransform::rect() const {
   return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
-Vec2 RectTransform::AnchorReference() const {
-  RectTransform* p = parent();
-  if (!p) return {};
-  Rect pr = p->rect();
-  Vec2 anchor =
-      Vec2::Lerp(anchorMin_, anchorMax_, 0) + Vec2::Scale(anchorMax_ - anchorMin_, pivot_);
-  return pr.min() + Vec2::Scale(pr.size(), anchor);
-}
-
-Vec2 RectTransform::localPosition() const {
-  return AnchorReference() + anchoredPosition_;
-}
 void RectTransform::SetLocalPosition(Vec2 p) {
   Change(anchoredPosition_, p - AnchorReference(), kMoved);
 }
@@ -73,10 +69,6 @@ std::uint64_t RectTransform::ComputeWorldVersion() const {
   worldVersion_ = version_ + (p ? p->worldVersion() : 0);
   dirty_ &= ~kWorldVersion;
   return worldVersion_;
-}
-
-Affine RectTransform::localToParent() const {
-  return Affine::FromTRS(localPosition(), localRotation_, localScale_);
 }
 
 Affine RectTransform::ComputeLocalToWorld() const {

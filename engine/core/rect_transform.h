@@ -65,7 +65,7 @@ class RectTransform : public Object {
   // The rect in its own local space, relative to the pivot.
   Rect rect() const;
 
-  Vec2 localPosition() const;
+  Vec2 localPosition() const { return AnchorReference() + anchoredPosition_; }
   void SetLocalPosition(Vec2 p);
   float localRotation() const { return localRotation_; }
   void SetLocalRotation(float degrees) { Change(localRotation_, degrees); }
@@ -80,7 +80,9 @@ class RectTransform : public Object {
   // World scale, assuming no skew (true for the game's transforms).
   Vec2 lossyScale() const;
 
-  Affine localToParent() const;
+  Affine localToParent() const {
+    return Affine::FromTRS(localPosition(), localRotation_, localScale_);
+  }
   Affine localToWorld() const { return (dirty_ & kWorld) ? ComputeLocalToWorld() : world_; }
   Affine worldToLocal() const { return (dirty_ & kInverse) ? ComputeWorldToLocal() : inverse_; }
   Vec2 TransformPoint(Vec2 local) const { return localToWorld().Apply(local); }
@@ -88,7 +90,8 @@ class RectTransform : public Object {
   // The four corners of the rect in world space: lower-left, upper-left, upper-right, lower-right.
   void GetWorldCorners(Vec2 out[4]) const;
 
-  // World matrix and its inverse, rotation, size and world version are kept between queries; a
+  // World matrix and its inverse, rotation, size (with where the anchors put the pivot in the
+  // parent's rect) and world version are kept between queries; a
   // change here marks this transform and its subtree for recomputation (a transform that must be
   // recomputed always has a subtree that must be too, so marking stops where it finds one). A
   // move marks only what depends on where things stand: rotations and sizes stay kept.
@@ -116,7 +119,7 @@ class RectTransform : public Object {
   // stay, so a layout that sets the same values every frame costs its subtree nothing.
   enum Cached : std::uint8_t {
     kWorld = 1,
-    kSize = 2,
+    kSize = 2,  // the size and the anchor reference
     kWorldVersion = 4,
     kRotation = 8,
     kInverse = 16,
@@ -134,7 +137,11 @@ class RectTransform : public Object {
     version_ = ++sVersionCounter;
     MarkDirty(marks);
   }
-  Vec2 AnchorReference() const;
+  // Where the anchors put the pivot in the parent's rect, in the parent's space.
+  Vec2 AnchorReference() const {
+    if (dirty_ & kSize) ComputeSize();
+    return anchorReference_;
+  }
   void MarkDirty(std::uint8_t marks) const;
   Vec2 ComputeSize() const;
   Affine ComputeLocalToWorld() const;
@@ -151,6 +158,7 @@ class RectTransform : public Object {
   mutable std::uint64_t worldVersion_ = 0;
   mutable Affine world_{};
   Vec2 anchoredPosition_{};
+  mutable Vec2 anchorReference_{};
   float localRotation_ = 0;
   Vec2 localScale_{1, 1};
   Vec2 anchorMin_{0.5f, 0.5f};

@@ -87,11 +87,14 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Clear() {
   particles_.clear();
   motion_.clear();
+  advanced_ = 0;
 }
 
 void ParticleSystem::Emit(int count) {
-  Affine toWorld = EmitterToWorld();
-  for (int i = 0; i < count; ++i) EmitOne(toWorld);
+  const Affine toWorld = EmitterToWorld();
+  const float scale = AverageScale(toWorld);
+  Random& random = engine().looksRandom();
+  for (int i = 0; i < count; ++i) EmitOne(toWorld, scale, random);
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -134,12 +137,16 @@ void ParticleSystem::EmitInWindow(float from, float to) {
   // Where the emitter stands is worked out once, and only in a window that emits: a trail
   // emits in about every other frame, and its ball has moved since the last.
   std::optional<Affine> toWorld;
+  float scale = 1;
+  Random& random = engine().looksRandom();
   auto emit = [&](int count) {
     if (count <= 0) return;
-    if (!toWorld) toWorld = EmitterToWorld();
-    for (int i = 0; i < count; ++i) EmitOne(*toWorld);
+    if (!toWorld) {
+      toWorld = EmitterToWorld();
+      scale = AverageScale(*toWorld);
+    }
+    for (int i = 0; i < count; ++i) EmitOne(*toWorld, scale, random);
   };
-  Random& random = engine().looksRandom();
   for (const Burst& b : settings_.bursts) {
     for (int c = 0; c < std::max(1, b.cycles); ++c) {
       float at = b.time + static_cast<float>(c) * b.interval;
@@ -153,9 +160,8 @@ void ParticleSystem::EmitInWindow(float from, float to) {
   emit(n);
 }
 
-void ParticleSystem::EmitOne(const Affine& toWorld) {
+void ParticleSystem::EmitOne(const Affine& toWorld, float worldScale, Random& random) {
   if (static_cast<int>(particles_.size()) >= std::min(settings_.maxParticles, kMaxQuads)) return;
-  Random& random = engine().looksRandom();
   const EmitterShape& sh = settings_.shape;
   Vec2 pos;
   float dir = sh.rotation;
@@ -195,7 +201,7 @@ void ParticleSystem::EmitOne(const Affine& toWorld) {
   if (settings_.space == SimulationSpace::World) {
     p.position = toWorld.Apply(p.position);
     m.velocity = toWorld.ApplyVector(m.velocity);
-    p.size *= AverageScale(toWorld);
+    p.size *= worldScale;
   }
   const bool still =
       PlusZero(m.velocity.x) && PlusZero(m.velocity.y) && PlusZero(m.angularVelocity);
@@ -208,25 +214,14 @@ void ParticleSystem::EmitOne(const Affine& toWorld) {
 }
 
 void ParticleSystem::Advance(float dt) {
-  // One pass: each particle moves and, if it lives on, is packed down over the dead before it.
-  const float keep = std::max(0.0f, 1.0f - settings_.drag * dt);
   const Vec2 pull = settings_.gravity * dt;
-  Particle* out = particles_.data();
   if (motion_.empty() && PlusZero(pull.x) && PlusZero(pull.y)) {
-    // Nothing moves: a velocity of +0 stays +0 through the pull and the drag, and adds +0.
-    const Vec2 step = Vec2{} * dt;
-    const float turn = 0.0f * dt;
-    for (Particle& p : particles_) {
-      p.age += dt;
-      if (p.age >= p.lifetime) continue;
-      p.position += step;
-      p.rotation += turn;
-      if (out != &p) *out = p;
-      ++out;
-    }
-    particles_.resize(static_cast<std::size_t>(out - particles_.data()));
+    AdvanceStill(dt);
     return;
   }
+  // One pass: each particle moves and, if it lives on, is packed down over the dead before it.
+  const float keep = std::max(0.0f, 1.0f - settings_.drag * dt);
+  Particle* out = particles_.data();
   if (motion_.empty()) motion_.assign(particles_.size(), Motion{});
   Motion* moveOut = motion_.data();
   for (std::size_t i = 0; i < particles_.size(); ++i) {
@@ -244,9 +239,40 @@ void ParticleSystem::Advance(float dt) {
     ++out;
     ++moveOut;
   }
-  particles_.resize(static_cast<std::size_t>(out - particles_.data()));
+  particles_.Shrink(static_cast<std::size_t>(out - particles_.data()));
+  advanced_ = particles_.size();
   // With no particle left, the next ones start still again.
   motion_.resize(particles_.empty() ? 0 : particles_.size());
+}
+
+void ParticleSystem::AdvanceStill(float dt) {
+  Particle* const first = particles_.begin();
+  Particle* const end = particles_.end();
+  // A velocity of +0 stays +0 through the pull and the drag, and moving by it changes a
+  // particle only the first time (a -0 becomes +0): only the particles born since the last
+  // step take that.
+  for (Particle* p = first + advanced_; p < end; ++p) {
+    p->position += Vec2{};
+    p->rotation += 0.0f;
+  }
+  // When all live as long (a trail's), the oldest die first: the dead are a run at the front,
+  // dropped without moving the living.
+  Particle* p = first;
+  while (p < end && (p->age += dt) >= p->lifetime) ++p;
+  const auto dead = static_cast<std::size_t>(p - first);
+  if (p < end) ++p;
+  while (p < end && (p->age += dt) < p->lifetime) ++p;
+  if (p < end) {
+    // One died among the living: those after it are packed down over it one by one.
+    Particle* out = p++;
+    for (; p < end; ++p) {
+      if ((p->age += dt) >= p->lifetime) continue;
+      *out++ = *p;
+    }
+    particles_.Shrink(static_cast<std::size_t>(out - first));
+  }
+  particles_.DropFront(dead);
+  advanced_ = particles_.size();
 }
 
 void ParticleSystem::Finish() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/affine.h"
+#include "engine/core/sliding_vector.h"
 #include "engine/fx/particle_settings.h"
 #include "engine/render/renderable.h"
 
@@ -65,7 +66,8 @@ class ParticleSystem : public Renderable {
   // Seconds since Play, start delay included.
   float time() const { return elapsed_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  // Oldest first.
+  const SlidingVector<Particle>& particles() const { return particles_; }
 
   // Called once each time the system finishes (never for a looping system still emitting).
   void SetOnFinished(std::function<void()> fn) { onFinished_ = std::move(fn); }
@@ -83,15 +85,21 @@ class ParticleSystem : public Renderable {
 
  private:
   Affine EmitterToWorld() const;
-  void EmitOne(const Affine& toWorld);
+  // One particle born where `toWorld` (whose average scale is `worldScale`) places it.
+  void EmitOne(const Affine& toWorld, float worldScale, Random& random);
   void EmitInWindow(float from, float to);
   void Advance(float dt);
+  // Advance for a system whose particles all stand still (motion_ empty, no gravity).
+  void AdvanceStill(float dt);
   void Finish();
 
-  // What a frame reads first, together.
-  std::vector<Particle> particles_;
+  // What a frame reads first, together. Oldest first: a trail's die first, and dropping them
+  // moves none of the others.
+  SlidingVector<Particle> particles_;
   // Empty while every particle alive stands still (no velocity, no spin); else one a particle.
   std::vector<Motion> motion_;
+  // The particles before this one have been through a step since they were born.
+  std::size_t advanced_ = 0;
   float elapsed_ = 0;
   float cycleTime_ = 0;  // time within the current cycle of a looping system
   float rateCarry_ = 0;

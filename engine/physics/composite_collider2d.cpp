@@ -86,10 +86,23 @@ void CompositeCollider2D::CollectMemberPolygons() {
   joined_.clear();
   memberPolygons_ = std::move(polygons);
   memberBounds_ = std::move(bounds);
+  IndexMemberBounds();
   memberVersions_ = std::move(versions);
   builtMembers_.assign(members_.begin(), members_.end());
   builtFrameVersion_ = frameVersion_ = transform().worldVersion();
   shapesChanged_ = false;
+}
+
+void CompositeCollider2D::IndexMemberBounds() {
+  // Grown by more than MemberAt's reach, so that no rounding of the grown edges can leave
+  // out a member its own test would take.
+  const float grow = 2 * kMemberTolerance;
+  std::vector<Rect> near(memberBounds_.size());
+  for (std::size_t i = 0; i < near.size(); ++i) {
+    const Rect& b = memberBounds_[i];
+    near[i] = {b.x - grow, b.y - grow, b.width + 2 * grow, b.height + 2 * grow};
+  }
+  nearBounds_.Build(near, std::vector<std::uint8_t>(near.size(), 1));
 }
 
 bool CompositeCollider2D::MembersMoved() {
@@ -180,20 +193,29 @@ Collider2D* CompositeCollider2D::MemberAt(Vec2 worldPoint, float tolerance) cons
   Vec2 p = polygon::BodyFrameInverse(transform().localToWorld()).Apply(worldPoint);
   Collider2D* best = nullptr;
   float bestDistance = tolerance;
-  for (std::size_t i = 0; i < memberPolygons_.size(); ++i) {
+  auto consider = [&](std::size_t i) {
     const Rect& box = memberBounds_[i];
     if (p.x < box.x - bestDistance || p.y < box.y - bestDistance ||
         p.x > box.x + box.width + bestDistance || p.y > box.y + box.height + bestDistance) {
-      continue;
+      return;
     }
     Collider2D* member = builtMembers_[i].Get();
-    if (!member) continue;
+    if (!member) return;
     float d = polygon::DistanceTo(memberPolygons_[i], p);
     if (d < bestDistance || (d == 0 && !best)) {
       bestDistance = d;
       best = member;
     }
+  };
+  // The grid lists a cell's members in their order, so the nearest found first wins as in
+  // the walk over them all; those it leaves out lie beyond the reach.
+  if (tolerance <= kMemberTolerance && !nearBounds_.empty()) {
+    candidates_.clear();
+    nearBounds_.Candidates(p, candidates_);
+    for (std::uint32_t i : candidates_) consider(i);
+    return best;
   }
+  for (std::size_t i = 0; i < memberPolygons_.size(); ++i) consider(i);
   return best;
 }
 

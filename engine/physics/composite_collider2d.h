@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/rect_grid.h"
 #include "engine/physics/collider2d.h"
 
 namespace engine {
@@ -22,8 +23,10 @@ class CompositeCollider2D : public Collider2D {
 
   std::size_t memberCount() const { return members_.size(); }
   // The merged collider whose shape holds `worldPoint` or lies nearest to it, within
-  // `tolerance` world units; null when none does.
-  Collider2D* MemberAt(Vec2 worldPoint, float tolerance = 0.05f) const;
+  // `tolerance` world units; null when none does (the first in the merged order of those
+  // equally near).
+  static constexpr float kMemberTolerance = 0.05f;
+  Collider2D* MemberAt(Vec2 worldPoint, float tolerance = kMemberTolerance) const;
   // The current outline loops in world space (counter-clockwise around solid, clockwise
   // around holes). Rebuilds first when shapes changed.
   std::vector<std::vector<Vec2>> outline();
@@ -46,6 +49,7 @@ class CompositeCollider2D : public Collider2D {
 
  private:
   bool MembersMoved();
+  void IndexMemberBounds();
   void CollectMemberPolygons();
   void UpdateOutline(b2Body& body);
   void ReleaseMembers();
@@ -54,11 +58,13 @@ class CompositeCollider2D : public Collider2D {
   std::vector<Handle<Collider2D>> builtMembers_;   // members as last built
   std::vector<std::vector<Vec2>> memberPolygons_;  // their shapes, body frame
   std::vector<Rect> memberBounds_;                 // and bounds
-  std::vector<std::uint64_t> memberVersions_;      // their transforms' world versions
-  std::uint64_t frameVersion_ = 0;                 // as last checked for moves
-  std::uint64_t builtFrameVersion_ = 0;            // as last built
-  std::vector<Collider2D*> joined_;                // members added since the last build
-  std::vector<std::vector<Vec2>> loops_;           // body frame
+  RectGrid nearBounds_;  // the bounds grown by twice kMemberTolerance, for MemberAt
+  mutable std::vector<std::uint32_t> candidates_;
+  std::vector<std::uint64_t> memberVersions_;  // their transforms' world versions
+  std::uint64_t frameVersion_ = 0;             // as last checked for moves
+  std::uint64_t builtFrameVersion_ = 0;        // as last built
+  std::vector<Collider2D*> joined_;            // members added since the last build
+  std::vector<std::vector<Vec2>> loops_;       // body frame
   struct Edge {
     std::array<float, 8> key;  // the ghost corner before, the two corners, the one after
     b2Fixture* fixture;

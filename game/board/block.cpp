@@ -42,6 +42,17 @@ std::unique_ptr<Logica> BehaviourFor(int32_t id) {
 // a world unit.
 constexpr float kScoreRise = 0.5f;
 
+// The pictures a brick shows over its life: its colour band, and the flash of a hit.
+std::string BandPicture(const std::string& stem, int band) {
+  return stem + "_" + std::to_string(band);
+}
+std::string SquareFlash(const std::string&, int) {
+  return "brick_img_square_1_1";
+}
+std::string SquareBandFlash(const std::string& stem, int band) {
+  return stem + "_" + std::to_string(band) + "_" + std::to_string(band);
+}
+
 }  // namespace
 
 void BallSkillLogic::SwitchBallLogic(const OnCollisionEnterEvent& enterEvent) {
@@ -312,6 +323,17 @@ void Block::SetSpriteIfKnown(engine::Image& image, const std::string& name, bool
   }
 }
 
+void Block::ShowPicture(engine::Image& image, ShownPicture& shown, PictureName name, int band) {
+  static const std::string kNoStem;
+  const std::string& stem = blockData ? blockData->brickName : kNoStem;
+  if (shown.name != name || shown.band != band || shown.stem != stem) {
+    const std::string full = name(stem, band);
+    engine::SpriteLibrary& sprites = engine::SpriteLibrary::Of();
+    shown = {name, stem, band, sprites.Has(full) ? sprites.Get(full) : nullptr};
+  }
+  image.SetSprite(shown.sprite);
+}
+
 void Block::initBlock() {
   std::string name;
   const levelgen::BrickKind* kind = levelgen::FindBrickKind(id);
@@ -338,9 +360,7 @@ void Block::UpdateColor() {
   intervalLife = static_cast<float>(b);
   for (int k = 6; k >= 1; --k) {
     if (b * k < _life && _life <= b * (k + 1)) {
-      SetSpriteIfKnown(*blockImage,
-                       (blockData ? blockData->brickName : std::string()) + "_" + std::to_string(k),
-                       true);
+      ShowPicture(*blockImage, bandPicture_, BandPicture, k);
       lifeType = k;
       return;
     }
@@ -355,16 +375,15 @@ void Block::UpDateBlock() {
 }
 
 void Block::HitAnim(int32_t i) {
-  const std::string stem = blockData ? blockData->brickName : std::string();
-  std::string name = "brick_img_square_1_1";
   const levelgen::BrickKind* kind = levelgen::FindBrickKind(id);
   const levelgen::BrickFlash flash = kind ? kind->flash : levelgen::BrickFlash::Square;
+  PictureName name = SquareFlash;
   if (flash == levelgen::BrickFlash::SquareBands) {
-    name = stem + "_" + std::to_string(i) + "_" + std::to_string(i);
+    name = SquareBandFlash;
   } else if (flash == levelgen::BrickFlash::TriangleBands) {
-    name = stem + "_" + std::to_string(i);
+    name = BandPicture;
   }
-  SetSpriteIfKnown(*light, name, true);
+  ShowPicture(*light, flashPicture_, name, i);
   light->gameObject().SetActive(true);
   light->gameObject().SetAsLastSibling();
   if (hitTweener.IsActive() || !isOpen) return;

@@ -21,6 +21,7 @@ class Collider2D;
 class Image;
 class PolygonCollider2D;
 class RectTransform;
+struct Sprite;
 class Text;
 }  // namespace engine
 
@@ -167,6 +168,19 @@ class Block : public engine::Component {
   void DestroyBehaviours();
   void ResetWidgets(bool keepGate);
   void SetSpriteIfKnown(engine::Image& image, const std::string& name, bool blankWhenUnknown);
+  // A picture named from the brick's stem and a colour band, as last shown on an image: a
+  // hit shows the same band again and again, and putting the name together and looking it up
+  // cost more than the rest of the hit.
+  using PictureName = std::string (*)(const std::string& stem, int band);
+  struct ShownPicture {
+    PictureName name = nullptr;
+    std::string stem;
+    int band = 0;
+    const engine::Sprite* sprite = nullptr;  // null: no picture has the name
+  };
+  // Shows on `image` the picture `name` gives for this brick's stem and `band`, or none when
+  // there is no such picture.
+  void ShowPicture(engine::Image& image, ShownPicture& shown, PictureName name, int band);
   // Clearing events reach the behaviour this way.
   void Clear(bool toDestory);
 
@@ -184,6 +198,8 @@ class Block : public engine::Component {
   float doorRightX_ = 0;
   float cell_ = 0;  // width of one board cell, noted when placed
   engine::Tween moveTween_;
+  ShownPicture bandPicture_;   // on blockImage
+  ShownPicture flashPicture_;  // on light
   engine::Rect box_;
   std::uint64_t boxVersion_ = 0;
   std::size_t boxPointCount_ = 0;

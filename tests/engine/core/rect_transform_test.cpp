@@ -147,6 +147,28 @@ TEST_F(RectTransformTest, KeptWorldValuesFollowEveryChangeAboveThem) {
        {50, 57},
        {400, 100},
        0},
+      // Where the anchors put the leaf in its parent's rect is kept with the sizes.
+      {"the new parent's pivot moves",
+       [&] {
+         other.transform().SetPivot({0, 0});
+       },
+       {100, 107},
+       {400, 100},
+       0},
+      {"the new parent grows",
+       [&] {
+         other.transform().SetSizeDelta({200, 100});
+       },
+       {200, 107},
+       {400, 100},
+       0},
+      {"the leaf's anchors move",
+       [&] {
+         leaf.transform().SetAnchors({0, 0}, {0, 0});
+       },
+       {0, 7},
+       {400, 100},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);

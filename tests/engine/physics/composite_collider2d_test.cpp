@@ -171,5 +171,54 @@ TEST_F(CompositeTest, CollisionNamesTheBrickUnderTheContact) {
   EXPECT_LT(ball.velocity().y, 0);
 }
 
+// The brick a contact point lies on or next to: the one holding it, the first made of two
+// that share the edge it is on, one within the reach of its nearest point (not only of its
+// box), none beyond; and after the board moved, the bricks where they went.
+TEST_F(CompositeTest, MemberAtNamesTheBrickUnderOrNextToAPoint) {
+  auto& board = Board();
+  Brick(board, "A", {0.25f, 0.25f});
+  Brick(board, "B", {0.75f, 0.25f});
+  Brick(board, "C", {2.25f, 0.25f});
+  Brick(board, "D", {0.25f, 1.75f}, Shape::TopRight);
+  engine->Tick();
+  struct Case {
+    const char* where;
+    Vec2 at;
+    const char* expected;  // null: no brick
+  };
+  auto check = [&](const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.where);
+      engine::Collider2D* member = board.MemberAt(c.at);
+      if (!c.expected) {
+        EXPECT_EQ(member, nullptr);
+        continue;
+      }
+      ASSERT_NE(member, nullptr);
+      EXPECT_EQ(member->gameObject().name(), c.expected);
+    }
+  };
+  check({
+      {"inside A", {0.2f, 0.3f}, "A"},
+      {"on the edge A and B share", {0.5f, 0.25f}, "A"},
+      {"just inside B", {0.52f, 0.25f}, "B"},
+      {"a little below A", {0.25f, -0.04f}, "A"},
+      {"below A beyond the reach", {0.25f, -0.06f}, nullptr},
+      {"in the gap, near B", {1.03f, 0.25f}, "B"},
+      {"in the middle of the gap", {1.5f, 0.25f}, nullptr},
+      {"off C's corner, within the reach", {2.53f, 0.53f}, "C"},
+      {"off C's corner, within its box's reach only", {2.54f, 0.54f}, nullptr},
+      {"in the slope's empty corner", {0.05f, 1.55f}, nullptr},
+      {"on the slope", {0.4f, 1.9f}, "D"},
+  });
+  board.transform().SetPosition({0, -1});
+  engine->Tick();
+  check({
+      {"inside A, moved", {0.2f, -0.7f}, "A"},
+      {"where A was", {0.2f, 0.3f}, nullptr},
+      {"on the slope, moved", {0.4f, 0.9f}, "D"},
+  });
+}
+
 }  // namespace
 }  // namespace physics_test

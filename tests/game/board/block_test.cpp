@@ -245,6 +245,33 @@ TEST_F(ClearingTest, BallContactsOnAFullPatchHitTheBricksUnderTheirPoints) {
   }
 }
 
+// The band picture and the hit flash are kept between hits: a brick back from the pool as
+// another kind, in the same band, shows the new kind's pictures.
+TEST_F(BoardTest, ABrickBackFromThePoolShowsItsNewKindsPictures) {
+  struct Kind {
+    int id;
+    const char* band;
+    const char* flash;
+  };
+  const Kind kinds[] = {
+      {1, "brick_img_square_2", "brick_img_square_2_2"},
+      {2, "brick_img_tri_1_2", "brick_img_tri_1_2"},
+      {1, "brick_img_square_2", "brick_img_square_2_2"},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.band);
+    Block* b = Place(k.id, 3, 3, 25, 10);
+    b->ReductionLife(1);
+    ASSERT_EQ(b->lifeType, 2);
+    ASSERT_NE(b->blockImage->sprite(), nullptr);
+    EXPECT_EQ(b->blockImage->sprite()->name, k.band);
+    ASSERT_NE(b->light->sprite(), nullptr);
+    EXPECT_EQ(b->light->sprite()->name, k.flash);
+    game::BoardManager::Instance().RecycleBlock(*b);
+    engine->Tick();
+  }
+}
+
 TEST_F(BoardTest, ColourBandsFollowLifeAtBandWidthTen) {
   Block* b = Place(1, 3, 3, 25, 10);
   EXPECT_EQ(b->lifeType, 2);
