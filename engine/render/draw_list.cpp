@@ -41,25 +41,78 @@ namespace {
 // Four vertices as AddQuad lays them out, axis-aligned on screen and in the texture, one
 // colour.
 bool PlainVertices(const DrawVertex* v) {
-  bool axisAligned = v[0].position.x == v[1].position.x && v[2].position.x == v[3].position.x &&
-                     v[0].position.y == v[3].position.y && v[1].position.y == v[2].position.y &&
-                     v[0].position.x < v[3].position.x && v[0].position.y < v[1].position.y;
-  bool uvAligned = v[0].uv.x == v[1].uv.x && v[2].uv.x == v[3].uv.x && v[0].uv.y == v[3].uv.y &&
-                   v[1].uv.y == v[2].uv.y && v[0].uv.x <= v[3].uv.x && v[1].uv.y <= v[0].uv.y;
-  return axisAligned && uvAligned && v[0].color == v[1].color && v[0].color == v[2].color &&
-         v[0].color == v[3].color;
+  const Vec2 p[4] = {v[0].position, v[1].position, v[2].position, v[3].position};
+  const Vec2 uv[4] = {v[0].uv, v[1].uv, v[2].uv, v[3].uv};
+  return DrawList::PlainCorners(p) && DrawList::PlainUv(uv) && v[0].color == v[1].color &&
+         v[0].color == v[2].color && v[0].color == v[3].color;
+}
+
+// Whether the six indices from `first` name one plain quad of the `vertexCount` vertices.
+bool PlainQuadAt(const DrawVertex* v, std::size_t vertexCount, const std::uint16_t* ix,
+                 std::size_t indexCount, std::size_t first) {
+  if (first + 6 > indexCount) return false;
+  const std::uint16_t* q = ix + first;
+  const unsigned b = q[0];
+  if (b + 3u >= vertexCount) return false;
+  return q[1] == b + 1 && q[2] == b + 2 && q[3] == b && q[4] == b + 2 && q[5] == b + 3 &&
+         PlainVertices(v + b);
+}
+
+// Adds the quad or quads [begin, end) to the runs, joining the last run when they follow it.
+void AddRun(std::vector<IndexSpan>& runs, std::size_t begin, std::size_t end) {
+  const auto b = static_cast<std::uint32_t>(begin), e = static_cast<std::uint32_t>(end);
+  if (!runs.empty() && runs.back().end == b)
+    runs.back().end = e;
+  else
+    runs.push_back({b, e});
+}
+
+// Reads the indices [from, indexCount) as a renderer does, a plain quad or else a triangle at
+// a time, adding the plain quads to `runs`.
+void ScanRuns(const DrawVertex* v, std::size_t vertexCount, const std::uint16_t* ix,
+              std::size_t indexCount, std::size_t from, std::vector<IndexSpan>& runs) {
+  for (std::size_t i = from; i + 2 < indexCount;) {
+    if (PlainQuadAt(v, vertexCount, ix, indexCount, i)) {
+      AddRun(runs, i, i + 6);
+      i += 6;
+    } else {
+      i += 3;
+    }
+  }
+}
+
+// Whether the indices are whole triangles over the vertices [base, end) alone. Triangles
+// added so can be read on their own: no quad of them meets other triangles of the command.
+bool OwnTriangles(const std::uint16_t* ix, std::size_t n, std::size_t base, std::size_t end) {
+  if (n % 3 != 0) return false;
+  for (std::size_t k = 0; k < n; ++k)
+    if (ix[k] < base || ix[k] >= end) return false;
+  return true;
 }
 
 }  // namespace
 
 bool DrawList::IsPlainQuad(const DrawCommand& c, std::size_t first) {
-  const auto& ix = c.indices;
-  if (first + 6 > ix.size()) return false;
-  const std::uint16_t* q = &ix[first];
-  const unsigned b = q[0];
-  if (b + 3u >= c.vertices.size()) return false;
-  return q[1] == b + 1 && q[2] == b + 2 && q[3] == b && q[4] == b + 2 && q[5] == b + 3 &&
-         PlainVertices(&c.vertices[b]);
+  return PlainQuadAt(c.vertices.data(), c.vertices.size(), c.indices.data(), c.indices.size(),
+                     first);
+}
+
+const std::vector<IndexSpan>& DrawList::PlainRuns(const DrawCommand& c,
+                                                  std::vector<IndexSpan>& scratch) {
+  if (c.plainKnown) return c.plainRuns;
+  scratch.clear();
+  ScanRuns(c.vertices.data(), c.vertices.size(), c.indices.data(), c.indices.size(), 0, scratch);
+  return scratch;
+}
+
+void DrawList::FindPlainRuns(DrawCommand& c, std::size_t base, std::size_t at) {
+  if (!c.plainKnown) return;
+  const std::size_t n = c.indices.size();
+  if (!OwnTriangles(c.indices.data() + at, n - at, base, c.vertices.size())) {
+    c.plainKnown = false;
+    return;
+  }
+  ScanRuns(c.vertices.data(), c.vertices.size(), c.indices.data(), n, at, c.plainRuns);
 }
 
 namespace {
@@ -109,6 +162,10 @@ void KeptMesh::Seal() {
   lower = upper = {};
   boundless = false;
   Widen(vertices.data(), vertices.size(), true, lower, upper, boundless);
+  plainRuns.clear();
+  plainKnown = OwnTriangles(indices.data(), indices.size(), 0, vertices.size());
+  if (plainKnown)
+    ScanRuns(vertices.data(), vertices.size(), indices.data(), indices.size(), 0, plainRuns);
 }
 
 void DrawList::Add(const KeptMesh& mesh) {
@@ -124,6 +181,11 @@ void DrawList::Add(const KeptMesh& mesh) {
     for (std::size_t k = 0, n = mesh.indices.size(); k < n; ++k)
       out[k] = static_cast<std::uint16_t>(out[k] + b);
   }
+  // The mesh's own triangles keep their quads where they go: no index of the command before
+  // them names its vertices, nor one of them a vertex before.
+  if (!mesh.plainKnown) c.plainKnown = false;
+  if (c.plainKnown)
+    for (const IndexSpan& r : mesh.plainRuns) AddRun(c.plainRuns, at + r.begin, at + r.end);
   Merge(c, base == 0, mesh.lower, mesh.upper, mesh.boundless);
 }
 
@@ -140,17 +202,23 @@ void DrawList::Merge(DrawCommand& c, bool fresh, Vec2 lower, Vec2 upper, bool bo
   c.boundless = c.boundless || boundless;
 }
 
-void DrawList::CloseBatch(Vec2 lower, Vec2 upper, bool boundless) {
+void DrawList::CloseBatch(Vec2 lower, Vec2 upper, bool boundless, bool plainQuads) {
   if (!pending_) return;
   pending_ = false;
   DrawCommand& c = commands_[pendingCommand_];
   if (pendingFirst_ < c.vertices.size()) Merge(c, pendingFirst_ == 0, lower, upper, boundless);
+  if (!plainQuads)
+    FindPlainRuns(c, pendingFirst_, pendingAt_);
+  else if (c.plainKnown && pendingAt_ < c.indices.size())
+    AddRun(c.plainRuns, pendingAt_, c.indices.size());
 }
 
 void DrawList::TakePendingBatch() {
   if (!pending_) return;
   pending_ = false;
-  Include(commands_[pendingCommand_], pendingFirst_);
+  DrawCommand& c = commands_[pendingCommand_];
+  Include(c, pendingFirst_);
+  FindPlainRuns(c, pendingFirst_, pendingAt_);
 }
 
 void DrawList::Finish() {
@@ -177,10 +245,13 @@ DrawCommand& DrawList::Target(TextureRef texture, BlendMode blend, std::size_t v
   if (!spare_.empty()) {
     c.vertices = std::move(spare_.back().vertices);
     c.indices = std::move(spare_.back().indices);
+    c.plainRuns = std::move(spare_.back().plainRuns);
     spare_.pop_back();
     c.vertices.clear();
     c.indices.clear();
+    c.plainRuns.clear();
   }
+  c.plainKnown = true;
   c.sortingOrder = sortingOrder_;
   c.sequence = sequence_++;
   c.texture = texture;
@@ -200,8 +271,10 @@ void DrawList::AddQuad(TextureRef texture, const Vec2 corners[4], const Rect& uv
   c.vertices.push_back({corners[1], {uv.x, uv.y}, color});
   c.vertices.push_back({corners[2], {uv.x + uv.width, uv.y}, color});
   c.vertices.push_back({corners[3], {uv.x + uv.width, uv.y + uv.height}, color});
+  const std::size_t at = c.indices.size();
   for (std::uint16_t i : {0, 1, 2, 0, 2, 3})
     c.indices.push_back(static_cast<std::uint16_t>(base + i));
+  if (c.plainKnown && PlainVertices(&c.vertices[base])) AddRun(c.plainRuns, at, at + 6);
   Include(c, base);
 }
 
@@ -217,6 +290,7 @@ void DrawList::AddTriangles(TextureRef texture, const std::vector<DrawVertex>& v
   std::uint16_t* out = c.indices.data() + at;
   for (std::size_t k = 0; k < indices.size(); ++k)
     out[k] = static_cast<std::uint16_t>(base + indices[k]);
+  FindPlainRuns(c, base, at);
   Include(c, base);
 }
 
@@ -230,6 +304,7 @@ DrawList::Batch DrawList::AddBatch(TextureRef texture, std::size_t vertexCount,
   pending_ = true;
   pendingCommand_ = static_cast<std::size_t>(&c - commands_.data());
   pendingFirst_ = first;
+  pendingAt_ = at;
   return {c.vertices.data() + first, c.indices.data() + at, first};
 }
 

@@ -18,6 +18,12 @@ struct DrawVertex {
   Color color;
 };
 
+// Indices [begin, end) of a command.
+struct IndexSpan {
+  std::uint32_t begin = 0, end = 0;
+  bool operator==(const IndexSpan&) const = default;
+};
+
 // One batch of triangles with one texture, blend mode, sorting order and clip.
 struct DrawCommand {
   int sortingOrder = 0;
@@ -32,6 +38,14 @@ struct DrawCommand {
   // the renderer need not read them all again; `boundless` when a coordinate is not a number.
   Vec2 lower, upper;
   bool boundless = false;
+  // Where its plain quads are (DrawList::IsPlainQuad), as a renderer finds them reading the
+  // indices from the first, a quad at a time where one is plain and a triangle at a time
+  // elsewhere: runs of them in order, joined where they meet. The draw list keeps them as
+  // triangles come in, from what it is given or the builder tells it, so the renderer need not
+  // read the vertices back to tell. Not `plainKnown` when triangles came that it cannot vouch
+  // for (indices past their own vertices, or not whole triangles): then ask DrawList::PlainRuns.
+  std::vector<IndexSpan> plainRuns;
+  bool plainKnown = true;
 };
 
 // Triangles a renderable made once and adds again each frame while they stay as they are
@@ -44,6 +58,9 @@ struct KeptMesh {
   std::vector<std::uint16_t> indices;
   Vec2 lower, upper;
   bool boundless = false;
+  // Its plain quads, as a command holding only this mesh would keep them.
+  std::vector<IndexSpan> plainRuns;
+  bool plainKnown = true;
 
   void Clear() {
     vertices.clear();
@@ -51,7 +68,7 @@ struct KeptMesh {
   }
   // Adds a quad as DrawList::AddQuad lays it out.
   void AddQuad(const Vec2 corners[4], const Rect& uv, Color color);
-  // Takes the box around the vertices; call once they are all in.
+  // Takes the box around the vertices and finds the plain quads; call once they are all in.
   void Seal();
 };
 
@@ -96,8 +113,10 @@ class DrawList {
   Batch AddBatch(TextureRef texture, std::size_t vertexCount, std::size_t indexCount,
                  BlendMode blend = BlendMode::Alpha);
   // The box around the last batch's vertices, when the caller took it as it wrote them: the
-  // list then need not read them again.
-  void CloseBatch(Vec2 lower, Vec2 upper, bool boundless);
+  // list then need not read them again. `plainQuads` when the caller wrote nothing but quads
+  // as AddQuad lays them out, every one of them plain (IsPlainQuad): then the list need not
+  // look; otherwise it finds them itself.
+  void CloseBatch(Vec2 lower, Vec2 upper, bool boundless, bool plainQuads = false);
   // Ends the frame's drawing: the last batch's box is taken (BuildDrawList calls it).
   void Finish();
   const std::vector<DrawCommand>& commands() const { return commands_; }
@@ -105,6 +124,20 @@ class DrawList {
   // axis-aligned on screen and in the texture, with one colour (a renderer copies such a
   // quad as a rect).
   static bool IsPlainQuad(const DrawCommand& c, std::size_t first);
+  // What IsPlainQuad asks of a quad's corners as AddQuad lays them out (lower-left, upper-left,
+  // upper-right, lower-right): an upright rect with width and height; and of its texture
+  // corners: an upright region, not mirrored (uv y runs down). Its four colours must be equal.
+  static bool PlainCorners(const Vec2 p[4]) {
+    return p[0].x == p[1].x && p[2].x == p[3].x && p[0].y == p[3].y && p[1].y == p[2].y &&
+           p[0].x < p[3].x && p[0].y < p[1].y;
+  }
+  static bool PlainUv(const Vec2 uv[4]) {
+    return uv[0].x == uv[1].x && uv[2].x == uv[3].x && uv[0].y == uv[3].y && uv[1].y == uv[2].y &&
+           uv[0].x <= uv[3].x && uv[1].y <= uv[0].y;
+  }
+  // The runs of plain quads of `c`: its own when it kept them, else found into `scratch`.
+  static const std::vector<IndexSpan>& PlainRuns(const DrawCommand& c,
+                                                 std::vector<IndexSpan>& scratch);
   // Commands in draw order.
   std::vector<const DrawCommand*> Sorted() const;
   // The same into `out`, whose buffer is reused.
@@ -119,11 +152,14 @@ class DrawList {
   // Widens the box of `c` by a box taken elsewhere; `fresh` when `c` held nothing before it.
   static void Merge(DrawCommand& c, bool fresh, Vec2 lower, Vec2 upper, bool boundless);
   void TakePendingBatch();
+  // Notes the plain quads of the triangles added to `c` from index `at` on, over its vertices
+  // from `base` on.
+  static void FindPlainRuns(DrawCommand& c, std::size_t base, std::size_t at);
 
   std::vector<DrawCommand> commands_;
   // The batch whose vertices the caller is writing: its command and first vertex, boxed at
   // the next addition (the vertices are still in cache) or at Finish.
-  std::size_t pendingCommand_ = 0, pendingFirst_ = 0;
+  std::size_t pendingCommand_ = 0, pendingFirst_ = 0, pendingAt_ = 0;
   bool pending_ = false;
   std::vector<DrawCommand> spare_;  // last frame's commands, kept for their buffers
   std::vector<Rect> clips_;

@@ -15,6 +15,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/quad_pixels.h"
 #include "engine/render/retained_layer.h"
 #include "engine/render/rgba_image.h"
 #include "engine/render/sdl_texture_store.h"
@@ -23,13 +24,6 @@
 namespace engine {
 
 namespace {
-
-// std::lround without the library call (a few of them per quad): halves away from zero (in
-// double, where adding the half is exact), without a branch.
-inline int Round(float x) {
-  double d = std::clamp(static_cast<double>(x), -1e9, 1e9);
-  return static_cast<int>(d + std::copysign(0.5, d));
-}
 
 // The texels of a quad's texture region, from its corners' coordinates in a `w` × `h` texture;
 // the last one is kept, as a command's particles share theirs.
@@ -47,14 +41,6 @@ struct RegionCache {
     return src;
   }
 };
-
-// Whether the pixels [x0, x1) × [y0, y1) lie wholly outside `clip`: nothing of a copy there
-// shows, and its scaled copy would be made at full size (an effect's particle flung far off
-// screen asked for gigabytes).
-inline bool Outside(const SDL_Rect& clip, int x0, int y0, int x1, int y1) {
-  return clip.w <= 0 || clip.h <= 0 || x0 >= clip.x + clip.w || clip.x >= x1 ||
-         y0 >= clip.y + clip.h || clip.y >= y1;
-}
 
 }  // namespace
 
@@ -78,9 +64,11 @@ struct SdlRenderer::Impl {
   void CopyRect(SDL_Rect src, const SDL_FRect& dst, SDL_Color col);
   void FlushGeometry();
   void DrawRect(const DrawVertex* v, float cx, float cy, float ppu);
-  // Copies the command's plain quads from index `i` on with our blitter, as DrawRect would,
-  // while they are plain and ours to copy; returns the index of the first it left.
-  std::size_t CopyQuads(const DrawCommand& c, std::size_t i, float cx, float cy, float ppu);
+  // Copies the command's plain quads [i, end) with our blitter, as DrawRect would, while they
+  // are ours to copy; returns the index of the first it left.
+  std::size_t CopyQuads(const DrawCommand& c, std::size_t i, std::size_t end, float cx, float cy,
+                        float ppu);
+  std::vector<IndexSpan> runs;  // the plain quads of a command that did not keep them
 
   SDL_Rect clip{};  // of the command being drawn, in output pixels
   // The surface drawn into, when its pixels can be written directly (four bytes a pixel);
@@ -109,6 +97,29 @@ struct SdlRenderer::Impl {
       if (commandSdlTexture) SDL_SetTextureBlendMode(commandSdlTexture, blend);
     }
     return commandSdlTexture;
+  }
+  // SDL's clip rect and draw blend mode as the drawing wants them, handed to SDL only before
+  // SDL itself draws: most commands are all our own copies.
+  SDL_Rect sdlClip{};
+  SDL_BlendMode sdlBlend = SDL_BLENDMODE_NONE;
+  bool sdlClipStale = false, sdlBlendStale = false;
+  void WantSdlClip(const SDL_Rect& r) {
+    sdlClip = r;
+    sdlClipStale = true;
+  }
+  void WantSdlBlend(SDL_BlendMode mode) {
+    sdlBlend = mode;
+    sdlBlendStale = true;
+  }
+  // SDL's clip taken off at once (the frame's start and end).
+  void DropSdlClip() {
+    SDL_RenderSetClipRect(renderer, nullptr);
+    sdlClipStale = false;
+  }
+  void SdlReady() {
+    if (sdlClipStale) SDL_RenderSetClipRect(renderer, &sdlClip);
+    if (sdlBlendStale) SDL_SetRenderDrawBlendMode(renderer, sdlBlend);
+    sdlClipStale = sdlBlendStale = false;
   }
   // Lets what SDL has queued reach the target before we write into it.
   void FlushSdl() {
@@ -185,10 +196,10 @@ inline SDL_Color ToSdl4(const Color& c) {
 #endif
 }
 
-// A plain quad's corners (as IsPlainQuad accepts them) in output pixels.
-SDL_FRect PixelRect(const DrawVertex* v, float cx, float cy, float ppu) {
-  return {cx + v[1].position.x * ppu, cy - v[1].position.y * ppu,
-          (v[3].position.x - v[1].position.x) * ppu, (v[1].position.y - v[3].position.y) * ppu};
+// A plain quad's corners in output pixels.
+SDL_FRect PixelFRect(const DrawVertex* v, float cx, float cy, float ppu) {
+  const PixelRectF r = PixelRect(v, cx, cy, ppu);
+  return {r.x, r.y, r.w, r.h};
 }
 
 // The pixels a fill of `dst` covers, truncated as the software renderer truncates them.
@@ -207,7 +218,7 @@ bool SdlRenderer::Impl::CoversWithFill(const DrawCommand& c, const SDL_Rect& are
   }
   const DrawVertex* v = &c.vertices[c.indices[0]];
   if (ToSdl(v[0].color).a != 255) return false;
-  SDL_Rect r = FillRect(PixelRect(v, cx, cy, ppu));
+  SDL_Rect r = FillRect(PixelFRect(v, cx, cy, ppu));
   return r.x <= area.x && r.y <= area.y && r.x + r.w >= area.x + area.w &&
          r.y + r.h >= area.y + area.h;
 }
@@ -262,19 +273,21 @@ void SdlRenderer::Impl::Fill(const SDL_Rect& rect, SDL_Color col) {
   SDL_FRect f{static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
               static_cast<float>(rect.h)};
   if (FillOpaque(f, col)) return;
+  SdlReady();
   SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
   SDL_RenderFillRect(renderer, &rect);
   sdlQueued = true;
 }
 
 void SdlRenderer::Impl::DrawRect(const DrawVertex* v, float cx, float cy, float ppu) {
-  SDL_FRect dst = PixelRect(v, cx, cy, ppu);
+  SDL_FRect dst = PixelFRect(v, cx, cy, ppu);
   SDL_Color col = ToSdl(v[0].color);
   if (commandTexture == 0) {
     // An opaque alpha-blended fill gives the same pixels as a plain one, and the plain
     // filler is a row copy where the blender reads and mixes every pixel.
     SDL_BlendMode mode = blend == SDL_BLENDMODE_BLEND && col.a == 255 ? SDL_BLENDMODE_NONE : blend;
     if (mode == SDL_BLENDMODE_NONE && FillOpaque(dst, col)) return;
+    SdlReady();
     SDL_SetRenderDrawBlendMode(renderer, mode);
     SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
     SDL_RenderFillRectF(renderer, &dst);
@@ -306,6 +319,7 @@ void SdlRenderer::Impl::CopyRect(SDL_Rect src, const SDL_FRect& dst, SDL_Color c
   if (!tex) return;
   SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
   SDL_SetTextureAlphaMod(tex, col.a);
+  SdlReady();
   SDL_RenderCopy(renderer, tex, &src, &at);
   sdlQueued = true;
   SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -319,6 +333,7 @@ void SdlRenderer::Impl::FlushGeometry() {
     indices.clear();
     return;
   }
+  SdlReady();
   SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()),
                      indices.data(), static_cast<int>(indices.size()));
   sdlQueued = true;
@@ -327,9 +342,8 @@ void SdlRenderer::Impl::FlushGeometry() {
 
 // NOTE: a volley's trails are thousands of quads a frame, most a few pixels: everything that
 // is the same for all of a command's quads is looked up once, out of this loop.
-std::size_t SdlRenderer::Impl::CopyQuads(const DrawCommand& c, std::size_t i, float cx, float cy,
-                                         float ppu) {
-  const std::size_t n = c.indices.size();
+std::size_t SdlRenderer::Impl::CopyQuads(const DrawCommand& c, std::size_t i, std::size_t end,
+                                         float cx, float cy, float ppu) {
   const Blitter& b = *blitter;
   const SDL_Rect area = clip;
   const SdlTextureStore::Pixels* whole = commandPixels;
@@ -341,23 +355,44 @@ std::size_t SdlRenderer::Impl::CopyQuads(const DrawCommand& c, std::size_t i, fl
     region = regions;
     return at;
   };
-  FlushSdl();  // what SDL has queued lies under these copies
-  for (; i + 5 < n && DrawList::IsPlainQuad(c, i); i += 6) {
+  FlushSdl();                                         // what SDL has queued lies under these copies
+  if (area.w <= 0 || area.h <= 0) return leave(end);  // nothing of them shows
+#if defined(__SSE2__)
+  const __m128 centre = _mm_setr_ps(cx, cy, 0, 0), scale = _mm_set1_ps(ppu);
+  const __m128i clipNear = _mm_setr_epi32(area.x, area.y, 0, 0);
+  const __m128i clipFar =
+      _mm_setr_epi32(area.x + area.w, area.y + area.h, area.x + area.w, area.y + area.h);
+  // The region cache's key, as its texture corners (a NaN never matches).
+  __m128 lastUv = _mm_setr_ps(regions.u0.x, regions.u0.y, regions.u1.x, regions.u1.y);
+#endif
+  for (; i < end; i += 6) {
     // A few quads ahead: long particle commands read their vertices from memory.
-    if (i + 24 < n) {
+    if (i + 24 < end) {
       const DrawVertex* ahead = &c.vertices[c.indices[i + 24]];
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + 2);
     }
     const DrawVertex* v = &c.vertices[c.indices[i]];
-    const SDL_FRect dst = PixelRect(v, cx, cy, ppu);
-    const SDL_Color col = ToSdl4(v[0].color);
+#if defined(__SSE2__)
+    const __m128i edges = RoundedEdges4(v, centre, scale);
+    const __m128 uv = _mm_setr_ps(v[1].uv.x, v[1].uv.y, v[3].uv.x, v[3].uv.y);
+    if (_mm_movemask_ps(_mm_cmpneq_ps(uv, lastUv)) != 0) {
+      regions.Of(v[1].uv, v[3].uv, tw, th);
+      lastUv = uv;
+    }
+    const SDL_Rect src = regions.src;
+    if (src.w <= 0 || src.h <= 0 || !ShowsIn(edges, clipNear, clipFar)) continue;
+    alignas(16) int e[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(e), edges);
+    const int x0 = e[0], y0 = e[1], x1 = e[2], y1 = e[3];
+#else
+    const auto [x0, y0, x1, y1] = RoundedPixels(v, cx, cy, ppu);
     const SDL_Rect src = regions.Of(v[1].uv, v[3].uv, tw, th);
     if (src.w <= 0 || src.h <= 0) continue;
-    const int x0 = Round(dst.x), y0 = Round(dst.y);
-    const int x1 = Round(dst.x + dst.w), y1 = Round(dst.y + dst.h);
     if (x1 <= x0 || y1 <= y0) continue;
     if (Outside(area, x0, y0, x1, y1)) continue;
+#endif
+    const SDL_Color col = ToSdl4(v[0].color);
     if (!plainOurs && (col.r & col.g & col.b & col.a) == 255) return leave(i);
     const int w = x1 - x0, h = y1 - y0;
     if (w == src.w && h == src.h) {
@@ -376,30 +411,12 @@ void SdlRenderer::Impl::DrawCommandPixels(const DrawCommand& c, float cx, float 
   // sprites are mostly plain quads.
   bool converted = false;
   indices.clear();
-  std::size_t n = c.indices.size();
-  for (std::size_t i = 0; i + 2 < n;) {
-    // A few quads ahead: long particle commands read their vertices from memory.
-    if (i + 24 < n) {
-      const DrawVertex* ahead = &c.vertices[c.indices[i + 24]];
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 2);
-    }
-    // (Triangles queued for SDL go as one batch up to the next plain quad: SDL draws a pair
-    // that makes a rect otherwise than the two apart.)
-    if (blitter && i + 5 < n && DrawList::IsPlainQuad(c, i)) {
-      FlushGeometry();
-      std::size_t next = CopyQuads(c, i, cx, cy, ppu);
-      if (next != i) {
-        i = next;
-        continue;
-      }
-    }
-    if (i + 5 < n && DrawList::IsPlainQuad(c, i)) {
-      FlushGeometry();
-      DrawRect(&c.vertices[c.indices[i]], cx, cy, ppu);
-      i += 6;
-      continue;
-    }
+  const std::size_t n = c.indices.size();
+  std::size_t i = 0;
+  // Triangles up to `end` are queued for SDL, as one batch up to the next plain quad: SDL
+  // draws a pair that makes a rect otherwise than the two apart.
+  auto queue = [&](std::size_t end) {
+    if (i + 2 >= end) return;
     if (!converted) {
       vertices.resize(c.vertices.size());
       for (std::size_t k = 0; k < vertices.size(); ++k) {
@@ -410,9 +427,23 @@ void SdlRenderer::Impl::DrawCommandPixels(const DrawCommand& c, float cx, float 
       }
       converted = true;
     }
-    for (int k = 0; k < 3; ++k) indices.push_back(c.indices[i + k]);
-    i += 3;
+    for (; i + 2 < end; i += 3)
+      for (int k = 0; k < 3; ++k) indices.push_back(c.indices[i + k]);
+  };
+  for (const IndexSpan& run : DrawList::PlainRuns(c, runs)) {
+    queue(run.begin);
+    FlushGeometry();
+    i = run.begin;
+    while (i < run.end) {
+      if (blitter) {
+        i = CopyQuads(c, i, run.end, cx, cy, ppu);
+        if (i >= run.end) break;
+      }
+      DrawRect(&c.vertices[c.indices[i]], cx, cy, ppu);
+      i += 6;
+    }
   }
+  queue(n);
   FlushGeometry();
 }
 
@@ -521,7 +552,7 @@ void SdlRenderer::DestroyTexture(TextureRef texture) {
 
 void SdlRenderer::Impl::FillBackground(const SDL_Rect& area, const SDL_Rect& whole,
                                        const SDL_Rect& vp, Color clearColor) {
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  WantSdlBlend(SDL_BLENDMODE_NONE);
   clip = whole;
   if (vp.x > 0 || vp.y > 0 || vp.w < whole.w || vp.h < whole.h) {
     SDL_Rect bars;
@@ -566,9 +597,9 @@ void SdlRenderer::Impl::DrawCommandIn(const DrawCommand& c, const SDL_Rect& comm
       plainBlendMatches = TintedBlitMatchesSdl({255, 255, 255, 255}, blend);
     }
   }
-  SDL_RenderSetClipRect(renderer, &at);
+  WantSdlClip(at);
   clip = at;
-  SDL_SetRenderDrawBlendMode(renderer, blend);
+  WantSdlBlend(blend);
   DrawCommandPixels(c, cx, cy, ppu);
 }
 
@@ -619,7 +650,7 @@ void SdlRenderer::Impl::PresentRetained(const std::vector<const DrawCommand*>& c
 void SdlRenderer::Present(const std::vector<const DrawCommand*>& commands) {
   SDL_Renderer* r = impl_->renderer;
   if (!r) return;
-  SDL_RenderSetClipRect(r, nullptr);
+  impl_->DropSdlClip();
   impl_->target = impl_->FindTarget();
   Uint32 format = impl_->target ? impl_->target->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN};
   impl_->blitTarget = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
@@ -640,7 +671,7 @@ void SdlRenderer::Present(const std::vector<const DrawCommand*>& commands) {
     impl_->layer.Drop();
     impl_->keptCommands = 0;
     // Plain fills: the blend mode left from the last frame must not mix the clear colour in.
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    impl_->WantSdlBlend(SDL_BLENDMODE_NONE);
     impl_->clip = whole;
     if (vpPixels.x > 0 || vpPixels.y > 0 || vpPixels.w < whole.w || vpPixels.h < whole.h) {
       impl_->Fill(whole, {0, 0, 0, 255});
@@ -654,7 +685,7 @@ void SdlRenderer::Present(const std::vector<const DrawCommand*>& commands) {
     for (const DrawCommand* c : commands)
       impl_->DrawCommandIn(*c, Impl::ClipOf(*c, vpPixels, cx, cy, ppu), nullptr, cx, cy, ppu);
   }
-  SDL_RenderSetClipRect(r, nullptr);
+  impl_->DropSdlClip();
   SDL_RenderPresent(r);
   impl_->target = nullptr;
   // Copies not drawn for two seconds go, and the oldest at once when they outgrow their memory.

@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "support/engine_test.h"
+#include "support/plain_quads.h"
 
 namespace {
 
 using engine::Color;
 using engine::ParticleSettings;
 using engine::ParticleSystem;
+using engine::Vec2;
 
 class ParticleSystemTest : public testing_support::EngineTest {
  protected:
@@ -191,6 +196,88 @@ TEST_F(ParticleSystemTest, TheBoxASystemTakesAsItWritesHoldsItsVertices) {
     EXPECT_EQ(vertices, drawn);
     EXPECT_EQ(list.commands().size(), 1u);
     ps.gameObject().SetActive(false);
+  }
+}
+
+// A system tells the draw list when every quad it wrote is an upright rect of one colour, and
+// the renderer then copies them as rects without looking: what it tells must be what reading
+// the quads back finds, after upright quads of another system in the same command.
+TEST_F(ParticleSystemTest, WhatASystemTellsOfItsQuadsIsWhatReadingThemBackFinds) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::function<void(ParticleSettings&)> set;
+    Vec2 at;             // where the emitter stands
+    float turn = 0;      // the emitter's own rotation
+    bool plain = false;  // every quad of the system
+  } cases[] = {
+      {"upright", [](ParticleSettings&) {}, {0, 0}, 0, true},
+      {"turned",
+       [](ParticleSettings& s) {
+         s.startRotation = {0, 360};
+       },
+       {0, 0}},
+      {"a quarter turn",
+       [](ParticleSettings& s) {
+         s.startRotation = {90, 90};
+       },
+       {0, 0}},
+      {"shrunk to nothing",
+       [](ParticleSettings& s) {
+         s.sizeOverLifetime.keys = {{0, 0}, {1, 0}};
+       },
+       {0, 0}},
+      {"too small to tell its sides apart so far out",
+       [](ParticleSettings& s) {
+         s.startSize = {1e-6f, 1e-6f};
+       },
+       {1e4f, 0}},
+      {"a colour that is not a number",
+       [=](ParticleSettings& s) {
+         s.startColor = s.startColor2 = {1, nan, 1, 1};
+       },
+       {0, 0}},
+      {"upright in a turned emitter",
+       [](ParticleSettings& s) { s.space = engine::SimulationSpace::Local; },
+       {0, 0},
+       30},
+      {"upright in a moved emitter",
+       [](ParticleSettings& s) { s.space = engine::SimulationSpace::Local; },
+       {2, 1},
+       0,
+       true},
+  };
+  for (const Case& c : cases) {
+    auto make = [&](bool asCase) -> ParticleSystem& {
+      auto s = Base();
+      s.startSpeed = {0, 2};
+      s.shape = {engine::EmitShape::Circle, 1};
+      s.bursts = {{0, 5, 5, 1, 0}};
+      if (asCase) c.set(s);
+      auto& ps = Make(s);
+      if (asCase) {
+        ps.transform().SetLocalPosition(c.at);
+        ps.transform().SetLocalRotation(c.turn);
+      }
+      return ps;
+    };
+    ParticleSystem& before = make(false);
+    ParticleSystem& drawn = make(true);
+    engine->Tick();
+    engine->TickSeconds(0.1);
+    engine::DrawList list;
+    before.Draw(list);
+    drawn.Draw(list);
+    list.Finish();
+    ASSERT_EQ(list.commands().size(), 1u) << c.name;
+    const engine::DrawCommand& command = list.commands()[0];
+    std::vector<engine::IndexSpan> runs = testing_support::PlainQuadsReadBack(command);
+    std::vector<engine::IndexSpan> scratch;
+    EXPECT_EQ(engine::DrawList::PlainRuns(command, scratch), runs) << c.name;
+    const engine::IndexSpan all{0, static_cast<std::uint32_t>(command.indices.size())};
+    EXPECT_EQ(runs.size() == 1 && runs[0] == all, c.plain) << c.name;
+    before.gameObject().SetActive(false);
+    drawn.gameObject().SetActive(false);
   }
 }
 

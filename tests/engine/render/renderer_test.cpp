@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
@@ -12,6 +13,7 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sorting_group.h"
 #include "support/engine_test.h"
+#include "support/plain_quads.h"
 
 namespace {
 
@@ -101,12 +103,19 @@ TEST(FitViewportTest, WideOutputsGetBarsAndNarrowOnesFillTheScreen) {
   }
 }
 
-// Upright one-colour quads are copied as rects; anything else must be drawn as triangles.
+// Upright one-colour quads are copied as rects; anything else must be drawn as triangles. The
+// draw list notes which are which as they come, and must find exactly what reading every quad
+// back would.
 TEST(DrawListTest, QuadsCopiedAsRectsAreToldApartFromOtherTriangles) {
   using engine::DrawList;
   using engine::DrawVertex;
+  using engine::IndexSpan;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
   const Vec2 upright[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
   const Vec2 turned[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+  const Vec2 flat[4] = {{0, 0}, {0, 0}, {1, 0}, {1, 0}};
+  const Vec2 upsideDown[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  const Vec2 notANumber[4] = {{0, 0}, {0, nan}, {1, nan}, {1, 0}};
   const engine::Rect uv{0, 0, 1, 1};
   auto quads = [&](DrawList& l, std::initializer_list<const Vec2*> shapes) {
     for (const Vec2* c : shapes) l.AddQuad({}, c, uv, Color::White());
@@ -114,10 +123,34 @@ TEST(DrawListTest, QuadsCopiedAsRectsAreToldApartFromOtherTriangles) {
   const std::vector<DrawVertex> triangle = {{{0, 0}, {0, 0}, Color::White()},
                                             {{0, 1}, {0, 0}, Color::White()},
                                             {{1, 0}, {0, 0}, Color::White()}};
+  // A triangle, then an upright quad over the vertices after it.
+  std::vector<DrawVertex> triangleThenQuad = triangle;
+  for (int k = 0; k < 4; ++k) triangleThenQuad.push_back({upright[k], {0, 0}, Color::White()});
+  const std::vector<std::uint16_t> triangleThenQuadIndices = {0, 1, 2, 3, 4, 5, 3, 5, 6};
+  auto corners = [&](int from, int to) {
+    std::vector<DrawVertex> v;
+    for (int k = from; k < to; ++k) v.push_back({upright[k], {0, 0}, Color::White()});
+    return v;
+  };
+  engine::KeptMesh kept;
+  kept.AddQuad(upright, uv, Color::White());
+  kept.AddQuad(turned, uv, Color::White());
+  kept.AddQuad(upright, uv, Color::White());
+  kept.Seal();
+  auto batch = [&](DrawList& l, std::initializer_list<const Vec2*> shapes) {
+    DrawList::Batch b = l.AddBatch({}, shapes.size() * 4, shapes.size() * 6);
+    std::size_t q = 0;
+    for (const Vec2* c : shapes) {
+      for (int k = 0; k < 4; ++k) b.vertices[q * 4 + k] = {c[k], {0, 0}, Color::White()};
+      for (int k : {0, 1, 2, 0, 2, 3})
+        *b.indices++ = static_cast<std::uint16_t>(b.firstVertex + q * 4 + k);
+      ++q;
+    }
+  };
   struct Case {
     const char* name;
     std::function<void(DrawList&)> add;
-    bool plain;
+    bool plain;  // every quad of the command
   } cases[] = {
       {"upright quads",
        [&](DrawList& l) {
@@ -127,6 +160,32 @@ TEST(DrawListTest, QuadsCopiedAsRectsAreToldApartFromOtherTriangles) {
       {"a turned quad among them",
        [&](DrawList& l) {
          quads(l, {upright, turned, upright});
+       },
+       false},
+      {"a quad of no height",
+       [&](DrawList& l) {
+         quads(l, {upright, flat});
+       },
+       false},
+      {"a quad upside down",
+       [&](DrawList& l) {
+         quads(l, {upsideDown, upright});
+       },
+       false},
+      {"a corner that is not a number",
+       [&](DrawList& l) {
+         quads(l, {upright, notANumber});
+       },
+       false},
+      {"a mirrored texture",
+       [&](DrawList& l) {
+         quads(l, {upright});
+         l.AddQuad({}, upright, {1, 0, -1, 1}, Color::White());
+       },
+       false},
+      {"a colour that is not a number",
+       [&](DrawList& l) {
+         l.AddQuad({}, upright, uv, {1, nan, 1, 1});
        },
        false},
       {"a triangle after a quad",
@@ -143,16 +202,44 @@ TEST(DrawListTest, QuadsCopiedAsRectsAreToldApartFromOtherTriangles) {
          l.AddTriangles({}, v, {0, 1, 2, 0, 2, 3});
        },
        false},
-      {"quads written into a batch",
+      {"an upright quad given as triangles, after a triangle",
        [&](DrawList& l) {
-         DrawList::Batch b = l.AddBatch({}, 8, 12);
-         for (int q = 0; q < 2; ++q) {
-           for (int k = 0; k < 4; ++k) b.vertices[q * 4 + k] = {upright[k], {0, 0}, Color::White()};
-           for (int k : {0, 1, 2, 0, 2, 3})
-             *b.indices++ = static_cast<std::uint16_t>(b.firstVertex + q * 4 + k);
-         }
+         quads(l, {upright});
+         l.AddTriangles({}, triangleThenQuad, triangleThenQuadIndices);
+         quads(l, {upright});
+       },
+       false},
+      // Indices of one call that name another call's vertices: what they make is only known
+      // once all are in.
+      {"triangles naming a vertex after their own",
+       [&](DrawList& l) {
+         l.AddTriangles({}, corners(0, 3), {0, 1, 2, 0, 2, 3});
+         l.AddTriangles({}, corners(3, 4), {});
        },
        true},
+      {"triangles naming vertices before their own",
+       [&](DrawList& l) {
+         l.AddTriangles({}, corners(0, 3), {0, 1, 2});
+         l.AddTriangles({}, corners(3, 4), {65533, 65535, 0});  // 3 + these: 0, 2, 3
+       },
+       true},
+      {"a kept mesh after a quad",
+       [&](DrawList& l) {
+         quads(l, {upright});
+         l.Add(kept);
+       },
+       false},
+      {"quads written into a batch",
+       [&](DrawList& l) {
+         batch(l, {upright, upright});
+       },
+       true},
+      {"a batch with a turned quad, then a quad",
+       [&](DrawList& l) {
+         batch(l, {upright, turned, upright});
+         quads(l, {upright});
+       },
+       false},
   };
   for (const Case& c : cases) {
     DrawList list;
@@ -164,6 +251,9 @@ TEST(DrawListTest, QuadsCopiedAsRectsAreToldApartFromOtherTriangles) {
     for (std::size_t i = 0; i < command.indices.size(); i += 6)
       plain = plain && DrawList::IsPlainQuad(command, i);
     EXPECT_EQ(plain, c.plain) << c.name;
+    std::vector<IndexSpan> scratch;
+    EXPECT_EQ(DrawList::PlainRuns(command, scratch), testing_support::PlainQuadsReadBack(command))
+        << c.name;
   }
 }
 
