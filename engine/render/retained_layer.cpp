@@ -33,6 +33,29 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// What SDL_IntersectRect gives, and an empty rect where it finds none (a few of these a
+// command, where SDL's is a call into the library).
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+  if (Empty(a) || Empty(b)) return {0, 0, 0, 0};
+  const int x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.w, b.x + b.w);
+  const int y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.h, b.y + b.h);
+  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The pixel at or before `v`, and at or after it, within ±1e7 (`v` is not a NaN), without
+// the library's floor and ceil: every float there converts to an int exactly.
+int FloorPixel(float v) {
+  const float c = std::clamp(v, -1e7f, 1e7f);
+  const int t = static_cast<int>(c);
+  return t - (static_cast<float>(t) > c);
+}
+int CeilPixel(float v) {
+  const float c = std::clamp(v, -1e7f, 1e7f);
+  const int t = static_cast<int>(c);
+  return t + (static_cast<float>(t) < c);
+}
+
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
   h = (h ^ v) * 0x9E3779B97F4A7C15ull;
   return h ^ (h >> 31);
@@ -147,13 +170,10 @@ SDL_Rect RetainedLayer::Bounds(const DrawCommand& c, const SDL_Rect& clip, float
   if (c.boundless || !std::isfinite(x0 + x1 + y0 + y1 + ppu)) return clip;  // no telling where
   float px0 = cx + x0 * ppu, px1 = cx + x1 * ppu;
   float py0 = cy - y1 * ppu, py1 = cy - y0 * ppu;
-  auto pixel = [](float v) { return static_cast<int>(std::clamp(v, -1e7f, 1e7f)); };
   // Two pixels of margin cover the backend's rounding and truncation of every edge.
-  int l = pixel(std::floor(std::min(px0, px1))) - 2, r = pixel(std::ceil(std::max(px0, px1))) + 2;
-  int t = pixel(std::floor(std::min(py0, py1))) - 2, b = pixel(std::ceil(std::max(py0, py1))) + 2;
-  SDL_Rect box{l, t, r - l, b - t}, out;
-  if (!SDL_IntersectRect(&box, &clip, &out)) return {0, 0, 0, 0};
-  return out;
+  int l = FloorPixel(std::min(px0, px1)) - 2, r = CeilPixel(std::max(px0, px1)) + 2;
+  int t = FloorPixel(std::min(py0, py1)) - 2, b = CeilPixel(std::max(py0, py1)) + 2;
+  return Intersection({l, t, r - l, b - t}, clip);
 }
 
 std::size_t RetainedLayer::Split(const std::vector<const DrawCommand*>& commands,
@@ -249,8 +269,9 @@ void RetainedLayer::ClearOverdraw() {
 // commands each many rows tall. A band's span may take in pixels no command wrote; putting the
 // layer's pixels back there changes nothing, as they already hold them.
 void RetainedLayer::AddOverdraw(const SDL_Rect& box) {
-  SDL_Rect whole{0, 0, frame_.width, frame_.height}, r;
-  if (!valid_ || !SDL_IntersectRect(&box, &whole, &r)) return;
+  if (!valid_) return;
+  const SDL_Rect r = Intersection(box, {0, 0, frame_.width, frame_.height});
+  if (Empty(r)) return;
   const int top = r.y / kBandRows, bottom = (r.y + r.h - 1) / kBandRows + 1;
   if (overdrawTop_ == overdrawBottom_) {
     overdrawTop_ = top;

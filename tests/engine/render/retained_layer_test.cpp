@@ -9,6 +9,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/renderable.h"
+#include "engine/render/retained_layer.h"
 #include "engine/render/sdl_renderer.h"
 #include "support/engine_test.h"
 
@@ -195,6 +196,35 @@ TEST_F(RetainedLayerTest, WindowFramesAreThoseDrawnAnew) {
   auto& kept = *owned;
   engine->Install<engine::Renderer>(std::move(owned));
   ExpectSameFrames(kept, true);
+}
+
+// A command's bounds hold every pixel it may write: its box in pixels, widened to whole pixels
+// (down at the top and left, up at the bottom and right, below zero too) and by two more,
+// within the clip; far-off boxes are cut at ten million pixels before the clip.
+TEST(RetainedLayerBoundsTest, BoxesGoOutToWholePixelsAndTwoMore) {
+  struct Case {
+    Vec2 lower, upper;  // world units; 1 px a unit from (0, 0), y down
+    SDL_Rect clip, expected;
+  } cases[] = {
+      {{-0.5f, -1}, {2.5f, 3}, {-100, -100, 200, 200}, {-3, -5, 8, 8}},
+      {{1, 2}, {4, 6}, {-100, -100, 200, 200}, {-1, -8, 7, 8}},
+      {{-0.0f, -0.0f}, {0.25f, 0.0f}, {-100, -100, 200, 200}, {-2, -2, 5, 4}},
+      {{-1e30f, -1e30f}, {1e30f, 1e30f}, {0, 0, 50, 60}, {0, 0, 50, 60}},
+      {{-1e30f, 5}, {-1e29f, 6}, {0, 0, 50, 60}, {0, 0, 0, 0}},
+      {{1, 1}, {2, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    engine::DrawCommand command;
+    command.vertices.resize(1);
+    command.indices = {0, 0, 0};
+    command.lower = c.lower;
+    command.upper = c.upper;
+    const SDL_Rect b = engine::RetainedLayer::Bounds(command, c.clip, 0, 0, 1);
+    EXPECT_EQ(b.x, c.expected.x) << c.lower.x;
+    EXPECT_EQ(b.y, c.expected.y) << c.lower.x;
+    EXPECT_EQ(b.w, c.expected.w) << c.lower.x;
+    EXPECT_EQ(b.h, c.expected.h) << c.lower.x;
+  }
 }
 
 }  // namespace
