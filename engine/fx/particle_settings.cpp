@@ -194,32 +194,6 @@ void ParseLook(const json& f, ParticleSettings& s) {
 
 }  // namespace
 
-float FloatCurve::Evaluate(float t) const {
-  if (keys.empty()) return 1;
-  if (t <= keys.front().first) return keys.front().second;
-  for (size_t i = 1; i < keys.size(); ++i) {
-    if (t <= keys[i].first) {
-      const auto& [t0, v0] = keys[i - 1];
-      const auto& [t1, v1] = keys[i];
-      return t1 > t0 ? v0 + (v1 - v0) * (t - t0) / (t1 - t0) : v1;
-    }
-  }
-  return keys.back().second;
-}
-
-Color ColorGradient::Evaluate(float t) const {
-  if (keys.empty()) return Color::White();
-  if (t <= keys.front().first) return keys.front().second;
-  for (size_t i = 1; i < keys.size(); ++i) {
-    if (t <= keys[i].first) {
-      const auto& [t0, c0] = keys[i - 1];
-      const auto& [t1, c1] = keys[i];
-      return t1 > t0 ? Color::Lerp(c0, c1, (t - t0) / (t1 - t0)) : c1;
-    }
-  }
-  return keys.back().second;
-}
-
 std::string ParseParticleSettings(const json& fields, ParticleSettings& out) {
   if (!fields.is_object()) return "expected an object of fields";
   ParticleSettings s = out;

@@ -21,15 +21,39 @@ struct FloatRange {
 };
 
 // A piecewise linear curve over 0..1 of a particle's life; no keys reads 1 everywhere.
+// (Inline: read for every particle drawn, where a call would make the drawing loop put all
+// it holds aside.)
 struct FloatCurve {
   std::vector<std::pair<float, float>> keys;  // (time, value), time ascending
-  float Evaluate(float t) const;
+  float Evaluate(float t) const {
+    if (keys.empty()) return 1;
+    if (t <= keys.front().first) return keys.front().second;
+    for (size_t i = 1; i < keys.size(); ++i) {
+      if (t <= keys[i].first) {
+        const auto& [t0, v0] = keys[i - 1];
+        const auto& [t1, v1] = keys[i];
+        return t1 > t0 ? v0 + (v1 - v0) * (t - t0) / (t1 - t0) : v1;
+      }
+    }
+    return keys.back().second;
+  }
 };
 
 // A colour gradient over 0..1 of a particle's life; no keys reads white everywhere.
 struct ColorGradient {
   std::vector<std::pair<float, Color>> keys;
-  Color Evaluate(float t) const;
+  Color Evaluate(float t) const {
+    if (keys.empty()) return Color::White();
+    if (t <= keys.front().first) return keys.front().second;
+    for (size_t i = 1; i < keys.size(); ++i) {
+      if (t <= keys[i].first) {
+        const auto& [t0, c0] = keys[i - 1];
+        const auto& [t1, c1] = keys[i];
+        return t1 > t0 ? Color::Lerp(c0, c1, (t - t0) / (t1 - t0)) : c1;
+      }
+    }
+    return keys.back().second;
+  }
 };
 
 // `count` particles at `time` seconds into each cycle of the system, repeated `cycles` times
