@@ -40,7 +40,8 @@ namespace {
 
 // Four vertices as AddQuad lays them out, axis-aligned on screen and in the texture, one
 // colour.
-bool PlainVertices(const DrawVertex* v) {
+// (Inline, as what follows: called for every quad a frame adds.)
+inline __attribute__((always_inline)) bool PlainVertices(const DrawVertex* v) {
   const Vec2 p[4] = {v[0].position, v[1].position, v[2].position, v[3].position};
   const Vec2 uv[4] = {v[0].uv, v[1].uv, v[2].uv, v[3].uv};
   return DrawList::PlainCorners(p) && DrawList::PlainUv(uv) && v[0].color == v[1].color &&
@@ -59,7 +60,8 @@ bool PlainQuadAt(const DrawVertex* v, std::size_t vertexCount, const std::uint16
 }
 
 // Adds the quad or quads [begin, end) to the runs, joining the last run when they follow it.
-void AddRun(std::vector<IndexSpan>& runs, std::size_t begin, std::size_t end) {
+inline __attribute__((always_inline)) void AddRun(std::vector<IndexSpan>& runs, std::size_t begin,
+                                                  std::size_t end) {
   const auto b = static_cast<std::uint32_t>(begin), e = static_cast<std::uint32_t>(end);
   if (!runs.empty() && runs.back().end == b)
     runs.back().end = e;
@@ -97,22 +99,30 @@ bool DrawList::IsPlainQuad(const DrawCommand& c, std::size_t first) {
                      first);
 }
 
-const std::vector<IndexSpan>& DrawList::PlainRuns(const DrawCommand& c,
-                                                  std::vector<IndexSpan>& scratch) {
-  if (c.plainKnown) return c.plainRuns;
-  scratch.clear();
-  ScanRuns(c.vertices.data(), c.vertices.size(), c.indices.data(), c.indices.size(), 0, scratch);
-  return scratch;
-}
-
-void DrawList::FindPlainRuns(DrawCommand& c, std::size_t base, std::size_t at) {
-  if (!c.plainKnown) return;
-  const std::size_t n = c.indices.size();
-  if (!OwnTriangles(c.indices.data() + at, n - at, base, c.vertices.size())) {
-    c.plainKnown = false;
+void DrawList::PlainRuns(const DrawCommand& c, std::vector<IndexSpan>& out) {
+  out.clear();
+  const DrawVertex* v = c.vertices.data();
+  const std::uint16_t* ix = c.indices.data();
+  const std::size_t nv = c.vertices.size(), n = c.indices.size();
+  if (!c.ownTriangles) {
+    ScanRuns(v, nv, ix, n, 0, out);
     return;
   }
-  ScanRuns(c.vertices.data(), c.vertices.size(), c.indices.data(), n, at, c.plainRuns);
+  // Between the runs the builders vouched for, the quads are read back; none reaches into a
+  // run, as no index before a run names its vertices.
+  std::size_t i = 0;
+  for (const IndexSpan& run : c.plainRuns) {
+    ScanRuns(v, nv, ix, run.begin, i, out);
+    AddRun(out, run.begin, run.end);
+    i = run.end;
+  }
+  ScanRuns(v, nv, ix, n, i, out);
+}
+
+void DrawList::NoteTriangles(DrawCommand& c, std::size_t base, std::size_t at) {
+  if (c.ownTriangles &&
+      !OwnTriangles(c.indices.data() + at, c.indices.size() - at, base, c.vertices.size()))
+    c.ownTriangles = false;
 }
 
 namespace {
@@ -162,10 +172,7 @@ void KeptMesh::Seal() {
   lower = upper = {};
   boundless = false;
   Widen(vertices.data(), vertices.size(), true, lower, upper, boundless);
-  plainRuns.clear();
-  plainKnown = OwnTriangles(indices.data(), indices.size(), 0, vertices.size());
-  if (plainKnown)
-    ScanRuns(vertices.data(), vertices.size(), indices.data(), indices.size(), 0, plainRuns);
+  ownTriangles = OwnTriangles(indices.data(), indices.size(), 0, vertices.size());
 }
 
 void DrawList::Add(const KeptMesh& mesh) {
@@ -181,11 +188,7 @@ void DrawList::Add(const KeptMesh& mesh) {
     for (std::size_t k = 0, n = mesh.indices.size(); k < n; ++k)
       out[k] = static_cast<std::uint16_t>(out[k] + b);
   }
-  // The mesh's own triangles keep their quads where they go: no index of the command before
-  // them names its vertices, nor one of them a vertex before.
-  if (!mesh.plainKnown) c.plainKnown = false;
-  if (c.plainKnown)
-    for (const IndexSpan& r : mesh.plainRuns) AddRun(c.plainRuns, at + r.begin, at + r.end);
+  if (!mesh.ownTriangles) c.ownTriangles = false;
   Merge(c, base == 0, mesh.lower, mesh.upper, mesh.boundless);
 }
 
@@ -208,17 +211,19 @@ void DrawList::CloseBatch(Vec2 lower, Vec2 upper, bool boundless, bool plainQuad
   DrawCommand& c = commands_[pendingCommand_];
   if (pendingFirst_ < c.vertices.size()) Merge(c, pendingFirst_ == 0, lower, upper, boundless);
   if (!plainQuads)
-    FindPlainRuns(c, pendingFirst_, pendingAt_);
-  else if (c.plainKnown && pendingAt_ < c.indices.size())
+    NoteTriangles(c, pendingFirst_, pendingAt_);
+  else if (pendingAt_ < c.indices.size())
     AddRun(c.plainRuns, pendingAt_, c.indices.size());
 }
 
-void DrawList::TakePendingBatch() {
+// (Out of line: most additions have no batch pending, and the look for plain quads inlined
+// here would weigh on every one.)
+__attribute__((noinline)) void DrawList::TakePendingBatch() {
   if (!pending_) return;
   pending_ = false;
   DrawCommand& c = commands_[pendingCommand_];
   Include(c, pendingFirst_);
-  FindPlainRuns(c, pendingFirst_, pendingAt_);
+  NoteTriangles(c, pendingFirst_, pendingAt_);
 }
 
 void DrawList::Finish() {
@@ -226,7 +231,7 @@ void DrawList::Finish() {
 }
 
 DrawCommand& DrawList::Target(TextureRef texture, BlendMode blend, std::size_t vertices) {
-  TakePendingBatch();
+  if (pending_) TakePendingBatch();
   bool clipped = !clips_.empty();
   Rect clip = clipped ? clips_.back() : Rect{};
   // Batch with the previous command when nothing that matters for drawing differs.
@@ -251,7 +256,7 @@ DrawCommand& DrawList::Target(TextureRef texture, BlendMode blend, std::size_t v
     c.indices.clear();
     c.plainRuns.clear();
   }
-  c.plainKnown = true;
+  c.ownTriangles = true;
   c.sortingOrder = sortingOrder_;
   c.sequence = sequence_++;
   c.texture = texture;
@@ -271,10 +276,8 @@ void DrawList::AddQuad(TextureRef texture, const Vec2 corners[4], const Rect& uv
   c.vertices.push_back({corners[1], {uv.x, uv.y}, color});
   c.vertices.push_back({corners[2], {uv.x + uv.width, uv.y}, color});
   c.vertices.push_back({corners[3], {uv.x + uv.width, uv.y + uv.height}, color});
-  const std::size_t at = c.indices.size();
   for (std::uint16_t i : {0, 1, 2, 0, 2, 3})
     c.indices.push_back(static_cast<std::uint16_t>(base + i));
-  if (c.plainKnown && PlainVertices(&c.vertices[base])) AddRun(c.plainRuns, at, at + 6);
   Include(c, base);
 }
 
@@ -290,7 +293,7 @@ void DrawList::AddTriangles(TextureRef texture, const std::vector<DrawVertex>& v
   std::uint16_t* out = c.indices.data() + at;
   for (std::size_t k = 0; k < indices.size(); ++k)
     out[k] = static_cast<std::uint16_t>(base + indices[k]);
-  FindPlainRuns(c, base, at);
+  NoteTriangles(c, base, at);
   Include(c, base);
 }
 

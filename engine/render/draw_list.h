@@ -38,14 +38,13 @@ struct DrawCommand {
   // the renderer need not read them all again; `boundless` when a coordinate is not a number.
   Vec2 lower, upper;
   bool boundless = false;
-  // Where its plain quads are (DrawList::IsPlainQuad), as a renderer finds them reading the
-  // indices from the first, a quad at a time where one is plain and a triangle at a time
-  // elsewhere: runs of them in order, joined where they meet. The draw list keeps them as
-  // triangles come in, from what it is given or the builder tells it, so the renderer need not
-  // read the vertices back to tell. Not `plainKnown` when triangles came that it cannot vouch
-  // for (indices past their own vertices, or not whole triangles): then ask DrawList::PlainRuns.
+  // Runs of quads its builders said are plain (DrawList::IsPlainQuad), in order, joined where
+  // they meet: a particle system's, so the renderer need not read thousands of them back to
+  // tell. DrawList::PlainRuns finds the rest.
   std::vector<IndexSpan> plainRuns;
-  bool plainKnown = true;
+  // Whether every addition's indices named its own vertices alone, in whole triangles: then
+  // the triangles between the runs can be read on their own.
+  bool ownTriangles = true;
 };
 
 // Triangles a renderable made once and adds again each frame while they stay as they are
@@ -58,9 +57,8 @@ struct KeptMesh {
   std::vector<std::uint16_t> indices;
   Vec2 lower, upper;
   bool boundless = false;
-  // Its plain quads, as a command holding only this mesh would keep them.
-  std::vector<IndexSpan> plainRuns;
-  bool plainKnown = true;
+  // As a command's (taken by Seal).
+  bool ownTriangles = true;
 
   void Clear() {
     vertices.clear();
@@ -68,7 +66,7 @@ struct KeptMesh {
   }
   // Adds a quad as DrawList::AddQuad lays it out.
   void AddQuad(const Vec2 corners[4], const Rect& uv, Color color);
-  // Takes the box around the vertices and finds the plain quads; call once they are all in.
+  // Takes the box around the vertices; call once they are all in.
   void Seal();
 };
 
@@ -135,9 +133,10 @@ class DrawList {
     return uv[0].x == uv[1].x && uv[2].x == uv[3].x && uv[0].y == uv[3].y && uv[1].y == uv[2].y &&
            uv[0].x <= uv[3].x && uv[1].y <= uv[0].y;
   }
-  // The runs of plain quads of `c`: its own when it kept them, else found into `scratch`.
-  static const std::vector<IndexSpan>& PlainRuns(const DrawCommand& c,
-                                                 std::vector<IndexSpan>& scratch);
+  // Where the plain quads of `c` are, as reading its indices from the first finds them, a quad
+  // at a time where one is plain and a triangle at a time elsewhere: runs of them in order,
+  // joined where they meet, into `out`. Only the quads outside its kept runs are read.
+  static void PlainRuns(const DrawCommand& c, std::vector<IndexSpan>& out);
   // Commands in draw order.
   std::vector<const DrawCommand*> Sorted() const;
   // The same into `out`, whose buffer is reused.
@@ -152,9 +151,9 @@ class DrawList {
   // Widens the box of `c` by a box taken elsewhere; `fresh` when `c` held nothing before it.
   static void Merge(DrawCommand& c, bool fresh, Vec2 lower, Vec2 upper, bool boundless);
   void TakePendingBatch();
-  // Notes the plain quads of the triangles added to `c` from index `at` on, over its vertices
-  // from `base` on.
-  static void FindPlainRuns(DrawCommand& c, std::size_t base, std::size_t at);
+  // Notes whether the triangles added to `c` from index `at` on name its vertices from `base`
+  // on alone.
+  static void NoteTriangles(DrawCommand& c, std::size_t base, std::size_t at);
 
   std::vector<DrawCommand> commands_;
   // The batch whose vertices the caller is writing: its command and first vertex, boxed at

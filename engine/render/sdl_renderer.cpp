@@ -68,7 +68,7 @@ struct SdlRenderer::Impl {
   // are ours to copy; returns the index of the first it left.
   std::size_t CopyQuads(const DrawCommand& c, std::size_t i, std::size_t end, float cx, float cy,
                         float ppu);
-  std::vector<IndexSpan> runs;  // the plain quads of a command that did not keep them
+  std::vector<IndexSpan> runs;  // the plain quads of the command being drawn
 
   SDL_Rect clip{};  // of the command being drawn, in output pixels
   // The surface drawn into, when its pixels can be written directly (four bytes a pixel);
@@ -430,7 +430,8 @@ void SdlRenderer::Impl::DrawCommandPixels(const DrawCommand& c, float cx, float 
     for (; i + 2 < end; i += 3)
       for (int k = 0; k < 3; ++k) indices.push_back(c.indices[i + k]);
   };
-  for (const IndexSpan& run : DrawList::PlainRuns(c, runs)) {
+  DrawList::PlainRuns(c, runs);
+  for (const IndexSpan& run : runs) {
     queue(run.begin);
     FlushGeometry();
     i = run.begin;

@@ -272,8 +272,9 @@ TEST_F(ParticleSystemTest, WhatASystemTellsOfItsQuadsIsWhatReadingThemBackFinds)
     ASSERT_EQ(list.commands().size(), 1u) << c.name;
     const engine::DrawCommand& command = list.commands()[0];
     std::vector<engine::IndexSpan> runs = testing_support::PlainQuadsReadBack(command);
-    std::vector<engine::IndexSpan> scratch;
-    EXPECT_EQ(engine::DrawList::PlainRuns(command, scratch), runs) << c.name;
+    std::vector<engine::IndexSpan> found;
+    engine::DrawList::PlainRuns(command, found);
+    EXPECT_EQ(found, runs) << c.name;
     const engine::IndexSpan all{0, static_cast<std::uint32_t>(command.indices.size())};
     EXPECT_EQ(runs.size() == 1 && runs[0] == all, c.plain) << c.name;
     before.gameObject().SetActive(false);

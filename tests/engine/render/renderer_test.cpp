@@ -251,9 +251,9 @@ TEST(DrawListTest, QuadsCopiedAsRectsAreToldApartFromOtherTriangles) {
     for (std::size_t i = 0; i < command.indices.size(); i += 6)
       plain = plain && DrawList::IsPlainQuad(command, i);
     EXPECT_EQ(plain, c.plain) << c.name;
-    std::vector<IndexSpan> scratch;
-    EXPECT_EQ(DrawList::PlainRuns(command, scratch), testing_support::PlainQuadsReadBack(command))
-        << c.name;
+    std::vector<IndexSpan> runs;
+    DrawList::PlainRuns(command, runs);
+    EXPECT_EQ(runs, testing_support::PlainQuadsReadBack(command)) << c.name;
   }
 }
 
