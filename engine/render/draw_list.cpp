@@ -108,15 +108,25 @@ void DrawList::PlainRuns(const DrawCommand& c, std::vector<IndexSpan>& out) {
     ScanRuns(v, nv, ix, n, 0, out);
     return;
   }
-  // Between the runs the builders vouched for, the quads are read back; none reaches into a
-  // run, as no index before a run names its vertices.
-  std::size_t i = 0;
-  for (const IndexSpan& run : c.plainRuns) {
-    ScanRuns(v, nv, ix, run.begin, i, out);
-    AddRun(out, run.begin, run.end);
-    i = run.end;
+  // Before and after the run the builder vouched for, the quads are read back; none reaches
+  // into the run, as no index before it names its vertices.
+  const IndexSpan run = c.plainRun;
+  if (run.begin >= run.end) {
+    ScanRuns(v, nv, ix, n, 0, out);
+    return;
   }
-  ScanRuns(v, nv, ix, n, i, out);
+  ScanRuns(v, nv, ix, run.begin, 0, out);
+  AddRun(out, run.begin, run.end);
+  ScanRuns(v, nv, ix, n, run.end, out);
+}
+
+void DrawList::Vouch(DrawCommand& c, std::size_t begin, std::size_t end) {
+  const auto b = static_cast<std::uint32_t>(begin), e = static_cast<std::uint32_t>(end);
+  IndexSpan& run = c.plainRun;
+  if (run.begin < run.end && run.end == b)
+    run.end = e;  // the system before ended where this one starts
+  else if (run.begin >= run.end || e - b > run.end - run.begin)
+    run = {b, e};
 }
 
 void DrawList::NoteTriangles(DrawCommand& c, std::size_t base, std::size_t at) {
@@ -213,7 +223,7 @@ void DrawList::CloseBatch(Vec2 lower, Vec2 upper, bool boundless, bool plainQuad
   if (!plainQuads)
     NoteTriangles(c, pendingFirst_, pendingAt_);
   else if (pendingAt_ < c.indices.size())
-    AddRun(c.plainRuns, pendingAt_, c.indices.size());
+    Vouch(c, pendingAt_, c.indices.size());
 }
 
 // (Out of line: most additions have no batch pending, and the look for plain quads inlined
@@ -250,12 +260,11 @@ DrawCommand& DrawList::Target(TextureRef texture, BlendMode blend, std::size_t v
   if (!spare_.empty()) {
     c.vertices = std::move(spare_.back().vertices);
     c.indices = std::move(spare_.back().indices);
-    c.plainRuns = std::move(spare_.back().plainRuns);
     spare_.pop_back();
     c.vertices.clear();
     c.indices.clear();
-    c.plainRuns.clear();
   }
+  c.plainRun = {};
   c.ownTriangles = true;
   c.sortingOrder = sortingOrder_;
   c.sequence = sequence_++;

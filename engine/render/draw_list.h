@@ -38,12 +38,12 @@ struct DrawCommand {
   // the renderer need not read them all again; `boundless` when a coordinate is not a number.
   Vec2 lower, upper;
   bool boundless = false;
-  // Runs of quads its builders said are plain (DrawList::IsPlainQuad), in order, joined where
-  // they meet: a particle system's, so the renderer need not read thousands of them back to
-  // tell. DrawList::PlainRuns finds the rest.
-  std::vector<IndexSpan> plainRuns;
+  // Quads its builder said are plain (DrawList::IsPlainQuad): a particle system's, or those of
+  // systems that followed one another, so the renderer need not read thousands of them back
+  // to tell (the longest such run when there are several). DrawList::PlainRuns finds the rest.
+  IndexSpan plainRun;
   // Whether every addition's indices named its own vertices alone, in whole triangles: then
-  // the triangles between the runs can be read on their own.
+  // the triangles before and after the run can be read on their own.
   bool ownTriangles = true;
 };
 
@@ -135,7 +135,7 @@ class DrawList {
   }
   // Where the plain quads of `c` are, as reading its indices from the first finds them, a quad
   // at a time where one is plain and a triangle at a time elsewhere: runs of them in order,
-  // joined where they meet, into `out`. Only the quads outside its kept runs are read.
+  // joined where they meet, into `out`. Only the quads outside its `plainRun` are read.
   static void PlainRuns(const DrawCommand& c, std::vector<IndexSpan>& out);
   // Commands in draw order.
   std::vector<const DrawCommand*> Sorted() const;
@@ -154,6 +154,8 @@ class DrawList {
   // Notes whether the triangles added to `c` from index `at` on name its vertices from `base`
   // on alone.
   static void NoteTriangles(DrawCommand& c, std::size_t base, std::size_t at);
+  // Notes that the quads [begin, end) of `c`, the last added, are all plain.
+  static void Vouch(DrawCommand& c, std::size_t begin, std::size_t end);
 
   std::vector<DrawCommand> commands_;
   // The batch whose vertices the caller is writing: its command and first vertex, boxed at
